@@ -138,15 +138,24 @@ TEST_F(CreatureTemplates, ATemplateIsOfferedToTheCreaturesItAppliesTo)
         const char* creature;
         bool allowed;
     } const cases[] = {
-        {"Celestial", "Wolf", true},         {"Celestial", "Wolf Skeleton", false},
-        {"Fiendish", "Wolf", true},          {"Fiendish", "Wolf Skeleton", false},
-        {"Ghost", "Wolf", true},             {"Ghost", "Wolf Skeleton", false},
-        {"Half-Celestial", "Minotaur", true}, {"Half-Celestial", "Wolf", false},
-        {"Half-Fiend", "Minotaur", true},    {"Half-Fiend", "Wolf", false},
-        {"Lich", "Bugbear", true},           {"Lich", "Wolf", false},
-        {"Lycanthrope", "Bugbear", true},    {"Lycanthrope", "Wolf", false},
-        {"Vampire", "Minotaur", true},       {"Vampire", "Bugbear", true},
-        {"Vampire", "Wolf", false},          {"Phrenic", "Wolf", true},
+        {"Celestial", "Wolf", true},
+        {"Celestial", "Wolf Skeleton", false},
+        {"Fiendish", "Wolf", true},
+        {"Fiendish", "Wolf Skeleton", false},
+        {"Ghost", "Wolf", true},
+        {"Ghost", "Wolf Skeleton", false},
+        {"Half-Celestial", "Minotaur", true},
+        {"Half-Celestial", "Wolf", false},
+        {"Half-Fiend", "Minotaur", true},
+        {"Half-Fiend", "Wolf", false},
+        {"Lich", "Bugbear", true},
+        {"Lich", "Wolf", false},
+        {"Lycanthrope", "Bugbear", true},
+        {"Lycanthrope", "Wolf", false},
+        {"Vampire", "Minotaur", true},
+        {"Vampire", "Bugbear", true},
+        {"Vampire", "Wolf", false},
+        {"Phrenic", "Wolf", true},
         {"Phrenic", "Brain Mole", false},
     };
     for (const Case& c : cases) {
@@ -156,7 +165,8 @@ TEST_F(CreatureTemplates, ATemplateIsOfferedToTheCreaturesItAppliesTo)
         const QUuid guid = GuidOf("[info Template]", c.templateName);
         ASSERT_FALSE(guid.isNull());
         QStringList lines;
-        EXPECT_EQ(Template::areRequirementsMet(creature.get(), guid, &lines), c.allowed) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Template::areRequirementsMet(creature.get(), guid, &lines), c.allowed)
+            << lines.join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -171,10 +181,11 @@ TEST_F(CreatureTemplates, AVampireHasNoConstitutionAndItsFeatsCount)
     const QString block = Block(vampire.get());
     const int hitDice = HitDice(minotaur);
     const int constitution = Modifier(Cell(minotaur, "con").toInt());
-    const int dexterity = Modifier(Cell(minotaur, "dex").toInt() + Adjustment("Vampire", "dex_adj")) -
-                          Modifier(Cell(minotaur, "dex").toInt());
+    const int dexterity =
+        Modifier(Cell(minotaur, "dex").toInt() + Adjustment("Vampire", "dex_adj")) - Modifier(Cell(minotaur, "dex").toInt());
     // d12: every other die rounds its average up.
-    EXPECT_TRUE(block.contains(QStringLiteral("HD %1d12; hp %2;").arg(hitDice).arg(hitDice * 6 + hitDice / 2))) << block.toStdString();
+    EXPECT_TRUE(block.contains(QStringLiteral("HD %1d12; hp %2;").arg(hitDice).arg(hitDice * 6 + hitDice / 2)))
+        << block.toStdString();
     EXPECT_TRUE(block.contains(QStringLiteral(", Con --, "))) << block.toStdString();
     EXPECT_EQ(vampire->GetCharacterStat(kStatFortitude), Signed(Cell(minotaur, "fort")) - constitution);
     EXPECT_EQ(vampire->GetCharacterStat(kStatReflex),
@@ -209,7 +220,7 @@ TEST_F(CreatureTemplates, AlignmentsResistancesAndSpellResistanceFollowTheTempla
         const char* creature;
         const char* alignment;
     } const cases[] = {
-        {"Celestial", "Wolf", "NG"},        {"Celestial", "Dire Lion", "NG"},   {"Fiendish", "Wolf", "N"},
+        {"Celestial", "Wolf", "NG"},          {"Celestial", "Dire Lion", "NG"}, {"Fiendish", "Wolf", "N"},
         {"Half-Celestial", "Minotaur", "CN"}, {"Half-Fiend", "Minotaur", "CE"}, {"Lich", "Bugbear", "CE"},
     };
     for (const Case& c : cases) {

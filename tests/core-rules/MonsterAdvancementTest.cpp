@@ -20,9 +20,9 @@ namespace {
 using bundled::BundledRulesTest;
 
 const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
-const QStringList kSizes = {QStringLiteral("Fine"),   QStringLiteral("Diminutive"), QStringLiteral("Tiny"),
-                            QStringLiteral("Small"),  QStringLiteral("Medium"),     QStringLiteral("Large"),
-                            QStringLiteral("Huge"),   QStringLiteral("Gargantuan"), QStringLiteral("Colossal")};
+const QStringList kSizes = {QStringLiteral("Fine"),  QStringLiteral("Diminutive"), QStringLiteral("Tiny"),
+                            QStringLiteral("Small"), QStringLiteral("Medium"),     QStringLiteral("Large"),
+                            QStringLiteral("Huge"),  QStringLiteral("Gargantuan"), QStringLiteral("Colossal")};
 
 int Modifier(int score) { return score / 2 - 5; }
 
@@ -65,7 +65,8 @@ protected:
     int SkillPointsPerDie(const QString& monster) const
     {
         const int row = int(mTypes.Column(QStringLiteral("creature_type")).indexOf(Cell(monster, "type")));
-        return std::max(1, mTypes.Cell(row, QStringLiteral("skill_points_per_hd")).toInt() + Modifier(Cell(monster, "int").toInt()));
+        return std::max(1,
+                        mTypes.Cell(row, QStringLiteral("skill_points_per_hd")).toInt() + Modifier(Cell(monster, "int").toInt()));
     }
 
     static int FeatsLeft(DCharacter* monster)
@@ -103,10 +104,10 @@ TEST_F(MonsterAdvancement, AddedHitDiceBringChallengeRatingFeatsAndSkillPoints)
         int hitDice;
         const char* size;
     } const cases[] = {
-        {"Air Mephit", "Mephit, Air", 7, "Medium"},        {"Wolf", "Wolf", 4, "Large"},
-        {"Ankheg", "Ankheg", 4, "Large"},                  {"Ankheg", "Ankheg", 7, "Huge"},
-        {"Owlbear", "Owlbear", 10, "Huge"},                {"Behir", "Behir", 14, "Gargantuan"},
-        {"Kraken", "Kraken", 33, "Colossal"},              {"Black Dragon, Adult", "Dragon, Black, Adult", 21, "Large"},
+        {"Air Mephit", "Mephit, Air", 7, "Medium"}, {"Wolf", "Wolf", 4, "Large"},
+        {"Ankheg", "Ankheg", 4, "Large"},           {"Ankheg", "Ankheg", 7, "Huge"},
+        {"Owlbear", "Owlbear", 10, "Huge"},         {"Behir", "Behir", 14, "Gargantuan"},
+        {"Kraken", "Kraken", 33, "Colossal"},       {"Black Dragon, Adult", "Dragon, Black, Adult", 21, "Large"},
     };
     for (const Case& c : cases) {
         const QString name = QLatin1String(c.facts);
