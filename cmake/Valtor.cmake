@@ -1,13 +1,10 @@
 # Shared settings for Valtor's targets.
 
-# A developer's build (Debug) stops at a warning; an optimised build, which a user's newer
-# compiler may warn about in new ways, only reports them.
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(valtor_werror_default ON)
-else()
-  set(valtor_werror_default OFF)
-endif()
-option(VALTOR_WERROR "Treat compiler warnings as errors" ${valtor_werror_default})
+# Every configuration builds with the same warnings, and stops at one: a new warning fails the
+# build, and so the tests, in Debug and in Release (which CI builds) alike. A packager whose newer
+# compiler warns in new ways may configure with -DVALTOR_WERROR=OFF. -Wshadow stays off: Qt's
+# classes have members (view, model, layout) that ordinary names of ours shadow without harm.
+option(VALTOR_WERROR "Treat compiler warnings as errors" ON)
 
 function(valtor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${VALTOR_WERROR}>:-Werror>)

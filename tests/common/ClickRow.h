@@ -98,3 +98,25 @@ inline bool ClickComboEntry(QComboBox* combo, const QString& text)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
     return QTest::qWaitFor([combo, list, index] { return !list->isVisible() && combo->currentIndex() == index; });
 }
+
+// Types text into a widget key by key, as QTest::keyClicks does, and beyond Latin-1 as well
+// (keyClicks sends such a character as nothing): each character is a key event carrying it.
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Selects all the widget's text (Ctrl+A) and types text over it.
+inline void RetypeText(QWidget* widget, const QString& text)
+{
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(widget, Qt::Key_Delete);
+    else
+        TypeText(widget, text);
+}

@@ -1,6 +1,7 @@
 // The spell and spell-caster pickers of a creature's spell-like abilities, on the bundled rules.
 
 #include "tests/editor-common/BundledItems.h"
+#include "tests/common/ClickRow.h"
 
 #include "System/UIListItems.h"
 #include "core/character/DRace.h"
@@ -25,17 +26,15 @@ namespace {
 class PickerSpellsTest : public BundledItemsTest
 {
 protected:
+    // Picks the combo box's entry with the mouse, on the picker shown.
     static bool Choose(PickerSpells& picker, QComboBox* combo, const QString& text)
     {
-        const int index = combo->findText(text);
-        if (index < 0)
-            return false;
-        combo->setCurrentIndex(index);
-        if (combo == picker.mCombo1)
-            picker.Combo1Changed(index);
-        else
-            picker.Combo2Changed(index);
-        return true;
+        if (!picker.isVisible()) {
+            picker.show();
+            if (!QTest::qWaitForWindowExposed(&picker))
+                return false;
+        }
+        return ClickComboEntry(combo, text);
     }
     static bool Unusable(QTreeWidgetItem* item)
     {
