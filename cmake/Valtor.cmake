@@ -152,6 +152,13 @@ endfunction()
 # real home folder.
 set(VALTOR_TEST_USER_DIR ${CMAKE_BINARY_DIR}/test-user)
 
+# The environment of every test program. Under the sanitizers LeakSanitizer checks at exit, and a
+# leak fails the test (exit code 1 reaches ctest), whatever the caller's ASAN_OPTIONS say.
+set(VALTOR_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}")
+if(VALTOR_SANITIZE)
+  list(APPEND VALTOR_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:exitcode=1")
+endif()
+
 # valtor_gtest(name SOURCES ... LIBS ...): a GoogleTest program registered with ctest.
 function(valtor_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -161,7 +168,7 @@ function(valtor_gtest name)
   valtor_test_program(${name} gtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}")
+    ENVIRONMENT "${VALTOR_TEST_ENVIRONMENT}")
 endfunction()
 
 # valtor_qtest(name SOURCES ... LIBS ...): a Qt Test program registered with ctest.
@@ -173,5 +180,5 @@ function(valtor_qtest name)
   valtor_test_program(${name} qtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}")
+    ENVIRONMENT "${VALTOR_TEST_ENVIRONMENT}")
 endfunction()
