@@ -6,9 +6,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -52,6 +55,31 @@ inline bool ClickRow(QTableWidget* table, QTableWidgetItem* cell, Qt::KeyboardMo
         return false;
     table->scrollToItem(cell);
     return clickrow::ClickAt(table, table->visualItemRect(cell), modifiers);
+}
+
+// Double-clicks a row as the user does: a click, then the second press, which the list takes
+// for a double click, and its release. False when the row cannot be clicked.
+inline bool DoubleClickRow(QTreeWidget* list, QTreeWidgetItem* row)
+{
+    if (!ClickRow(list, row))
+        return false;
+    const QPoint at = (list->visualItemRect(row) & list->viewport()->rect()).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+// Clicks a check box on its indicator: the middle of a wide box may lie beyond its label, where
+// a click does nothing. False when the box is hidden.
+inline bool ClickCheckBox(QCheckBox* box)
+{
+    if (box == nullptr || !box->isVisible())
+        return false;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+    return true;
 }
 
 // The row of a tree reached through the texts of column 0, level by level; null when a level

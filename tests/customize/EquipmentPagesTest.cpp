@@ -263,7 +263,8 @@ void EquipmentPagesTest::newRecordIsStoredAsTyped()
     const QString typed = QStringLiteral("Łukasz's Žezlo");
     TypeText(page.name, typed);
     page.weight->setFloatValue(2.5f);
-    TypeText(page.text, QStringLiteral("Dwarf's work"));
+    // Text keeps the row the list showed before New: typed over.
+    RetypeText(page.text, QStringLiteral("Dwarf's work"));
     QTest::mouseClick(page.acceptButton, Qt::LeftButton);
     QLocale::setDefault(before);
 

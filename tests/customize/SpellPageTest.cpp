@@ -324,8 +324,9 @@ void SpellPageTest::newSpellIsStoredAsTyped()
         TypeText(page.mName, typed);
         QVERIFY(ClickComboEntry(page.mComponents,
                                 page.mComponents->itemText(Util::GetIndexOfItemWithData(page.mComponents, 7))));
-        TypeText(page.mTargetArea, QStringLiteral("caster's palm"));
-        TypeText(page.mText, QStringLiteral("Mage's note"));
+        // Target/Area and Text keep the row the list showed before New: typed over.
+        RetypeText(page.mTargetArea, QStringLiteral("caster's palm"));
+        RetypeText(page.mText, QStringLiteral("Mage's note"));
         QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
 
         const QStringList rows = Rows(QStringLiteral("SELECT Guid, SetType, SchoolId, Components, [Target/Area], HelpText, Range,"

@@ -242,7 +242,8 @@ void TemplatePageTest::textsAreStoredAsTyped()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QTest::mouseClick(page.mNewButton, Qt::LeftButton);
     TypeText(page.mName, QStringLiteral("Dragon's `Kin' \u0141ódź"));
-    TypeText(page.mText, QStringLiteral("Made by a test"));
+    // Text keeps the row the list showed before New: typed over.
+    RetypeText(page.mText, QStringLiteral("Made by a test"));
     QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
     const QUuid guid = page.GetGuid();
     QVERIFY(!guid.isNull());

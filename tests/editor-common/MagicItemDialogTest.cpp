@@ -258,7 +258,7 @@ TEST_F(MagicItemDialogTest, TheDescriptionRowFollowsTypingAndACurseSwitchedOffAn
     ASSERT_GE(cursedTab, 0);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(cursedTab).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return mDialog->mCurseStatus->isVisible(); }));
-    QTest::mouseClick(mDialog->mCurseStatus, Qt::LeftButton);
+    ASSERT_TRUE(ClickCheckBox(mDialog->mCurseStatus));
     DCursedData* curse = Info()->GetCursedData();
     ASSERT_NE(curse, nullptr);
     const int drawback = Util::GetIndexOfItemWithData(mDialog->mCurseType, 5);
@@ -298,11 +298,11 @@ TEST_F(MagicItemDialogTest, TheDescriptionRowFollowsTypingAndACurseSwitchedOffAn
     ASSERT_EQ(curseRow()->childCount(), 1);
     EXPECT_EQ(curseRow()->child(0)->text(0), QStringLiteral("Hums"));
 
-    QTest::mouseClick(mDialog->mCurseStatus, Qt::LeftButton);
+    ASSERT_TRUE(ClickCheckBox(mDialog->mCurseStatus));
     EXPECT_EQ(Info()->GetCursedData(), nullptr);
     EXPECT_EQ(curseRow(), nullptr);
     EXPECT_TRUE(mDialog->mCurseType->isHidden());
-    QTest::mouseClick(mDialog->mCurseStatus, Qt::LeftButton);
+    ASSERT_TRUE(ClickCheckBox(mDialog->mCurseStatus));
     EXPECT_EQ(Info()->GetCursedData(), curse);
     EXPECT_EQ(curse->GetCurseType(), 5);
     EXPECT_EQ(curse->GetCurseDescription(), QStringLiteral("Hums"));

@@ -99,16 +99,12 @@ TEST_F(PickerDialog, FeatTargetsByClicks)
     // A double click on the greyed row adds nothing, even with the other row selected.
     picker.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
-    auto doubleClick = [from](QTreeWidgetItem* row) {
-        from->scrollToItem(row);
-        QTest::mouseDClick(from->viewport(), Qt::LeftButton, {}, from->visualItemRect(row).center());
-    };
     ASSERT_TRUE(ClickRow(from, rapier));
-    doubleClick(longsword);
+    ASSERT_TRUE(DoubleClickRow(from, longsword));
     EXPECT_EQ(to->topLevelItemCount(), 0);
     // The usable row by a double click: greyed once added, OK enabled, the count below zero
     // is allowed only by further rows.
-    doubleClick(rapier);
+    ASSERT_TRUE(DoubleClickRow(from, rapier));
     ASSERT_EQ(to->topLevelItemCount(), 1);
     EXPECT_EQ(dynamic_cast<FeatItem*>(to->topLevelItem(0))->GetTargetGuid(), mRapier);
     EXPECT_NE(dynamic_cast<UIItemBase*>(rapier)->GetItemState(), 0);
