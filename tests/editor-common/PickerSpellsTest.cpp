@@ -97,6 +97,10 @@ TEST_F(PickerSpellsTest, AListedSpellCannotBeAddedAgainUnderAnyLevelOrClassUntil
     FCPointerArray<DSpell> none(kFCCounting);
     picker.Setup(none);
     ASSERT_TRUE(Choose(picker, picker.mCombo1, QStringLiteral("Level 1")));
+    // The list follows the level chosen: first-level spells only.
+    ASSERT_GT(picker.mFromList->topLevelItemCount(), 0);
+    for (int i = 0; i < picker.mFromList->topLevelItemCount(); ++i)
+        ASSERT_EQ(dynamic_cast<SpellItem*>(picker.mFromList->topLevelItem(i))->GetSpellLevel(), 1) << i;
     ASSERT_TRUE(Choose(picker, picker.mCombo2, QStringLiteral("Wizard")));
     ASSERT_TRUE(Add(picker, QStringLiteral("Magic Missile")));
     EXPECT_EQ(picker.GetSpellArray().GetAt(0)->GetSpellLevel(), 1);
