@@ -39,9 +39,9 @@ inline int ExecTests(QObject* test, int argc, char** argv)
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
         const QString name = QString::fromLatin1(method.name());
-        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
-            method.parameterCount() != 0 || method.returnType() != QMetaType::Void || fixture.contains(name) ||
-            name.endsWith(QStringLiteral("_data")) || writers.contains(name))
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private || method.parameterCount() != 0 ||
+            method.returnType() != QMetaType::Void || fixture.contains(name) || name.endsWith(QStringLiteral("_data")) ||
+            writers.contains(name))
             continue;
         arguments << name;
     }

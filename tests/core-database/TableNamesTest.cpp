@@ -48,8 +48,7 @@ QSet<QString> SchemaTables()
     QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
     if (!schema.open(QIODevice::ReadOnly | QIODevice::Text))
         return tables;
-    static const QRegularExpression create(QStringLiteral(R"(^CREATE TABLE (\[[^\]]+\]))"),
-                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression create(QStringLiteral(R"(^CREATE TABLE (\[[^\]]+\]))"), QRegularExpression::MultilineOption);
     for (auto match = create.globalMatch(QString::fromUtf8(schema.readAll())); match.hasNext();)
         tables.insert(match.next().captured(1));
     return tables;
@@ -79,15 +78,12 @@ TEST(TableNamesTest, ItemTypeTables)
 {
     // The records of each item kind, where the kind has a table of its own.
     const std::pair<DItemType, const char*> cases[] = {
-        {kItemWeapon, "[info Weapons]"},   {kItemArmor, "[info Armor]"},
-        {kItemShield, "[info Shield]"},    {kItemGoods, "[info Goods]"},
-        {kItemMagic, nullptr},             {kItemPotion, "[info Potions]"},
-        {kItemRing, "[info Rings]"},       {kItemRod, "[info Rods]"},
-        {kItemScroll, nullptr},            {kItemStaff, "[info Staffs]"},
-        {kItemWand, nullptr},              {kItemWondrous, "[info Wondrous Items]"},
-        {kItemCoins, "[info Coin]"},       {kItemGeneric, nullptr},
-        {kItemArt, "[info Art Objects]"},  {kItemGem, "[info Gem]"},
-        {kItemCustomMagic, nullptr},       {kItemRacial, nullptr},
+        {kItemWeapon, "[info Weapons]"}, {kItemArmor, "[info Armor]"}, {kItemShield, "[info Shield]"},
+        {kItemGoods, "[info Goods]"},    {kItemMagic, nullptr},        {kItemPotion, "[info Potions]"},
+        {kItemRing, "[info Rings]"},     {kItemRod, "[info Rods]"},    {kItemScroll, nullptr},
+        {kItemStaff, "[info Staffs]"},   {kItemWand, nullptr},         {kItemWondrous, "[info Wondrous Items]"},
+        {kItemCoins, "[info Coin]"},     {kItemGeneric, nullptr},      {kItemArt, "[info Art Objects]"},
+        {kItemGem, "[info Gem]"},        {kItemCustomMagic, nullptr},  {kItemRacial, nullptr},
         {kItemAttack, nullptr},
     };
     for (const auto& [type, name] : cases) {

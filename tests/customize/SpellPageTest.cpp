@@ -322,8 +322,7 @@ void SpellPageTest::newSpellIsStoredAsTyped()
 
         const QString typed = QStringLiteral("Łukasz's Orb");
         TypeText(page.mName, typed);
-        QVERIFY(ClickComboEntry(page.mComponents,
-                                page.mComponents->itemText(Util::GetIndexOfItemWithData(page.mComponents, 7))));
+        QVERIFY(ClickComboEntry(page.mComponents, page.mComponents->itemText(Util::GetIndexOfItemWithData(page.mComponents, 7))));
         // Target/Area and Text keep the row the list showed before New: typed over.
         RetypeText(page.mTargetArea, QStringLiteral("caster's palm"));
         RetypeText(page.mText, QStringLiteral("Mage's note"));
