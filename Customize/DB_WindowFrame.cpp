@@ -107,7 +107,7 @@ void DB_WindowFrame::CreatePage(int id)
     case 14: page = new DB_CustomClass(mLocFrame); break;
     case 15: page = new DB_CustomTemplate(mLocFrame); break;
     default:
-        // The other kinds' pages are not part of this window yet.
+        // A kind of the kinds table without a page of its own shows none.
         break;
     }
     if (page == nullptr)

@@ -1,13 +1,10 @@
 # Shared settings for Valtor's targets.
 
-# A developer's build (Debug) stops at a warning; an optimised build, which a user's newer
-# compiler may warn about in new ways, only reports them.
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(valtor_werror_default ON)
-else()
-  set(valtor_werror_default OFF)
-endif()
-option(VALTOR_WERROR "Treat compiler warnings as errors" ${valtor_werror_default})
+# Every configuration builds with the same warnings, and stops at one: a new warning fails the
+# build, and so the tests, in Debug and in Release (which CI builds) alike. A packager whose newer
+# compiler warns in new ways may configure with -DVALTOR_WERROR=OFF. -Wshadow stays off: Qt's
+# classes have members (view, model, layout) that ordinary names of ours shadow without harm.
+option(VALTOR_WERROR "Treat compiler warnings as errors" ON)
 
 function(valtor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${VALTOR_WERROR}>:-Werror>)
@@ -155,6 +152,13 @@ endfunction()
 # real home folder.
 set(VALTOR_TEST_USER_DIR ${CMAKE_BINARY_DIR}/test-user)
 
+# The environment of every test program. Under the sanitizers LeakSanitizer checks at exit, and a
+# leak fails the test (exit code 1 reaches ctest), whatever the caller's ASAN_OPTIONS say.
+set(VALTOR_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}")
+if(VALTOR_SANITIZE)
+  list(APPEND VALTOR_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:exitcode=1")
+endif()
+
 # valtor_gtest(name SOURCES ... LIBS ...): a GoogleTest program registered with ctest.
 function(valtor_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -164,7 +168,7 @@ function(valtor_gtest name)
   valtor_test_program(${name} gtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}")
+    ENVIRONMENT "${VALTOR_TEST_ENVIRONMENT}")
 endfunction()
 
 # valtor_qtest(name SOURCES ... LIBS ...): a Qt Test program registered with ctest.
@@ -176,5 +180,5 @@ function(valtor_qtest name)
   valtor_test_program(${name} qtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}")
+    ENVIRONMENT "${VALTOR_TEST_ENVIRONMENT}")
 endfunction()

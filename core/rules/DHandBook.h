@@ -154,7 +154,7 @@ struct VALTOR_CORE_EXPORT DFeatPointValues
     int countTotalHitDice = 0;
 };
 
-// The rules engine: static rules computations. Only what the records already call is here.
+// The rules engine: static computations of the rules over a character and the records.
 class VALTOR_CORE_EXPORT DHandBook
 {
     // The price of a bonus in a cost-by-bonus table into coins (count 0 without a row);

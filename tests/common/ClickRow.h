@@ -6,9 +6,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -54,6 +57,31 @@ inline bool ClickRow(QTableWidget* table, QTableWidgetItem* cell, Qt::KeyboardMo
     return clickrow::ClickAt(table, table->visualItemRect(cell), modifiers);
 }
 
+// Double-clicks a row as the user does: a click, then the second press, which the list takes
+// for a double click, and its release. False when the row cannot be clicked.
+inline bool DoubleClickRow(QTreeWidget* list, QTreeWidgetItem* row)
+{
+    if (!ClickRow(list, row))
+        return false;
+    const QPoint at = (list->visualItemRect(row) & list->viewport()->rect()).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+// Clicks a check box on its indicator: the middle of a wide box may lie beyond its label, where
+// a click does nothing. False when the box is hidden.
+inline bool ClickCheckBox(QCheckBox* box)
+{
+    if (box == nullptr || !box->isVisible())
+        return false;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+    return true;
+}
+
 // The row of a tree reached through the texts of column 0, level by level; null when a level
 // has no such row.
 inline QTreeWidgetItem* TreeRow(QTreeWidget* tree, const QStringList& path)
@@ -97,4 +125,26 @@ inline bool ClickComboEntry(QComboBox* combo, const QString& text)
     QTest::mouseMove(list->viewport(), shown.center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
     return QTest::qWaitFor([combo, list, index] { return !list->isVisible() && combo->currentIndex() == index; });
+}
+
+// Types text into a widget key by key, as QTest::keyClicks does, and beyond Latin-1 as well
+// (keyClicks sends such a character as nothing): each character is a key event carrying it.
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Selects all the widget's text (Ctrl+A) and types text over it.
+inline void RetypeText(QWidget* widget, const QString& text)
+{
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(widget, Qt::Key_Delete);
+    else
+        TypeText(widget, text);
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class DRace;
 
@@ -46,20 +47,22 @@ public:
         return nullptr;
     }
 
-    // Answers the next modal dialog once it is open; the answer accepts or rejects it.
+    // Answers the next modal dialog once it is open; the answer accepts or rejects it. A timer
+    // owned by the application looks every 10 ms, 200 times at most, and then deletes itself.
     static void answerNextDialog(std::function<void(QWidget*)> answer)
     {
-        auto tries = std::make_shared<int>(0);
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [answer, tries, poll] {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                answer(dialog);
+        auto* timer = new QTimer(qApp);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer), tries = 0]() mutable {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr && ++tries < 200)
                 return;
-            }
-            if (++*tries < 200)
-                QTimer::singleShot(10, *poll);
-        };
-        QTimer::singleShot(0, *poll);
+            timer->stop();
+            timer->deleteLater();
+            if (dialog != nullptr)
+                answer(dialog);
+        });
+        timer->start();
     }
 
 private:

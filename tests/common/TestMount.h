@@ -25,6 +25,19 @@ public:
         return Make(from, onto, nullptr, MS_BIND, nullptr, why);
     }
 
+    // The folder bound over itself read-only: even root can write nothing below it.
+    static std::unique_ptr<TestMount> ReadOnly(const QString& folder, QString* why)
+    {
+        std::unique_ptr<TestMount> bound = Make(folder, folder, nullptr, MS_BIND, nullptr, why);
+        if (bound == nullptr)
+            return nullptr;
+        if (::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            *why = QStringLiteral("cannot make %1 read-only: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+            return nullptr;
+        }
+        return bound;
+    }
+
     ~TestMount() { ::umount2(QFile::encodeName(mTarget).constData(), MNT_DETACH); }
     TestMount(const TestMount&) = delete;
     TestMount& operator=(const TestMount&) = delete;

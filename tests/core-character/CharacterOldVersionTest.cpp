@@ -239,7 +239,7 @@ protected:
     {
         QString why;
         if (!world::Ready(&why))
-            GTEST_SKIP() << why.toStdString();
+            FAIL() << "the fixture database was not built: " << why.toStdString();
         mFolder = world::ScratchFolder();
         Reports().messages.clear();
     }

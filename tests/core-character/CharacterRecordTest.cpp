@@ -83,7 +83,7 @@ protected:
     {
         QString why;
         if (!world::Ready(&why))
-            GTEST_SKIP() << why.toStdString();
+            FAIL() << "the fixture database was not built: " << why.toStdString();
     }
 };
 
@@ -764,8 +764,9 @@ TEST_F(CharacterRecord, ClassSkillsVariablesAndTexts)
     c->RemoveClassSkill(kFighter, fixture::kCraftSkill, fixture::kSubSkillPottery);
     EXPECT_EQ(c->GetClassSkillSet().GetSize(), 0);
 
+    // The die-size variable starts at a d8; one step up is a d10.
     c->AdjustVariable(16, 1);
-    EXPECT_EQ(c->GetVariable(16), DHandBook::AdjustDieSides(8, 1));
+    EXPECT_EQ(c->GetVariable(16), 10);
     c->AdjustVariable(7, -2);
     EXPECT_EQ(c->GetVariable(7), 1);
     c->AdjustVariable(500, 4);

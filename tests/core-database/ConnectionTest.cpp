@@ -257,7 +257,7 @@ TEST_F(ConnectionTest, StartsOnTheStagedInstallation)
 {
     const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
     if (stage.isEmpty() || !QFile::exists(stage + QStringLiteral("/Database/GameModes.txt")))
-        GTEST_SKIP() << "no staged installation; build the rules_database target";
+        FAIL() << "no staged installation under VALTOR_STAGE_DIR; build the rules_database target";
     DOptions::SetAppPath(stage);
     DDatabase::AddGameModes(FCString());
     ASSERT_EQ(DDatabase::GetGameModeCount(), 1);

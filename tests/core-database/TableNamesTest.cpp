@@ -1,6 +1,10 @@
 #include "core/database/DDatabase.h"
+#include "core/records/DRulesTypes.h"
 
+#include <QFile>
 #include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace table_names_test {
@@ -35,37 +39,63 @@ TEST(TableNamesTest, NamesByIndex)
         SCOPED_TRACE(c.index);
         EXPECT_EQ(DDatabase::GetTableName(c.index), QString::fromLatin1(c.name));
     }
-    EXPECT_EQ(kTableInfoCoin, 0);
-    EXPECT_EQ(kTableInfoMetamagicSpellLevel, 268);
-    EXPECT_EQ(&DDatabase::GetTableName(210), &DDatabase::GetTableName(210));
 }
 
-TEST(TableNamesTest, EveryIndexHasItsKind)
+// The table names the schema creates, read from database/schema.sql.
+QSet<QString> SchemaTables()
 {
-    int empty = 0;
-    QMap<QString, int> kinds;
+    QSet<QString> tables;
+    QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly | QIODevice::Text))
+        return tables;
+    static const QRegularExpression create(QStringLiteral(R"(^CREATE TABLE (\[[^\]]+\]))"), QRegularExpression::MultilineOption);
+    for (auto match = create.globalMatch(QString::fromUtf8(schema.readAll())); match.hasNext();)
+        tables.insert(match.next().captured(1));
+    return tables;
+}
+
+TEST(TableNamesTest, EveryNameIsATableOfTheSchemaAndNamesOneIndexOnly)
+{
+    const QSet<QString> schema = SchemaTables();
+    ASSERT_GT(schema.size(), 200) << "database/schema.sql under VALTOR_TEST_SOURCE was not read";
+    QMap<QString, int> seen;
+    int named = 0;
     for (int i = 0; i < DDatabase::kTableCount; ++i) {
         const QString name = DDatabase::GetTableName(i);
-        if (name.isEmpty()) {
-            ++empty;
+        if (name.isEmpty())
             continue;
-        }
-        ASSERT_TRUE(name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) << i;
-        kinds[name.mid(1).section(QLatin1Char(' '), 0, 0)]++;
+        ++named;
+        EXPECT_TRUE(schema.contains(name)) << i << " " << name.toStdString();
+        EXPECT_FALSE(seen.contains(name)) << name.toStdString() << " at " << seen.value(name) << " and " << i;
+        seen.insert(name, i);
     }
-    EXPECT_EQ(empty, 40);
-    const QMap<QString, int> expected{{"info", 87}, {"types", 80},  {"lookup", 4}, {"Table", 24},
-                                      {"Text", 3},  {"Master", 30}, {"cache", 1}};
-    EXPECT_EQ(kinds, expected);
+    EXPECT_GT(named, 200);
+    // The same name each call, not a copy that could go stale.
+    EXPECT_EQ(&DDatabase::GetTableName(210), &DDatabase::GetTableName(210));
 }
 
 TEST(TableNamesTest, ItemTypeTables)
 {
-    const int expected[19] = {111, 112, 113, 114, -1, 66, 68, 70, -1, 77, -1, 80, 0, -1, 41, 39, -1, -1, -1};
-    for (int type = 0; type < 19; ++type)
-        EXPECT_EQ(DDatabase::GetItemTypeTableId(type), expected[type]) << type;
+    // The records of each item kind, where the kind has a table of its own.
+    const std::pair<DItemType, const char*> cases[] = {
+        {kItemWeapon, "[info Weapons]"}, {kItemArmor, "[info Armor]"}, {kItemShield, "[info Shield]"},
+        {kItemGoods, "[info Goods]"},    {kItemMagic, nullptr},        {kItemPotion, "[info Potions]"},
+        {kItemRing, "[info Rings]"},     {kItemRod, "[info Rods]"},    {kItemScroll, nullptr},
+        {kItemStaff, "[info Staffs]"},   {kItemWand, nullptr},         {kItemWondrous, "[info Wondrous Items]"},
+        {kItemCoins, "[info Coin]"},     {kItemGeneric, nullptr},      {kItemArt, "[info Art Objects]"},
+        {kItemGem, "[info Gem]"},        {kItemCustomMagic, nullptr},  {kItemRacial, nullptr},
+        {kItemAttack, nullptr},
+    };
+    for (const auto& [type, name] : cases) {
+        SCOPED_TRACE(int(type));
+        const int table = DDatabase::GetItemTypeTableId(type);
+        if (name == nullptr)
+            EXPECT_EQ(table, -1);
+        else
+            EXPECT_EQ(DDatabase::GetTableName(table), QString::fromLatin1(name));
+    }
     EXPECT_EQ(DDatabase::GetItemTypeTableId(-1), -1);
-    EXPECT_EQ(DDatabase::GetItemTypeTableId(19), -1);
+    EXPECT_EQ(DDatabase::GetItemTypeTableId(kItemTypeCount), -1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 class BonusDialogsTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshots")
 
 private slots:
     void cleanup();

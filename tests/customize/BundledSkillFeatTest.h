@@ -8,6 +8,7 @@
 class BundledSkillFeatTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshots")
 
 private slots:
     void init();

@@ -7,6 +7,7 @@
 class BundledTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshots")
 
 private slots:
     void init();

@@ -1,4 +1,5 @@
 #include "tests/customize/ClassPageTest.h"
+#include "tests/common/ClickRow.h"
 
 #include "Customize/ClassFeature.h"
 #include "tests/customize/ClassRows.h"
@@ -42,6 +43,18 @@ void PickClass(DB_CustomClass& page, const QString& name)
     QTreeWidgetItem* row = RowNamed(page.mList, name);
     QVERIFY2(row != nullptr, qPrintable(name));
     page.mList->setCurrentItem(row);
+}
+
+// The page shown, its Accept button clicked.
+void ClickAccept(DB_CustomClass& page)
+{
+    if (!page.isVisible()) {
+        page.resize(1000, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+    }
+    QVERIFY(page.mAcceptButton->isEnabled());
+    QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
 }
 
 void ChooseType(DB_CustomClass& page, int type)
@@ -154,7 +167,7 @@ void ClassPageTest::attackProgression()
     PickClass(page, QStringLiteral("Spellblade"));
     QCOMPARE(page.mAttackProgression->currentIndex(), shown);
     QCOMPARE(page.mAttackProgression->currentText(), (QStringList{"Poor", "Medium", "Good"}).at(shown));
-    page.slot_accept();
+    ClickAccept(page);
     QCOMPARE(Rows(QStringLiteral("SELECT AttackBonusMultiplier FROM [info Class] WHERE Guid=%1").arg(Q(kClassUser))),
              QStringList{written});
 }
@@ -168,14 +181,14 @@ void ClassPageTest::casterHalvingAndValues()
     PickClass(page, QStringLiteral("Spellblade"));
     QVERIFY(page.mSpellMultiplier->isChecked());
     QCOMPARE(page.mMaxLevel->value(), 20);
-    page.mName->setText(QStringLiteral("Bard's Blade"));
+    RetypeText(page.mName, QStringLiteral("Bard's Blade"));
     page.mText->setPlainText(QStringLiteral("It's sharp"));
     page.mFortSave->setChecked(true);
     page.mKnowsSpells->setChecked(true);
     page.mSkillPtsPerLevel->setValue(6);
     page.mGoldDieCount->setValue(3);
     Util::SetCurrentItemWithData(page.mGoldDieSize, 6);
-    page.slot_accept();
+    ClickAccept(page);
     QCOMPARE(Rows(QStringLiteral("SELECT Name, HelpText, HIFORT, SpKnows, SpPrepares, SkillPPL, GNumDie, GDieId, MaxLevel,"
                                  " SpLevelMultiplier FROM [info Class] WHERE Guid=%1")
                       .arg(Q(kClassUser))),
@@ -188,7 +201,7 @@ void ClassPageTest::casterHalvingAndValues()
 
     // Unticked stores 1.0.
     page.mSpellMultiplier->setChecked(false);
-    page.slot_accept();
+    ClickAccept(page);
     QCOMPARE(Rows(QStringLiteral("SELECT SpLevelMultiplier FROM [info Class] WHERE Guid=%1").arg(Q(kClassUser))),
              QStringList{"1.0"});
     QVERIFY(!page.mSpellMultiplier->isChecked());
@@ -200,7 +213,7 @@ void ClassPageTest::casterHalvingAndValues()
 
     // A class that vanished is not written and leaves no wait cursor.
     QVERIFY(Exec(QStringLiteral("DELETE FROM [info Class] WHERE Guid=%1").arg(Q(kClassUser))));
-    page.slot_accept();
+    ClickAccept(page);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(page.GetRecordGuid().isNull());
     QVERIFY(!page.mAcceptButton->isEnabled());
@@ -212,7 +225,9 @@ void ClassPageTest::dialogCaptionsUseTypedName()
         Exec(QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1]) VALUES (%1, 1, 3, 1);").arg(Q(kClassUser))));
     DB_CustomClass page;
     PickClass(page, QStringLiteral("Spellblade"));
-    page.mName->setText(QStringLiteral("Hexblade"));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    RetypeText(page.mName, QStringLiteral("Hexblade"));
     std::unique_ptr<SpellTable> known(page.CreateSpellTable(true));
     QCOMPARE(known->windowTitle(), QStringLiteral("Enter Known Spells for Class: Hexblade"));
     QCOMPARE(known->objectName(), QStringLiteral("Edit Known"));

@@ -1,4 +1,5 @@
 #include "tests/customize/EquipmentPagesTest.h"
+#include "tests/common/ClickRow.h"
 
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/D_UI/DB_CustomArmor.h"
@@ -249,18 +250,22 @@ void EquipmentPagesTest::newRecordIsStoredAsTyped()
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Page page = OpenPage(kind);
-    PickItem(page.list, page.userGuid);
-    page.newButton->click();
+    page.frame->resize(1000, 700);
+    page.frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.frame.get()));
+    QVERIFY(ClickRow(page.list, RowWithGuid(page.list, page.userGuid)));
+    QTest::mouseClick(page.newButton, Qt::LeftButton);
     QCOMPARE(page.mode(), 0);
     QVERIFY(page.guid().isNull());
     QVERIFY(page.name->text().isEmpty());
     QVERIFY(!page.deleteButton->isEnabled());
     QVERIFY(!page.bonusButton->isEnabled());
     const QString typed = QStringLiteral("Łukasz's Žezlo");
-    page.name->setText(typed);
+    TypeText(page.name, typed);
     page.weight->setFloatValue(2.5f);
-    page.text->setPlainText(QStringLiteral("Dwarf's work"));
-    page.acceptButton->click();
+    // Text keeps the row the list showed before New: typed over.
+    RetypeText(page.text, QStringLiteral("Dwarf's work"));
+    QTest::mouseClick(page.acceptButton, Qt::LeftButton);
     QLocale::setDefault(before);
 
     const QStringList rows = Rows(QStringLiteral("SELECT Guid, SetType, typeof(Weight), Weight, HelpText FROM %1 WHERE Name=?")

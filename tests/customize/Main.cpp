@@ -1,5 +1,6 @@
 // The customisation tests: the record pages, the god and domain links, the favoured weapon
 // dialog, the window, and the bundled database, each test on a fresh copy of its database.
+#include "tests/common/TestRun.h"
 #include "tests/customize/BonusDialogsTest.h"
 #include "tests/customize/BundledSkillFeatTest.h"
 #include "tests/customize/BundledTest.h"
@@ -32,67 +33,67 @@ int main(int argc, char* argv[])
     int failures = 0;
     {
         LanguagePageTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         GodDomainPagesTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         FavoredWeaponTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         WindowTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         BundledTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         RecordPageTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         SkillPageTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         FeatPageTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         BundledSkillFeatTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         ClassPageTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         ClassDialogsTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         ItemPagesTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         BonusDialogsTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         EquipmentPagesTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         SpellPageTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     {
         TemplatePageTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     cw::Stop();
     return failures == 0 ? 0 : 1;

@@ -304,9 +304,12 @@ void SpellPageTest::newSpellIsStoredAsTyped()
 {
     {
         DB_CustomSpell page;
+        page.resize(1000, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
         page.ActivatePage();
-        PickSpell(page.mList, kSpark);
-        page.mNewButton->click();
+        QVERIFY(ClickRow(page.mList, RowWithGuid(page.mList, kSpark)));
+        QTest::mouseClick(page.mNewButton, Qt::LeftButton);
         QCOMPARE(page.GetMode(), 0);
         QVERIFY(page.GetRecordGuid().isNull());
         QVERIFY(page.mName->text().isEmpty());
@@ -318,11 +321,12 @@ void SpellPageTest::newSpellIsStoredAsTyped()
         QCOMPARE(page.mSchool->currentText(), QStringLiteral("Abjuration"));
 
         const QString typed = QStringLiteral("Łukasz's Orb");
-        page.mName->setText(typed);
-        page.mComponents->setCurrentIndex(Util::GetIndexOfItemWithData(page.mComponents, 7));
-        page.mTargetArea->setText(QStringLiteral("caster's palm"));
-        page.mText->setPlainText(QStringLiteral("Mage's note"));
-        page.mAcceptButton->click();
+        TypeText(page.mName, typed);
+        QVERIFY(ClickComboEntry(page.mComponents, page.mComponents->itemText(Util::GetIndexOfItemWithData(page.mComponents, 7))));
+        // Target/Area and Text keep the row the list showed before New: typed over.
+        RetypeText(page.mTargetArea, QStringLiteral("caster's palm"));
+        RetypeText(page.mText, QStringLiteral("Mage's note"));
+        QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
 
         const QStringList rows = Rows(QStringLiteral("SELECT Guid, SetType, SchoolId, Components, [Target/Area], HelpText, Range,"
                                                      " TimeType FROM [info Spell] WHERE Name='Łukasz`s Orb'"));

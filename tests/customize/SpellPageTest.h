@@ -9,6 +9,7 @@
 class SpellPageTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshot")
 
 private slots:
     void init();

@@ -6,6 +6,7 @@
 class CharPagesTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshots")
 
 private slots:
     void bioHeights_data();

@@ -220,7 +220,8 @@ void CharWindowTest::headerShowsTheCharacter()
     QVERIFY(header != nullptr && frame->GetMonsterHeader() == nullptr);
     QCOMPARE(header->mLevel->text(), QStringLiteral("10th"));
     QCOMPARE(header->mRace->text(), QStringLiteral("Human"));
-    QCOMPARE(header->mAlignment->text(), fighter->GetAlignmentName());
+    // Alignment 9 of the fixture.
+    QCOMPARE(header->mAlignment->text(), QStringLiteral("Lawful Good"));
     QCOMPARE(header->mClassCombo->count(), 1);
     QVERIFY(header->mClassCombo->currentText().startsWith(QStringLiteral("Fighter")));
     QCOMPARE(header->mGenderCombo->currentText(), QStringLiteral("Female"));

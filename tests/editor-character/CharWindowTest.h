@@ -5,6 +5,7 @@
 class CharWindowTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshots")
 
 private slots:
     void initTestCase();

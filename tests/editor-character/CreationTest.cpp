@@ -416,40 +416,49 @@ void CreationTest::newCharacterByClicks()
 {
     CharDialog dialog(nullptr, "CharDialog", true, 432);
     dialog.Setup(0, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(Util::GetCurrentItemData(dialog.mRaceFilter), 1);
     QCOMPARE(dialog.mRaceCombo->count(), 3);
     QVERIFY(dialog.mEnforcePrereq == nullptr);
+    auto add = [&dialog](const QString& className) {
+        QVERIFY2(ClickRow(dialog.mFromList, FindRow(dialog.mFromList, className)), qPrintable(className));
+        QVERIFY2(dialog.mAddButton->isEnabled(), qPrintable(className));
+        QTest::mouseClick(dialog.mAddButton, Qt::LeftButton);
+    };
+    auto removeLast = [&dialog] {
+        QVERIFY(ClickRow(dialog.mToList, dialog.mToList->topLevelItem(dialog.mToList->topLevelItemCount() - 1)));
+        if (dialog.mRemoveButton->isEnabled())
+            QTest::mouseClick(dialog.mRemoveButton, Qt::LeftButton);
+    };
 
     // One racial hit die: OK waits for a class level.
-    ChooseRace(dialog, QStringLiteral("Elf"));
+    QVERIFY(ClickComboEntry(dialog.mRaceCombo, QStringLiteral("Elf")));
     QVERIFY(!dialog.mOkButton->isEnabled());
-    Add(dialog, QStringLiteral("Fighter"));
+    add(QStringLiteral("Fighter"));
     QVERIFY(dialog.mOkButton->isEnabled());
     QCOMPARE(Texts(dialog.mToList), QStringList{QStringLiteral("Fighter(1)")});
-    Add(dialog, QStringLiteral("Fighter"));
+    add(QStringLiteral("Fighter"));
     QCOMPARE(Texts(dialog.mToList), (QStringList{QStringLiteral("Fighter"), QStringLiteral("Fighter(2)")}));
     QCOMPARE(Texts(dialog.mToList, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
 
     // The help line follows the class clicked.
-    QTreeWidgetItem* knight = FindRow(dialog.mFromList, QStringLiteral("Knight"));
-    emit dialog.mFromList->itemClicked(knight, 0);
+    QVERIFY(ClickRow(dialog.mFromList, FindRow(dialog.mFromList, QStringLiteral("Knight"))));
     QCOMPARE(dialog.mHelpText->toPlainText(), QStringLiteral("Holy warriors of the realm."));
 
     // Several racial hit dice are enough alone; the racial class then is offered too.
-    ChooseRace(dialog, QStringLiteral("Ogre"));
+    QVERIFY(ClickComboEntry(dialog.mRaceCombo, QStringLiteral("Ogre")));
     QCOMPARE(dialog.GetCharacter()->GetHistoryAtPosition(0)->GetClassGuid(), kGiantClass);
-    SelectLastHistoryRow(dialog);
-    dialog.mRemoveButton->click();
-    SelectLastHistoryRow(dialog);
-    dialog.mRemoveButton->click();
+    removeLast();
+    removeLast();
     // The racial entry stays.
-    SelectLastHistoryRow(dialog);
+    removeLast();
     QVERIFY(!dialog.mRemoveButton->isEnabled());
     QCOMPARE(dialog.GetCharacter()->GetHistoryCount(), 1);
     QVERIFY(dialog.mOkButton->isEnabled());
     QCOMPARE(StateOf(FindRow(dialog.mFromList, QStringLiteral("Giant"))), 0);
 
-    dialog.mOkButton->click();
+    QTest::mouseClick(dialog.mOkButton, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     DCharacter* made = dialog.GetCharacter();
     QVERIFY(made != nullptr && made->GetRace() != nullptr);

@@ -1,4 +1,5 @@
 // The character editor tests: the window and its pages, then the roll dialog, on one world.
+#include "tests/common/TestRun.h"
 #include "tests/editor-character/CharPagesTest.h"
 #include "tests/editor-character/CharWindowTest.h"
 #include "tests/editor-character/CreationTest.h"
@@ -19,20 +20,20 @@ int main(int argc, char* argv[])
     int failures = 0;
     {
         CharWindowTest window;
-        failures += QTest::qExec(&window, argc, argv);
+        failures += ExecTests(&window, argc, argv);
     }
     {
         CharPagesTest pages;
-        failures += QTest::qExec(&pages, argc, argv);
+        failures += ExecTests(&pages, argc, argv);
     }
     {
         RollDialogTest roll;
-        failures += QTest::qExec(&roll, argc, argv);
+        failures += ExecTests(&roll, argc, argv);
     }
     // Last: it adds classes, races and monsters to the world.
     {
         CreationTest creation;
-        failures += QTest::qExec(&creation, argc, argv);
+        failures += ExecTests(&creation, argc, argv);
     }
     world::Stop();
     return failures == 0 ? 0 : 1;

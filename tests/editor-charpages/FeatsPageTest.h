@@ -8,6 +8,7 @@
 class FeatsPageTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshot")
 
 private slots:
     void everyFeatOfTheRulesIsOffered();

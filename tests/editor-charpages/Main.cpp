@@ -1,4 +1,5 @@
 // The Feats, Templates, Skills and Languages pages of the character window, on one world.
+#include "tests/common/TestRun.h"
 #include "tests/editor-charpages/FeatsPageTest.h"
 #include "tests/editor-charpages/LanguagesPageTest.h"
 #include "tests/editor-charpages/PagesWorld.h"
@@ -19,19 +20,19 @@ int main(int argc, char* argv[])
     int failures = 0;
     {
         FeatsPageTest feats;
-        failures += QTest::qExec(&feats, argc, argv);
+        failures += ExecTests(&feats, argc, argv);
     }
     {
         TemplatesPageTest templates;
-        failures += QTest::qExec(&templates, argc, argv);
+        failures += ExecTests(&templates, argc, argv);
     }
     {
         SkillsPageTest skills;
-        failures += QTest::qExec(&skills, argc, argv);
+        failures += ExecTests(&skills, argc, argv);
     }
     {
         LanguagesPageTest languages;
-        failures += QTest::qExec(&languages, argc, argv);
+        failures += ExecTests(&languages, argc, argv);
     }
     world::Stop();
     return failures == 0 ? 0 : 1;

@@ -379,10 +379,9 @@ void SkillsPageTest::pickClassSkills()
             const QList<QTreeWidgetItem*> hide = from->findItems(QStringLiteral("Hide"), Qt::MatchExactly | Qt::MatchRecursive);
             if (hide.isEmpty())
                 return;
-            from->setCurrentItem(hide.first());
-            hide.first()->setSelected(true);
-            add->click();
-            ok->click();
+            ClickRow(from, hide.first());
+            QTest::mouseClick(add, Qt::LeftButton);
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
     } else {
         CharPageHarness::cancelNextModal();

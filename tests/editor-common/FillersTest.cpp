@@ -33,7 +33,7 @@ protected:
     {
         QString why;
         if (!EditorDatabaseReady(&why))
-            GTEST_SKIP() << why.toStdString();
+            FAIL() << "the fixture database was not built: " << why.toStdString();
         mReportsBefore = Reports().count();
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 // bundled rules.
 
 #include "tests/editor-common/BundledItems.h"
+#include "tests/common/ClickRow.h"
 
 #include "System/UIListItems.h"
 #include "editor/common/DItemGeneratorValues.h"
@@ -28,8 +29,10 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -247,11 +250,21 @@ TEST_F(MagicItemDialogTest, TheDescriptionRowFollowsTypingAndACurseSwitchedOffAn
 {
     Open(kMagicMelee);
     ASSERT_TRUE(SelectBase(QStringLiteral("Longsword")));
-    mDialog->mCurseStatus->setChecked(true);
+    mDialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mDialog.get()));
+    // The Cursed tab, its box ticked and the drawback chosen, by the mouse.
+    QTabBar* tabs = mDialog->mTabs->tabBar();
+    const int cursedTab = mDialog->mTabs->indexOf(mDialog->mCurseStatus->parentWidget());
+    ASSERT_GE(cursedTab, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(cursedTab).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mDialog->mCurseStatus->isVisible(); }));
+    ASSERT_TRUE(ClickCheckBox(mDialog->mCurseStatus));
     DCursedData* curse = Info()->GetCursedData();
+    ASSERT_NE(curse, nullptr);
     const int drawback = Util::GetIndexOfItemWithData(mDialog->mCurseType, 5);
-    mDialog->mCurseType->setCurrentIndex(drawback);
-    mDialog->CurseTypeChanged(drawback);
+    ASSERT_TRUE(ClickComboEntry(mDialog->mCurseType, mDialog->mCurseType->itemText(drawback)));
+    ASSERT_EQ(curse->GetCurseType(), 5);
+    ASSERT_TRUE(mDialog->mCurseDesc->isVisible());
 
     ASSERT_NE(mDialog->mGeneratedList->topLevelItem(0), nullptr);
     // The item's row as the list shows it now: switching the curse makes the list anew.
@@ -267,21 +280,29 @@ TEST_F(MagicItemDialogTest, TheDescriptionRowFollowsTypingAndACurseSwitchedOffAn
     ASSERT_NE(curseRow(), nullptr);
     EXPECT_EQ(curseRow()->childCount(), 0);
 
-    mDialog->mCurseDesc->setEditText(QStringLiteral("Hums at night"));
+    // Typed into the box's own line; cleared by selecting all and deleting.
+    QLineEdit* line = mDialog->mCurseDesc->lineEdit();
+    ASSERT_NE(line, nullptr);
+    auto clear = [&] {
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_Delete);
+    };
+    clear();
+    QTest::keyClicks(line, QStringLiteral("Hums at night"));
     EXPECT_EQ(curse->GetCurseDescription(), QStringLiteral("Hums at night"));
     ASSERT_EQ(curseRow()->childCount(), 1);
     EXPECT_EQ(curseRow()->child(0)->text(0), QStringLiteral("Hums at night"));
-    mDialog->mCurseDesc->setEditText(QString());
+    clear();
     EXPECT_EQ(curseRow()->childCount(), 0);
-    mDialog->mCurseDesc->setEditText(QStringLiteral("Hums"));
+    QTest::keyClicks(line, QStringLiteral("Hums"));
     ASSERT_EQ(curseRow()->childCount(), 1);
     EXPECT_EQ(curseRow()->child(0)->text(0), QStringLiteral("Hums"));
 
-    mDialog->mCurseStatus->setChecked(false);
+    ASSERT_TRUE(ClickCheckBox(mDialog->mCurseStatus));
     EXPECT_EQ(Info()->GetCursedData(), nullptr);
     EXPECT_EQ(curseRow(), nullptr);
     EXPECT_TRUE(mDialog->mCurseType->isHidden());
-    mDialog->mCurseStatus->setChecked(true);
+    ASSERT_TRUE(ClickCheckBox(mDialog->mCurseStatus));
     EXPECT_EQ(Info()->GetCursedData(), curse);
     EXPECT_EQ(curse->GetCurseType(), 5);
     EXPECT_EQ(curse->GetCurseDescription(), QStringLiteral("Hums"));

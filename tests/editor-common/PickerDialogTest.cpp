@@ -97,12 +97,14 @@ TEST_F(PickerDialog, FeatTargetsByClicks)
     EXPECT_EQ(Points(picker), 1);
 
     // A double click on the greyed row adds nothing, even with the other row selected.
-    Select(from, rapier);
-    emit from->itemDoubleClicked(longsword, 0);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    ASSERT_TRUE(ClickRow(from, rapier));
+    ASSERT_TRUE(DoubleClickRow(from, longsword));
     EXPECT_EQ(to->topLevelItemCount(), 0);
     // The usable row by a double click: greyed once added, OK enabled, the count below zero
     // is allowed only by further rows.
-    emit from->itemDoubleClicked(rapier, 0);
+    ASSERT_TRUE(DoubleClickRow(from, rapier));
     ASSERT_EQ(to->topLevelItemCount(), 1);
     EXPECT_EQ(dynamic_cast<FeatItem*>(to->topLevelItem(0))->GetTargetGuid(), mRapier);
     EXPECT_NE(dynamic_cast<UIItemBase*>(rapier)->GetItemState(), 0);
@@ -119,8 +121,9 @@ TEST_F(PickerDialog, FeatTargetsByClicks)
     EXPECT_FALSE(picker.mClearButton->isEnabled());
 
     // Add, OK; a second run shows the row chosen before.
-    Select(from, rapier);
-    picker.mAddButton->click();
+    ASSERT_TRUE(ClickRow(from, rapier));
+    QTest::mouseClick(picker.mAddButton, Qt::LeftButton);
+    picker.hide();
     WhenShown([&](QWidget* modal) {
         EXPECT_EQ(modal, &picker);
         picker.mOkButton->click();

@@ -1,6 +1,7 @@
 // The spell and spell-caster pickers of a creature's spell-like abilities, on the bundled rules.
 
 #include "tests/editor-common/BundledItems.h"
+#include "tests/common/ClickRow.h"
 
 #include "System/UIListItems.h"
 #include "core/character/DRace.h"
@@ -25,17 +26,15 @@ namespace {
 class PickerSpellsTest : public BundledItemsTest
 {
 protected:
+    // Picks the combo box's entry with the mouse, on the picker shown.
     static bool Choose(PickerSpells& picker, QComboBox* combo, const QString& text)
     {
-        const int index = combo->findText(text);
-        if (index < 0)
-            return false;
-        combo->setCurrentIndex(index);
-        if (combo == picker.mCombo1)
-            picker.Combo1Changed(index);
-        else
-            picker.Combo2Changed(index);
-        return true;
+        if (!picker.isVisible()) {
+            picker.show();
+            if (!QTest::qWaitForWindowExposed(&picker))
+                return false;
+        }
+        return ClickComboEntry(combo, text);
     }
     static bool Unusable(QTreeWidgetItem* item)
     {
@@ -98,6 +97,10 @@ TEST_F(PickerSpellsTest, AListedSpellCannotBeAddedAgainUnderAnyLevelOrClassUntil
     FCPointerArray<DSpell> none(kFCCounting);
     picker.Setup(none);
     ASSERT_TRUE(Choose(picker, picker.mCombo1, QStringLiteral("Level 1")));
+    // The list follows the level chosen: first-level spells only.
+    ASSERT_GT(picker.mFromList->topLevelItemCount(), 0);
+    for (int i = 0; i < picker.mFromList->topLevelItemCount(); ++i)
+        ASSERT_EQ(dynamic_cast<SpellItem*>(picker.mFromList->topLevelItem(i))->GetSpellLevel(), 1) << i;
     ASSERT_TRUE(Choose(picker, picker.mCombo2, QStringLiteral("Wizard")));
     ASSERT_TRUE(Add(picker, QStringLiteral("Magic Missile")));
     EXPECT_EQ(picker.GetSpellArray().GetAt(0)->GetSpellLevel(), 1);

@@ -25,7 +25,7 @@ protected:
     {
         QString why;
         if (!EditorDatabaseReady(&why))
-            GTEST_SKIP() << why.toStdString();
+            FAIL() << "the fixture database was not built: " << why.toStdString();
     }
 };
 

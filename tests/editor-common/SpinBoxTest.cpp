@@ -4,6 +4,7 @@
 #include "editor/common/SpinBoxFractional.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -141,9 +142,10 @@ TEST(SpinBoxFractional, TypedTexts)
     pos = 3;
     EXPECT_EQ(box.validate(text, pos), QValidator::Invalid);
 
-    // Typed into the box.
-    box.lineEdit()->setText(QStringLiteral("0.3"));
-    box.interpretText();
+    // Typed into the box over what it shows, and Enter.
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&box, QStringLiteral("0.3"));
+    QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_EQ(box.value(), 333);
     EXPECT_EQ(box.text(), QStringLiteral("1/3"));
 }

@@ -1001,8 +1001,7 @@ void EquipmentTest::newGroupObeysTheChosenUse()
         bool usable;
     } uses[] = {{1, false}, {2, true}};
     for (const auto& use : uses) {
-        Util::SetCurrentItemWithData(page->mHands, use.use);
-        page->HandsChanged(page->mHands->currentIndex());
+        QVERIFY(ClickComboEntry(page->mHands, page->mHands->itemText(Util::GetIndexOfItemWithData(page->mHands, use.use))));
         QTreeWidgetItem* staff = TopRow(page->mFromList, QStringLiteral("Quarterstaff"));
         QVERIFY(staff != nullptr);
         QCOMPARE(Unusable(staff), !use.usable);

@@ -6,6 +6,7 @@
 class EquipmentTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshots itemAndFeatPictures")
 
 private slots:
     void init();

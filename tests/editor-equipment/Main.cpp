@@ -1,5 +1,6 @@
 // The equipment pages' tests on the bundled rules: Purchase, Funds and Equip, and the Monster
 // Treasure dialog.
+#include "tests/common/TestRun.h"
 #include "tests/editor-equipment/EquipmentTest.h"
 #include "tests/editor-equipment/EquipmentWorld.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char* argv[])
     int failures = 0;
     {
         EquipmentTest test;
-        failures += QTest::qExec(&test, argc, argv);
+        failures += ExecTests(&test, argc, argv);
     }
     eworld::Stop();
     return failures == 0 ? 0 : 1;

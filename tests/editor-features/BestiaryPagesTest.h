@@ -9,6 +9,7 @@
 class BestiaryPagesTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "pictures")
 
 private slots:
     void init();

@@ -386,17 +386,18 @@ void FeaturePagesTest::choosingTheNumberResetsProhibitedSchools()
     for (int i = 0; i < page->mFromList->topLevelItemCount(); ++i)
         QCOMPARE(State(page->mFromList->topLevelItem(i)), 1);
 
-    // The user's choice of the number: stored, and the prohibited schools emptied.
-    page->mNumProhibited->setCurrentIndex(0);
-    page->NumProhibitedChanged(0);
+    // The user's choice of the number, by the mouse: stored, and the prohibited schools emptied.
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QVERIFY(ClickComboEntry(page->mNumProhibited, page->mNumProhibited->itemText(0)));
     QCOMPARE(wizard->GetNumProhibitedSchools(), 1);
     QCOMPARE(wizard->GetProhibitedSchoolCount(), 0);
     QCOMPARE(page->mToList2->topLevelItemCount(), 0);
     QCOMPARE(harness.words, ChangeList{kNoChange});
 
     // Dropping the school lifts the prohibitions and frees the from list.
-    page->mToList->setCurrentItem(page->mToList->topLevelItem(0));
-    page->mRemoveButton->click();
+    QVERIFY(ClickRow(page->mToList, page->mToList->topLevelItem(0)));
+    QTest::mouseClick(page->mRemoveButton, Qt::LeftButton);
     QVERIFY(!wizard->HasPickedSchool());
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
     QTreeWidgetItem* evocation = FindRow(page->mFromList, QStringLiteral("Evocation"));

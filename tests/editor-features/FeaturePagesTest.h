@@ -7,6 +7,7 @@
 class FeaturePagesTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "pictures")
 
 private slots:
     void init();

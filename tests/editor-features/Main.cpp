@@ -1,4 +1,5 @@
 // The character window's Features, Schools, God & Domains and Companions pages.
+#include "tests/common/TestRun.h"
 #include "tests/editor-features/BestiaryPagesTest.h"
 #include "tests/editor-features/FeaturePagesTest.h"
 #include "tests/editor-features/FeaturesWorld.h"
@@ -18,15 +19,15 @@ int main(int argc, char* argv[])
     int failures = 0;
     {
         FeaturePagesTest pages;
-        failures += QTest::qExec(&pages, argc, argv);
+        failures += ExecTests(&pages, argc, argv);
     }
     {
         RangerEnemiesTest enemies;
-        failures += QTest::qExec(&enemies, argc, argv);
+        failures += ExecTests(&enemies, argc, argv);
     }
     {
         BestiaryPagesTest bestiary;
-        failures += QTest::qExec(&bestiary, argc, argv);
+        failures += ExecTests(&bestiary, argc, argv);
     }
     fworld::Stop();
     return failures == 0 ? 0 : 1;

@@ -8,6 +8,7 @@
 class RangerEnemiesTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "pictures")
 
 private slots:
     void init();

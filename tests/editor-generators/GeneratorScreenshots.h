@@ -7,6 +7,7 @@
 class GeneratorScreenshots : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "panels")
 
 private slots:
     void panels();

@@ -1,4 +1,5 @@
 // The generator panel tests: the character and the monster generator on one world.
+#include "tests/common/TestRun.h"
 #include "tests/editor-generators/CharacterGeneratorTest.h"
 #include "tests/editor-generators/GeneratorScreenshots.h"
 #include "tests/editor-generators/GeneratorWorld.h"
@@ -19,19 +20,19 @@ int main(int argc, char* argv[])
     int failures = 0;
     {
         CharacterGeneratorTest characters;
-        failures += QTest::qExec(&characters, argc, argv);
+        failures += ExecTests(&characters, argc, argv);
     }
     {
         MonsterGeneratorTest monsters;
-        failures += QTest::qExec(&monsters, argc, argv);
+        failures += ExecTests(&monsters, argc, argv);
     }
     {
         TableGeneratorTest tables;
-        failures += QTest::qExec(&tables, argc, argv);
+        failures += ExecTests(&tables, argc, argv);
     }
     {
         GeneratorScreenshots pictures;
-        failures += QTest::qExec(&pictures, argc, argv);
+        failures += ExecTests(&pictures, argc, argv);
     }
     gworld::Stop();
     return failures == 0 ? 0 : 1;

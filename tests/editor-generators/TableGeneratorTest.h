@@ -5,6 +5,7 @@
 class TableGeneratorTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "picture")
 
 private slots:
     void initTestCase();

@@ -1,5 +1,6 @@
 // The race pages that complete a race: habitat, ages and sizes, deities, proficiencies,
 // companion rules, texts and portrait.
+#include "tests/common/TestRun.h"
 #include "tests/editor-race-complete/RaceCompletionTest.h"
 
 #include <QApplication>
@@ -9,5 +10,5 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     RaceCompletionTest test;
-    return QTest::qExec(&test, argc, argv);
+    return ExecTests(&test, argc, argv);
 }

@@ -7,6 +7,7 @@
 class RaceCompletionTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshots")
 
 private slots:
     void initTestCase();

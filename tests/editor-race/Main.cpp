@@ -1,4 +1,5 @@
 // The race editor tests: window, type dialog and pages on small rules databases.
+#include "tests/common/TestRun.h"
 #include "tests/editor-race/RaceEditorTest.h"
 #include "tests/editor-race/RacePagesTest.h"
 
@@ -11,11 +12,11 @@ int main(int argc, char* argv[])
     int failures = 0;
     {
         RaceEditorTest editor;
-        failures += QTest::qExec(&editor, argc, argv);
+        failures += ExecTests(&editor, argc, argv);
     }
     {
         RacePagesTest pages;
-        failures += QTest::qExec(&pages, argc, argv);
+        failures += ExecTests(&pages, argc, argv);
     }
     return failures;
 }

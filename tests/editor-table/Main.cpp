@@ -1,4 +1,5 @@
 // The table editor on a copy of the bundled rules and documents.
+#include "tests/common/TestRun.h"
 #include "tests/editor-table/EncounterTableTest.h"
 #include "tests/editor-table/TableTest.h"
 
@@ -91,7 +92,7 @@ int main(int argc, char* argv[])
         EncounterTableTest encounter;
         for (QObject* object : {static_cast<QObject*>(&test), static_cast<QObject*>(&encounter)})
             if (Names(*object, argc, argv))
-                failures += QTest::qExec(object, argc, argv);
+                failures += ExecTests(object, argc, argv);
         DObjectManager::ShutDown();
         DDatabase::ShutDown();
     }

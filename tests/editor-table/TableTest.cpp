@@ -440,7 +440,7 @@ void TableTest::monsterRowsStoreTheirHitDice()
     int maxHitDice = 0;
     const QString monster = AdvancingMonster(hitDice, maxHitDice);
     if (monster.isEmpty())
-        QSKIP("no staged monster advances");
+        QFAIL("no monster of the staged installation advances by hit dice");
     auto window = NewWindow();
     DTableItem* item = AddRow(Rules(window.get()), 1, kTableGenerateMonster, monster);
     QVERIFY(item != nullptr);

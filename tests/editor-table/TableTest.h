@@ -6,6 +6,7 @@
 class TableTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshot")
 
 private slots:
     void init();

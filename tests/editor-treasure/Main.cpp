@@ -1,4 +1,5 @@
 // The treasure editor, the treasure generator and the die roller on one world.
+#include "tests/common/TestRun.h"
 #include "tests/editor-treasure/TreasureListTest.h"
 #include "tests/editor-treasure/TreasureWindowTest.h"
 #include "tests/editor-treasure/TreasureWorld.h"
@@ -17,15 +18,15 @@ int main(int argc, char* argv[])
     int failures = 0;
     {
         TreasureListTest list;
-        failures += QTest::qExec(&list, argc, argv);
+        failures += ExecTests(&list, argc, argv);
     }
     {
         TreasureWindowTest window;
-        failures += QTest::qExec(&window, argc, argv);
+        failures += ExecTests(&window, argc, argv);
     }
     {
         TreasurePanelTest panels;
-        failures += QTest::qExec(&panels, argc, argv);
+        failures += ExecTests(&panels, argc, argv);
     }
     tworld::Stop();
     return failures == 0 ? 0 : 1;

@@ -7,6 +7,7 @@
 class TreasureWindowTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshot")
 
 private slots:
     void init();
@@ -33,6 +34,7 @@ private slots:
 class TreasurePanelTest : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("ScreenshotWriters", "screenshot")
 
 private slots:
     void init();

@@ -2,6 +2,7 @@
 #include "System/FCFile.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/TestMount.h"
 #include "System/Style.h"
 #include "System/UIDocFrame.h"
 #include "System/UIDocWindow.h"
@@ -354,15 +355,45 @@ private slots:
         QCOMPARE(reports.messages.last().title, QStringLiteral("Save"));
         QCOMPARE(reports.messages.last().text, QStringLiteral("Couldn't save file ") + path);
 
-        // A read-only file is not replaced, and the message says why.
+        // A read-only file is not replaced, and the message says why. Root writes past permission
+        // bits: the folder mounted read-only over itself refuses it too.
         window.frame->failSave = false;
         QFile::setPermissions(path, QFile::ReadOwner);
-        if (QFileInfo(path).isWritable())
-            QSKIP("running with rights that ignore file permissions");
+        std::unique_ptr<TestMount> readOnly;
+        if (QFileInfo(path).isWritable()) {
+            QString why;
+            readOnly = TestMount::ReadOnly(target.path(), &why);
+            QVERIFY2(readOnly != nullptr, qPrintable(why));
+        }
         QCOMPARE(window.save(), FCResultFailure);
         QCOMPARE(readAll(path), QByteArray("old hero"));
         QVERIFY(reports.messages.last().text.startsWith(
             path + QStringLiteral("\n\nThis file is read only.  You must save to a different file name.")));
+        readOnly.reset();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void saveIntoAFileInPlaceOfTheFolderIsRefused()
+    {
+        // A file where the document's folder should be: no user, root neither, can write there.
+        QTemporaryDir target;
+        const QString blocker = target.filePath(QStringLiteral("Characters"));
+        {
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a folder");
+        }
+        const QString path = blocker + QStringLiteral("/hero.chr");
+        ReportRecorder reports;
+        TestWindow window;
+        window.setFileName(path);
+        window.setHasNeverBeenSaved(false);
+        window.frame->content = "Ezren";
+        QCOMPARE(window.save(), FCResultFailure);
+        QCOMPARE(readAll(blocker), QByteArray("not a folder"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Characters"});
+        QCOMPARE(reports.messages.last().title, QStringLiteral("Save"));
+        QVERIFY(reports.messages.last().text.startsWith(QStringLiteral("Couldn't save file ") + path + QStringLiteral("\n\n")));
     }
 
     void saveOntoAFullDiskKeepsTheOldFile()
