@@ -232,15 +232,17 @@ TEST_F(SpellsPerDay, ASpellLevelNeedsTheCastingAbilityAtTenPlusThatLevel)
         ASSERT_TRUE(DOutput::ExportToText(character.get(), block)) << label.toStdString();
         const QString line =
             QStringLiteral("(%1 %2)").arg(QString(Class::getInfo(classGuid)->GetClassShortName()), counts.join(QLatin1Char('/')));
-        if (c.highest >= 0 && c.className != QLatin1String("Sorcerer"))
+        if (c.highest >= 0 && c.className != QLatin1String("Sorcerer")) {
             EXPECT_TRUE(block.contains(line))
                 << label.toStdString() << ": " << line.toStdString() << " in " << block.toStdString();
+        }
         // No count of a level he cannot cast, nor any spell line when he casts nothing.
         const QString other =
             QStringLiteral("(%1 %2/").arg(QString(Class::getInfo(classGuid)->GetClassShortName()), counts.join(QLatin1Char('/')));
         EXPECT_FALSE(block.contains(other)) << label.toStdString() << ": " << block.toStdString();
-        if (c.highest < 0)
+        if (c.highest < 0) {
             EXPECT_FALSE(block.contains(QStringLiteral("Spells ("))) << label.toStdString() << ": " << block.toStdString();
+        }
     }
 }
 
