@@ -18,7 +18,8 @@ MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::Window
     auto* page = new QVBoxLayout(tab);
     mList = new QTreeWidget(tab);
     mList->setObjectName(QStringLiteral("mList"));
-    mList->setHeaderLabels({tr("Monster"), tr("Type"), tr("HD")});
+    // The set tells a user's monster from a shipped one of the same name.
+    mList->setHeaderLabels({tr("Monster"), tr("Type"), tr("HD"), tr("Set")});
     mList->setAllColumnsShowFocus(true);
     mList->header()->setSortIndicatorShown(true);
     mList->setSortingEnabled(true);
