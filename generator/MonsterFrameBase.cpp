@@ -1,5 +1,7 @@
 #include "generator/MonsterFrameBase.h"
 
+#include "editor/common/ContentColumns.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,8 +26,8 @@ MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::Window
     mList->header()->setSortIndicatorShown(true);
     mList->setSortingEnabled(true);
     mList->sortByColumn(0, Qt::AscendingOrder);
-    mList->setColumnWidth(0, 240);
-    mList->setColumnWidth(1, 150);
+    // Type, hit dice and set as wide as their texts, the names the room they leave.
+    ContentColumns::NamesFirst(mList);
     page->addWidget(mList);
 
     auto* row = new QHBoxLayout;
