@@ -286,18 +286,21 @@ TEST_F(Bestiary, EveryMonsterRaceHasTheNotesOfItsBlock)
         EXPECT_TRUE(note(0).startsWith(size + QLatin1Char(' ') + blocks.Cell(row, QStringLiteral("type")).trimmed()))
             << note(0).toStdString();
         const QString attack = blocks.Cell(row, QStringLiteral("attack")).trimmed();
-        if (!attack.isEmpty())
+        if (!attack.isEmpty()) {
             EXPECT_TRUE(note(1).contains(QStringLiteral("Attack: ") + attack)) << note(1).toStdString();
+        }
         EXPECT_EQ(note(2).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                   items(blocks.Cell(row, QStringLiteral("special_attacks"))));
         EXPECT_EQ(note(3).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                   items(blocks.Cell(row, QStringLiteral("special_qualities"))));
         const QString environment = blocks.Cell(row, QStringLiteral("environment")).trimmed();
-        if (!environment.isEmpty())
+        if (!environment.isEmpty()) {
             EXPECT_TRUE(note(4).contains(QStringLiteral("Environment: ") + environment)) << note(4).toStdString();
+        }
         const QString advancement = blocks.Cell(row, QStringLiteral("advancement")).trimmed();
-        if (!advancement.isEmpty())
+        if (!advancement.isEmpty()) {
             EXPECT_TRUE(note(6).contains(QStringLiteral("Advancement: ") + advancement)) << note(6).toStdString();
+        }
         ++checked;
     }
     // Every row but those with class levels and the forms of one kind's several members.
