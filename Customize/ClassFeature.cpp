@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -86,8 +87,9 @@ ClassFeature::ClassFeature(QWidget* parent, const char* name, bool modal, Qt::Wi
     connect(mComboVariable1, qOverload<int>(&QComboBox::activated), this, &ClassFeature::slot_VarChanged);
     connect(mComboDataGuid, qOverload<int>(&QComboBox::activated), this, &ClassFeature::slot_DataChanged);
     const int widths[] = {37, 250, 60, 37, 12};
+    // Never narrower than the column's heading.
     for (int column = 0; column < 5; ++column)
-        mFeatureList->setColumnWidth(column, widths[column]);
+        mFeatureList->setColumnWidth(column, qMax(widths[column], mFeatureList->header()->sectionSizeHint(column)));
     // Rows stay in the order they are added.
     mFeatureList->setSortingEnabled(false);
     mSpinLevel->setMaximum(DDatabase::GetMaxCharacterLevel());

@@ -8,6 +8,8 @@
 #include "core/character/DCharacterClass.h"
 #include "core/character/DRace.h"
 #include "editor/common/EditorListItems.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
 #include "core/documents/DFileObject.h"
 #include "core/documents/DObjectManager.h"
 #include "core/documents/DOutput.h"
@@ -111,6 +113,8 @@ void MonsterFrame::FillList()
         if (DClassInfo* raceClass = Class::getInfo(monster->GetRaceClassGuid(true)))
             leaf->setText(1, raceClass->GetClassFullName());
         leaf->setText(2, QString::number(double(DocumentHitDice(document, race)), 'g', 6));
+        if (const DSimpleGuidInfo* set = DDatabase::GetSetInfo(document->GetObjectSet()))
+            leaf->setText(3, set->GetInfoName());
     }
     mList->setSortingEnabled(true);
 }

@@ -1,5 +1,7 @@
 #include "generator/MonsterFrameBase.h"
 
+#include "editor/common/ContentColumns.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,13 +20,14 @@ MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::Window
     auto* page = new QVBoxLayout(tab);
     mList = new QTreeWidget(tab);
     mList->setObjectName(QStringLiteral("mList"));
-    mList->setHeaderLabels({tr("Monster"), tr("Type"), tr("HD")});
+    // The set tells a user's monster from a shipped one of the same name.
+    mList->setHeaderLabels({tr("Monster"), tr("Type"), tr("HD"), tr("Set")});
     mList->setAllColumnsShowFocus(true);
     mList->header()->setSortIndicatorShown(true);
     mList->setSortingEnabled(true);
     mList->sortByColumn(0, Qt::AscendingOrder);
-    mList->setColumnWidth(0, 240);
-    mList->setColumnWidth(1, 150);
+    // Type, hit dice and set as wide as their texts, the names the room they leave.
+    ContentColumns::NamesFirst(mList);
     page->addWidget(mList);
 
     auto* row = new QHBoxLayout;

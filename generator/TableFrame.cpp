@@ -22,6 +22,7 @@
 #include "editor/treasure/TreasureWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QBitmap>
 #include <QCheckBox>
 #include <QDir>
@@ -183,8 +184,15 @@ TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags 
     if (mList->topLevelItemCount() > 0)
         mList->setCurrentItem(mList->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     mGenerateButton->setEnabled(false);
-    mJumpButton->hide();
+    NoJump();
     mGenerating = false;
+}
+
+void TableFrame::NoJump()
+{
+    // The button stays in its place, as on the other generators, until a result opens.
+    mJumpButton->setText(tr("&Jump to Editor"));
+    mJumpButton->setEnabled(false);
 }
 
 TableFrame::~TableFrame() { ClearResults(); }
@@ -301,7 +309,7 @@ void TableFrame::tableSelected(QTreeWidgetItem* item) { mGenerateButton->setEnab
 
 void TableFrame::itemSelected(QTreeWidgetItem* item)
 {
-    mJumpButton->hide();
+    NoJump();
     mChangeName->setEnabled(false);
     auto* row = dynamic_cast<SortCountListItem*>(item);
     if (row == nullptr || row->childCount() > 0 || row->GetFileObject() == nullptr)
@@ -310,9 +318,9 @@ void TableFrame::itemSelected(QTreeWidgetItem* item)
     case kObjectTypeTreasure: mJumpButton->setText(tr("&Jump to Treasure Editor")); break;
     case kObjectTypeCharacter: mJumpButton->setText(tr("&Jump to Character Editor")); break;
     case kObjectTypeMonster: mJumpButton->setText(tr("&Jump to Monster Editor")); break;
-    default: mJumpButton->setText(QString()); return;
+    default: return;
     }
-    mJumpButton->show();
+    mJumpButton->setEnabled(true);
     mChangeName->setEnabled(true);
 }
 
@@ -356,7 +364,7 @@ void TableFrame::Generate()
 
     FitNameColumn();
     mGenerateList->clearSelection();
-    mJumpButton->hide();
+    NoJump();
     mChangeName->setEnabled(false);
     mGenerateButton->setEnabled(true);
     mGenerating = false;
@@ -657,6 +665,8 @@ bool TableFrame::RunEditor(DObjectType type, const QString& path)
         icon = type == kObjectTypeMonster ? QStringLiteral("Buttons/NewMonster.bmp") : QStringLiteral("Buttons/NewCharacter.bmp");
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal to no window of its own: it blocks none of the others (below).
+    window->setWindowModality(Qt::WindowModal);
     if (!window->load(path)) {
         delete window;
         QApplication::restoreOverrideCursor();
@@ -675,8 +685,27 @@ bool TableFrame::RunEditor(DObjectType type, const QString& path)
         treasure->Setup();
     }
     QApplication::restoreOverrideCursor();
+    // The panel waits for the editor, its results and their documents kept as they are until
+    // the editor closes; the main window and the other windows stay at the user's hand.
+    setEnabled(false);
+    mEditing = true;
+    const QPointer<TableFrame> self(this);
     window->exec();
+    if (self.isNull())
+        return saved;
+    mEditing = false;
+    setEnabled(true);
     return saved;
+}
+
+void TableFrame::closeEvent(QCloseEvent* event)
+{
+    // Closed under its editor, the panel would take the editor's document away with its results.
+    if (mEditing) {
+        event->ignore();
+        return;
+    }
+    TableFrameBase::closeEvent(event);
 }
 
 void TableFrame::tabSelected(QWidget*)

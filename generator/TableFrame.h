@@ -14,6 +14,7 @@
 #include <vector>
 
 class DTreasure;
+class QCloseEvent;
 class QProgressDialog;
 class QTreeWidgetItem;
 class SortCountListItem;
@@ -56,6 +57,7 @@ public slots:
     void slotChangeName();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void FillList();
     SortListItem* insertName(const QString& name);
     // Lists a result of the roll, merged into a row of its kind where one matches.
@@ -80,6 +82,8 @@ protected:
     int mProgressDelay = 500;
 
 private:
+    // The Jump button as it stands with no result to open.
+    void NoJump();
     void ClearResults();
     // The selected item of the list, or null.
     static QTreeWidgetItem* Selected(const QTreeWidget* list);
@@ -105,6 +109,8 @@ private:
 
     GeneratedDocuments mDocuments;
     bool mGenerating = false;
+    // An editor that Jump opened is open.
+    bool mEditing = false;
     std::vector<FCRef<DTableItem>> mResultItems;
 
     // What one Generate holds until it ends.

@@ -139,6 +139,12 @@ void DB_CustomMagicItem::EnableWondrousFields(bool on)
     for (QWidget* widget : {static_cast<QWidget*>(TextSubtype), static_cast<QWidget*>(TextWeight),
                             static_cast<QWidget*>(TextPounds), static_cast<QWidget*>(mSubtype), static_cast<QWidget*>(mWeight)})
         widget->setEnabled(on);
+    // Only a wondrous item has a subtype and a weight: another kind shows none rather than the
+    // last wondrous item's.
+    if (!on) {
+        mSubtype->setCurrentIndex(-1);
+        mWeight->setFloatValue(0.0f);
+    }
 }
 
 bool DB_CustomMagicItem::ShowRecord(UIListViewItem* row)

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStringBuilder>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -299,10 +300,29 @@ public:
 private:
     QTreeWidget* mView;
 };
+
+// A shipped record's row cannot be selected, yet the record the page shows is the current row,
+// reached by a click or by typing its name: the row is drawn highlighted all the same.
+class CurrentRowShown : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
+        const QModelIndex current = view != nullptr ? view->currentIndex() : QModelIndex();
+        if (current.isValid() && current.row() == index.row() && current.parent() == index.parent())
+            option->state |= QStyle::State_Selected;
+    }
+};
 } // namespace
 
 void SetupListView(QTreeWidget* view, const QStringList& columns)
 {
+    view->setItemDelegate(new CurrentRowShown(view));
     view->setColumnCount(int(columns.size()));
     view->setHeaderLabels(columns);
     view->setRootIsDecorated(false);

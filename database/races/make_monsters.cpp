@@ -220,6 +220,12 @@ bool Fill(DRace& race, const QJsonObject& d)
     for (const QJsonValue& feature : d.value(Key("features")).toArray())
         race.AddRaceFeature(FCString(feature.toString()));
     race.SetPortraitName(FCString(d.value(Key("portrait")).toString()));
+    // The notes, in the order of [types Race Description].
+    const QJsonArray texts = d.value(Key("texts")).toArray();
+    if (!Check(texts.size() == DRace::kRaceTextCount, name, "seven notes"))
+        return false;
+    for (int i = 0; i < DRace::kRaceTextCount; ++i)
+        race.SetRaceText(i, FCString(texts.at(i).toString()));
     // Proficient with the weapons and armour of its entry.
     for (const QJsonValue& weapon : d.value(Key("weaponProfs")).toArray())
         if (!race.HasWeaponProf(Guid(weapon)))

@@ -128,6 +128,12 @@ bool Fill(DRace& race, const QJsonObject& description)
     for (const QJsonValue& feature : description.value(QStringLiteral("features")).toArray())
         race.AddRaceFeature(FCString(feature.toString()));
     race.SetPortraitName(FCString(description.value(QStringLiteral("portrait")).toString()));
+    // The notes, in the order of [types Race Description].
+    const QJsonArray texts = description.value(QStringLiteral("texts")).toArray();
+    if (!Check(texts.size() == DRace::kRaceTextCount, name, "seven notes"))
+        return false;
+    for (int i = 0; i < DRace::kRaceTextCount; ++i)
+        race.SetRaceText(i, FCString(texts.at(i).toString()));
     return true;
 }
 

@@ -29,6 +29,7 @@ import facts
 import gen_classes
 import gen_domains
 import gen_feats
+import race_texts
 
 OUTPUT = os.path.join(facts.ROOT, 'database', 'races', 'monsters.json')
 SQL_NAME = 'monsters.sql'
@@ -120,6 +121,20 @@ def document_name(name):
         match = re.fullmatch(r'(.+) %s' % kind, head)
         if match and not CLASSED.match(name):
             return '%s, %s%s' % (kind, match.group(1), (', ' + rest) if comma else '')
+    return name
+
+
+# Words that tell one of a kind's forms before the kind's name ("Adult Arrowhawk"): its monster is
+# listed with the kind ("Arrowhawk, Adult"). Its race document keeps the row's name, which the
+# monsters users saved name their race by.
+FORMS = ['Juvenile', 'Adult', 'Elder', 'Minor', 'Average', 'Greater']
+
+
+def monster_name(name):
+    """'Adult Arrowhawk' -> 'Arrowhawk, Adult'; any other document name as it is."""
+    form, blank, kind = name.partition(' ')
+    if form in FORMS and kind and ',' not in kind:
+        return '%s, %s' % (kind, form)
     return name
 
 
@@ -1040,6 +1055,8 @@ def main(argv=None):
             'sizeStats': size_stats(row, size),
             'features': features,
             'portrait': portrait(row['name'], type_name),
+            # The notes: a race made from a member with class levels leaves that member's attacks out.
+            'texts': race_texts.monster_texts(row, with_combat=racial_dice is None),
             'weaponProfs': weapon_profs,
             'raceFlags': race_flags,
         }
@@ -1112,7 +1129,7 @@ def main(argv=None):
             fail('two monsters named %r' % name)
         race_names.add(name)
         races.append(race_of(row, name, MONSTERS))
-        monsters.append(dict(block(row), file=name, row=row['name'], race=name, raceFolder='Fauna Register',
+        monsters.append(dict(block(row), file=monster_name(name), row=row['name'], race=name, raceFolder='Fauna Register',
                              classes=[]))
 
     for row, match in classed_rows:

@@ -19,6 +19,7 @@ import sys
 import facts
 import gen_classes
 import gen_race_pages
+import race_texts
 
 OUTPUT = os.path.join(facts.ROOT, 'database', 'races', 'races.json')
 
@@ -201,6 +202,7 @@ def main(argv=None):
             'weights': [[int(body[g]['base_weight_lb'])] + dice(body[g]['weight_multiplier']) for g in (0, 1)],
             'sizeStats': [width, length, float(reach)],
             'features': traits,
+            'texts': race_texts.race_texts(race, age),
         })
 
     with open(facts.output(OUTPUT, argv), 'w', encoding='utf-8') as f:

@@ -325,6 +325,7 @@ void CharRollDialog::ChooseMethod(int id)
     if (mLowRollCheck)
         mRollButton->setText(tr("Roll"));
     mFrameBasePoints_2->show();
+    mFrameBasePoints->show();
     mFrameCost->show();
     if (id == 6 || id == 7)
         mPointBudget = 25;
@@ -336,17 +337,25 @@ void CharRollDialog::ChooseMethod(int id)
             mRollDice[size_t(i)].RemoveAll();
             mFrameBaseValue[i]->setText(QString::number(kStandardArray[i]));
         }
+        // No budget: no box for what is left of one.
         mFrameBasePoints->setText(QString());
+        mFrameBasePoints->hide();
         mFrameBasePoints_2->hide();
     }
     if (id == 9) {
         mPointBudget = 10000;
         mFrameBasePoints->setText(QString());
+        mFrameBasePoints->hide();
         mFrameBasePoints_2->hide();
     }
 
     ShowModeFrames();
     if (IsPointBuy(id)) {
+        // The boxes add to a starting score, which the caption names: 16 typed gives 19.
+        const int start = id == 9 ? 3 : 8;
+        TextFrameRolled_2_3->setText(tr("Add to %1").arg(start));
+        for (QSpinBox* box : mFrameAddBox)
+            box->setToolTip(tr("The score is %1 plus the number entered here.").arg(start));
         mFrameBase->show();
         mFrameAdd->show();
         mFrameCost->setVisible(id != 9);
@@ -428,6 +437,7 @@ void CharRollDialog::RecomputePointBuy()
     const int remaining = mPointBudget - mPointsSpent;
     if (mRollMethod != 9) {
         mFrameBasePoints->setText(QString::number(remaining));
+        mFrameBasePoints->show();
         mFrameBasePoints_2->show();
         mFrameCostPoints->setText(QString::number(mPointsSpent));
     }

@@ -110,6 +110,8 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
         QLabel* caption = RollDialogBaseCaption(frame, text, name);
         caption->setFixedHeight(captionHeight);
         frame->layout()->addWidget(caption);
+        if (frame == mFrameAdd)
+            TextFrameRolled_2_3 = caption;
     }
 
     for (int i = 0; i < 6; ++i) {

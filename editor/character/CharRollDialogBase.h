@@ -51,6 +51,7 @@ public:
     QLabel* mFrameBasePoints_2;
     QLabel* mFrameBasePoints;
     QFrame* mFrameAdd;
+    QLabel* TextFrameRolled_2_3;
     QSpinBox* mFrameAddBox[6];
     QFrame* mFrameCost;
     QLabel* mFrameCostValue[6];

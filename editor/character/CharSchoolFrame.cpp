@@ -364,6 +364,33 @@ void CharSchoolFrame::UpdateProhibitedStates()
         row->SetItemState(unusable ? UIItemBase::StateUnusable : 0);
     }
     Util::UpdateSelectionStatus(mFromList2);
+    UpdateProhibitedHint(full);
+}
+
+void CharSchoolFrame::UpdateProhibitedHint(bool full)
+{
+    // The schools this number leaves greyed that another number the box offers would let the
+    // user give up: the hint names that number, so a specialist sees where the others are.
+    QString other;
+    const int required = mCharacter->GetNumProhibitedSchools();
+    if (!full && mCharacter->GetProhibitedSchoolCount() == 0 && mNumProhibited->isEnabled()) {
+        for (int entry = 0; entry < mNumProhibited->count() && other.isEmpty(); ++entry) {
+            const int number = mNumProhibited->itemData(entry).toInt();
+            if (number == required)
+                continue;
+            mCharacter->SetNumProhibitedSchools(number);
+            for (int i = 0; i < mFromList2->topLevelItemCount() && other.isEmpty(); ++i) {
+                UIListViewGuidItem* row = SchoolGuidRow(mFromList2->topLevelItem(i));
+                if (row != nullptr && row->GetItemState() != 0 &&
+                    DHandBook::CanChooseProhibitedSchool(mCharacter, row->GetGuid()))
+                    other = mNumProhibited->itemText(entry);
+            }
+        }
+        mCharacter->SetNumProhibitedSchools(required);
+    }
+    mProhibitedHint->setText(other.isEmpty() ? QString()
+                                             : tr("Greyed schools can be given up under \"%1\": choose it above.").arg(other));
+    mProhibitedHint->setVisible(!other.isEmpty());
 }
 
 void CharSchoolFrame::FillProhibitedChosenList()

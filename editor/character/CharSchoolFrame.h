@@ -48,6 +48,7 @@ private:
     void FillNumProhibitedCombo();
     void FillProhibitedList();
     void UpdateProhibitedStates();
+    void UpdateProhibitedHint(bool full);
     void FillProhibitedChosenList();
     void UpdateProhibitedButtons();
     void AddProhibited();

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -85,11 +86,17 @@ CharSchoolFrameBase::CharSchoolFrameBase(QWidget* parent, const char* name, Qt::
     mClearButton2 = SchoolBaseButton(mActionButtonGroupBox2, mActionButtonGroup2, "mClearButton2", "&Clear All", 2);
     static_cast<QVBoxLayout*>(mActionButtonGroupBox2->layout())->addStretch(1);
     mToList2 = SchoolBaseList(right, "mToList2", "Prohibited School");
+    // Says which number of prohibited schools lets the greyed schools be chosen.
+    mProhibitedHint = new QLabel(right);
+    mProhibitedHint->setObjectName(QStringLiteral("mProhibitedHint"));
+    mProhibitedHint->setWordWrap(true);
+    mProhibitedHint->hide();
     rightGrid->addWidget(mNumProhibited, 0, 0, 1, 2);
-    rightGrid->addWidget(mFromList2, 1, 0, 2, 1);
-    rightGrid->addWidget(mActionButtonGroupBox2, 1, 1);
-    rightGrid->addWidget(mToList2, 2, 1);
-    rightGrid->setRowStretch(2, 1);
+    rightGrid->addWidget(mProhibitedHint, 1, 0, 1, 2);
+    rightGrid->addWidget(mFromList2, 2, 0, 2, 1);
+    rightGrid->addWidget(mActionButtonGroupBox2, 2, 1);
+    rightGrid->addWidget(mToList2, 3, 1);
+    rightGrid->setRowStretch(3, 1);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(11, 11, 11, 11);

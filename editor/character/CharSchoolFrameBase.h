@@ -5,6 +5,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QGroupBox;
 class QPushButton;
 class QSplitter;
@@ -30,6 +31,7 @@ public:
     QPushButton* mClearButton;
     QTreeWidget* mFromList2;
     QComboBox* mNumProhibited;
+    QLabel* mProhibitedHint;
     QGroupBox* mActionButtonGroupBox2;
     QButtonGroup* mActionButtonGroup2;
     QPushButton* mAddButton2;

@@ -9,6 +9,8 @@
 #include "editor/common/Util.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DDatabaseTables.h"
+#include "core/database/DSimpleInfo.h"
+#include "core/records/DRulesGuids.h"
 #include "core/records/DTemplateInfo.h"
 #include "core/records/Template.h"
 #include "core/rules/DHelp.h"
@@ -112,6 +114,17 @@ void CharTemplateFrame::FillFromList()
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     const QSignalBlocker quiet(mFromList);
     Util::FillListViewWithGuidTable(mFromList, kTableInfoTemplate, FCString(QStringLiteral("GUID")));
+    // The set each template comes from, as the other lists of records name it.
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<UIListViewGuidItem*>(mFromList->topLevelItem(i));
+        const DTemplateInfo* info = row != nullptr ? Template::getInfo(row->GetGuid()) : nullptr;
+        if (info == nullptr)
+            continue;
+        // A row without a set of its own belongs to the core rules.
+        const QUuid guid = info->GetSetTypeGuid().isNull() ? kSetCore : info->GetSetTypeGuid();
+        if (const DSimpleGuidInfo* set = DDatabase::GetSetInfo(guid))
+            row->setText(1, set->GetInfoName());
+    }
     QApplication::restoreOverrideCursor();
 }
 

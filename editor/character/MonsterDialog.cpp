@@ -17,11 +17,13 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 
@@ -114,6 +116,37 @@ void MonsterDialog::FillRaceList()
         file->PurgeCoreObject();
     }
     mRaceList->setSortingEnabled(true);
+    FitColumns();
+}
+
+void MonsterDialog::FitColumns()
+{
+    const QFontMetrics metrics(mRaceList->font());
+    // The room the list's delegate leaves beside a cell's text.
+    const int pad = 2 * (mRaceList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mRaceList) + 1) + 6;
+    int widths[3] = {0, 0, 0};
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        widths[0] = qMax(widths[0], metrics.horizontalAdvance(item->text(0)) + depth * mRaceList->indentation());
+        for (int column : {1, 2})
+            widths[column] = qMax(widths[column], metrics.horizontalAdvance(item->text(column)));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < mRaceList->topLevelItemCount(); ++i)
+        walk(mRaceList->topLevelItem(i), 1);
+    for (int column = 0; column < 3; ++column)
+        widths[column] = qMax(widths[column] + pad, mRaceList->header()->sectionSizeHint(column));
+    mRaceList->header()->setStretchLastSection(false);
+    mRaceList->setColumnWidth(1, widths[1]);
+    mRaceList->setColumnWidth(2, widths[2]);
+    const int bar = mRaceList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mRaceList);
+    const int wanted = widths[0] + widths[1] + widths[2] + 2 * mRaceList->frameWidth() + bar;
+    // The list spans the dialog within its margins (it may not be laid out yet).
+    const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+    const int shown = width() - margins.left() - margins.right();
+    if (wanted > shown)
+        resize(width() + wanted - shown, height());
+    mRaceList->setColumnWidth(0, qMax(shown, wanted) - 2 * mRaceList->frameWidth() - bar - widths[1] - widths[2]);
 }
 
 MonsterRaceItem* MonsterDialog::insertName(const QString& name)

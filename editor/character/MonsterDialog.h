@@ -30,6 +30,8 @@ public:
 
 protected:
     void FillRaceList();
+    // Every column as wide as its longest text, folded rows too; the dialog widens for them.
+    void FitColumns();
     MonsterRaceItem* insertName(const QString& name);
     void accept() override;
 

@@ -5,10 +5,23 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QString>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace formparts {
+
+// The help pane along a document window's bottom: four lines of its font high, as the character
+// window's, scrolling for a longer text.
+inline void SetHelpPaneHeight(QTextBrowser* pane)
+{
+    constexpr int kLines = 4;
+    const int margins = 2 * (pane->frameWidth() + int(pane->document()->documentMargin()));
+    pane->setFixedHeight(kLines * pane->fontMetrics().lineSpacing() + margins);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
 
 // A widget of the form with its object name.
 template <class T> T* Make(QWidget* parent, const char* name)

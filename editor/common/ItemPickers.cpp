@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -144,6 +145,12 @@ void ItemPick::Setup(DItemGeneratorValues* values, int mode)
     }
     if (mMagicFolder != nullptr)
         mMagicFolder->setExpanded(true);
+    // As wide as the longest kind with its indentation, beside the scroll bar.
+    mItemTypeList->resizeColumnToContents(0);
+    const int list = mItemTypeList->columnWidth(0) + 2 * mItemTypeList->frameWidth() +
+                     mItemTypeList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mItemTypeList);
+    if (list > mItemTypeList->width())
+        resize(width() + list - mItemTypeList->width(), height());
     Util::UpdateSelectionStatus(mItemTypeList);
     ItemSelected(mItemTypeList->selectedItems().value(0));
 }

@@ -1,5 +1,7 @@
 #include "editor/race/RaceSkillFrameBase.h"
 
+#include "editor/common/ContentColumns.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -64,10 +66,14 @@ RaceSkillFrameBase::RaceSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
     buttons->addWidget(mRemoveButton);
     buttons->addWidget(mClearButton);
     buttons->addStretch();
+    // The skills to choose from have three columns to the chosen ones' two: the wider list is
+    // theirs, each column as wide as its texts and the names the room left.
+    ContentColumns::NamesFirst(mFromList);
+    ContentColumns::NamesFirst(mToList);
     auto* lists = new QHBoxLayout;
-    lists->addWidget(mFromList, 1);
+    lists->addWidget(mFromList, 3);
     lists->addLayout(buttons);
-    lists->addWidget(mToList, 1);
+    lists->addWidget(mToList, 2);
 
     mRacialBonus = SkillBaseSpin(this, "mRacialBonus");
     mAttributeLabel = new QLabel(SkillBaseTr("Attribute:"), this);

@@ -1,4 +1,5 @@
 #include "editor/race/RaceWindowFrameBase.h"
+#include "editor/common/FormParts.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -58,14 +59,13 @@ RaceWindowFrameBase::RaceWindowFrameBase(QWidget* parent, const char* name, Qt::
 
     mHelpText = new QTextBrowser(this);
     mHelpText->setObjectName(QStringLiteral("mHelpText"));
-    mHelpText->setFixedHeight(20);
-    mHelpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    formparts::SetHelpPaneHeight(mHelpText);
     mHelpButton = new QPushButton(this);
     mHelpButton->setObjectName(QStringLiteral("mHelpButton"));
     mHelpButton->setFixedSize(20, 20);
     auto* help = new QHBoxLayout;
     help->addWidget(mHelpText);
-    help->addWidget(mHelpButton);
+    help->addWidget(mHelpButton, 0, Qt::AlignTop);
 
     auto* grid = new QGridLayout(this);
     grid->addLayout(header, 0, 0);

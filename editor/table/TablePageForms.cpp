@@ -124,8 +124,15 @@ TableMainFrameBase::TableMainFrameBase(QWidget* parent, const char* name, Qt::Wi
     grid->addWidget(Frame10, 0, 1);
     grid->addWidget(mGenerateList, 1, 0, 1, 2);
     grid->addWidget(mList, 2, 0, 1, 2);
-    grid->setRowStretch(1, 2);
-    grid->setRowStretch(2, 3);
+    // The documents to pick from (hundreds of monsters) show ten rows at least, the table's own
+    // rows six, and they share what room is left evenly.
+    const auto rows = [](QTreeWidget* list, int count) {
+        return count * (list->fontMetrics().height() + 4) + list->header()->sizeHint().height() + 2 * list->frameWidth();
+    };
+    mGenerateList->setMinimumHeight(rows(mGenerateList, 10));
+    mList->setMinimumHeight(rows(mList, 6));
+    grid->setRowStretch(1, 1);
+    grid->setRowStretch(2, 1);
 }
 
 TableSpecFrameBase::TableSpecFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QLayout>
 #include <QTimer>
 
 #include <climits>
@@ -47,6 +48,13 @@ TableWindowFrame::TableWindowFrame(QWidget* parent, const char* name, Qt::Window
         connect(page, &TableEditorFrame::dataChanged, this, &TableWindowFrame::FrameDataChanged);
         page->SetHelpBrowser(mHelpText);
         page->hide();
+    }
+
+    // The page area as high as the Rules page needs for its lists of documents and rows.
+    if (QLayout* rules = mPages[kRulesPage]->layout()) {
+        Frame->setMinimumHeight(qMax(Frame->minimumHeight(), rules->minimumSize().height()));
+        setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+        resize(size().expandedTo(minimumSize()));
     }
 
     mCategoryListWidth = mCategoryList->width();

@@ -1,4 +1,5 @@
 #include "editor/table/TableWindowFrameBase.h"
+#include "editor/common/FormParts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -65,15 +66,13 @@ TableWindowFrameBase::TableWindowFrameBase(QWidget* parent, const char* name, Qt
 
     mHelpText = new QTextBrowser(this);
     mHelpText->setObjectName(QStringLiteral("mHelpText"));
-    mHelpText->setFixedHeight(22);
-    mHelpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mHelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    formparts::SetHelpPaneHeight(mHelpText);
     mHelpButton = new QPushButton(this);
     mHelpButton->setObjectName(QStringLiteral("mHelpButton"));
     mHelpButton->setFixedSize(20, 20);
     auto* help = new QHBoxLayout;
     help->addWidget(mHelpText);
-    help->addWidget(mHelpButton);
+    help->addWidget(mHelpButton, 0, Qt::AlignTop);
 
     auto* grid = new QGridLayout(this);
     grid->addLayout(roll, 0, 0);

@@ -1,5 +1,7 @@
 #include "editor/treasure/TreasureWindowFrameBase.h"
 
+#include "editor/common/FormParts.h"
+
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,7 +14,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("TreasureWindo
 TreasureWindowFrameBase::TreasureWindowFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : UIDocFrame(parent, name != nullptr ? name : "TreasureWindowFrameBase", flags)
 {
-    setFixedSize(715, 440);
 
     mCategoryList = new QListWidget(this);
     mCategoryList->setObjectName(QStringLiteral("mCategoryList"));
@@ -27,10 +28,11 @@ TreasureWindowFrameBase::TreasureWindowFrameBase(QWidget* parent, const char* na
 
     mHelpText = new QTextBrowser(this);
     mHelpText->setObjectName(QStringLiteral("mHelpText"));
-    mHelpText->setGeometry(10, 405, 670, 25);
-    mHelpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mHelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    formparts::SetHelpPaneHeight(mHelpText);
+    mHelpText->setGeometry(10, 405, 670, mHelpText->height());
     mHelpButton = new QPushButton(this);
     mHelpButton->setObjectName(QStringLiteral("mHelpButton"));
     mHelpButton->setGeometry(685, 405, 25, 25);
+    // The pages above, the help pane of several lines below them.
+    setFixedSize(715, 415 + mHelpText->height());
 }

@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTest>
 #include <algorithm>
@@ -42,10 +44,33 @@ void ClickTab(QTabWidget* tabs, int index)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
+// Lists whose cells in view, every column, show whole: the end of the place's name, the list's.
+bool WholeCells(const QString& where, const QTreeView* list)
+{
+    static const std::pair<const char*, const char*> kLists[] = {{".rac > Skills", "mFromList"},
+                                                                 {".rac > Skills", "mToList"},
+                                                                 {"mNewMonsterAction", "mRaceList"},
+                                                                 {"Pick Item Type", "mItemTypeList"},
+                                                                 {"Pick Item Type 2", "mItemTypeList"}};
+    return std::any_of(std::begin(kLists), std::end(kLists), [&](const auto& whole) {
+        return where.endsWith(QLatin1String(whole.first)) && list->objectName() == QLatin1String(whole.second);
+    });
+}
+
+// The captions and the cells of the lists named above the window cuts, within a part of it.
+QStringList CutTextsOf(QWidget* window, const QString& where, QWidget* within = nullptr)
+{
+    QStringList cut = CutCaptions(window, where, within);
+    for (QTreeView* list : (within != nullptr ? within : window)->findChildren<QTreeView*>())
+        if (list->isVisible() && list->window() == window && WholeCells(where, list))
+            cut << CutCells(list, where);
+    return cut;
+}
+
 // The captions the window cuts with each tab of its tab widgets shown in turn.
 QStringList CutOnEveryTab(QWidget* window, const QString& where)
 {
-    QStringList cut = CutCaptions(window, where);
+    QStringList cut = CutTextsOf(window, where);
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         if (!tabs->isVisibleTo(window))
             continue;
@@ -54,7 +79,7 @@ QStringList CutOnEveryTab(QWidget* window, const QString& where)
             if (tab == shown || !tabs->isTabEnabled(tab) || !tabs->isTabVisible(tab))
                 continue;
             ClickTab(tabs, tab);
-            cut << CutCaptions(window, where + QStringLiteral(" > ") + tabs->tabText(tab), tabs->widget(tab));
+            cut << CutTextsOf(window, where + QStringLiteral(" > ") + tabs->tabText(tab), tabs->widget(tab));
         }
         ClickTab(tabs, shown);
     }
@@ -192,6 +217,15 @@ bool ClickRowNamed(QWidget* window, const char* listName, const QString& text)
     return false;
 }
 
+// A document window's help pane shows a help text of a few lines whole, not one line of it.
+QStringList ShortHelpPane(QWidget* window, const QString& where)
+{
+    const auto* help = window->findChild<QTextBrowser*>(QStringLiteral("mHelpText"));
+    if (help == nullptr || !help->isVisible() || help->viewport()->height() >= 3 * help->fontMetrics().lineSpacing())
+        return {};
+    return {QStringLiteral("%1: the help pane is %2 px high, less than three lines").arg(where).arg(help->viewport()->height())};
+}
+
 // Every page of a document window, reached through its page list, on every tab.
 QStringList CutOnEveryPage(QWidget* window, const QString& where, const QString& listName)
 {
@@ -300,7 +334,8 @@ private slots:
         QVERIFY(opened != nullptr);
         QWidget* window = opened->getWidget();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        const QStringList cut = CutOnEveryPage(window, document, QStringLiteral("mCategoryList"));
+        const QStringList cut =
+            CutOnEveryPage(window, document, QStringLiteral("mCategoryList")) + ShortHelpPane(window, document);
         window->close();
         QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
     }
@@ -315,6 +350,7 @@ private slots:
             QWidget* window = mHost->openWindows().last()->getWidget();
             QVERIFY(QTest::qWaitForWindowExposed(window));
             AddNew(cut, CutOnEveryPage(window, QString::fromLatin1(action), QStringLiteral("mCategoryList")));
+            cut << ShortHelpPane(window, QString::fromLatin1(action));
             mHost->openWindows().last()->setHasChanged(false);
             window->close();
         }
@@ -351,6 +387,18 @@ private slots:
         window->close();
         while (QApplication::overrideCursor() != nullptr)
             QApplication::restoreOverrideCursor();
+        QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+
+    // The dialogs of the File menu that make a new character or monster.
+    void newDocumentDialogs()
+    {
+        QStringList cut;
+        for (const char* action : {"mNewCharacterAction", "mNewMonsterAction"})
+            Visit(cut, QString::fromLatin1(action), [&] {
+                mHost->mainWindow()->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+                return true;
+            });
         QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
     }
 

@@ -1,5 +1,6 @@
 #include "tests/common/ClickRow.h"
 #include "tests/common/Shot.h"
+#include "tests/common/FactsTable.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DSimpleInfo.h"
 #include "System/FCFile.h"
@@ -36,6 +37,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -1094,6 +1096,49 @@ private slots:
         QVERIFY(menu->actions().isEmpty());
         QVERIFY(host.openWindows().isEmpty());
         delete first;
+        host.ShutDown();
+    }
+
+    // A kind's forms named before it ("Adult Arrowhawk") are listed with the kind in the Monster
+    // Generator; a monster's Notes page shows what its block says of it, each text chosen in its
+    // box.
+    void bundledMonstersListWithTheirKindAndShowTheirNotes()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        QPointer<QWidget> monsters = host.mainWindow()->openMonsterGenerator();
+        QVERIFY(monsters != nullptr);
+        auto* tree = monsters->findChild<QTreeWidget*>(QStringLiteral("mList"));
+        QVERIFY(tree != nullptr);
+        for (const QStringList& path : {QStringList{QStringLiteral("Arrowhawk"), QStringLiteral("Adult")},
+                                        QStringList{QStringLiteral("Arrowhawk"), QStringLiteral("Juvenile")},
+                                        QStringList{QStringLiteral("Xorn"), QStringLiteral("Average")}})
+            QVERIFY2(TreeRow(tree, path) != nullptr, qPrintable(path.join(QLatin1Char('/'))));
+        QVERIFY(TreeRow(tree, {QStringLiteral("Adult Arrowhawk")}) == nullptr);
+        QVERIFY(TreeRow(tree, {QStringLiteral("Average Xorn")}) == nullptr);
+        delete monsters.data();
+
+        const QStringList facts = FactsTable(FactsFile(QStringLiteral("monsters.csv"))).Column(QStringLiteral("name"));
+        const FactsTable blocks(FactsFile(QStringLiteral("monsters.csv")));
+        const int troll = int(facts.indexOf(QStringLiteral("Troll")));
+        QVERIFY(troll >= 0);
+        auto* window = dynamic_cast<CharWindow*>(host.openDocument(stagedDocument(QStringLiteral("Troll.mon"))));
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        showPage(window->GetFrame(), CharPages::kNotes);
+        QWidget* notes = window->GetFrame()->GetPage(CharPages::kNotes);
+        auto* kind = notes->findChild<QComboBox*>(QStringLiteral("mDescType"));
+        auto* text = notes->findChild<QTextEdit*>(QStringLiteral("mDescText"));
+        QVERIFY(kind != nullptr && text != nullptr);
+        QVERIFY(ClickComboEntry(kind, QStringLiteral("Special Qualities")));
+        QCOMPARE(text->toPlainText().split(QLatin1Char('\n')),
+                 blocks.Cell(troll, QStringLiteral("special_qualities")).split(QLatin1Char(';')));
+        QVERIFY(ClickComboEntry(kind, QStringLiteral("Habitat/Society")));
+        QVERIFY(
+            text->toPlainText().contains(QStringLiteral("Organization: ") + blocks.Cell(troll, QStringLiteral("organization"))));
+        SaveShot(window, QStringLiteral("troll-notes"));
+        window->setHasChanged(false);
         host.ShutDown();
     }
 

@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -261,8 +262,10 @@ TEST_F(Bestiary, TheAbolethIsAsItsBlockSays)
 
 TEST_F(Bestiary, NamesGoKindFirstAndClassedCreaturesKeepTheirBaseRace)
 {
+    // A kind's forms named before it ("Adult Arrowhawk") are listed with the kind, too.
     for (const char* name : {"Dragon, Red, Adult", "Dragon, Gold, Great Wyrm", "Giant, Frost", "Giant, Hill",
-                             "Elemental, Air, Small", "Archon, Hound", "Bear, Black", "Astral Construct, 1st-Level"})
+                             "Elemental, Air, Small", "Archon, Hound", "Bear, Black", "Astral Construct, 1st-Level",
+                             "Arrowhawk, Adult", "Xorn, Average", "Tojanida, Elder", "Barghest, Greater"})
         EXPECT_TRUE(QFile::exists(MonsterPath(QString::fromLatin1(name)))) << name;
 
     FCRef<DRace> dragon(DRace::CreateFromFile(FCString(RacePath(QStringLiteral("Dragon, Red, Adult"))), false));
@@ -303,6 +306,57 @@ TEST_F(Bestiary, NamesGoKindFirstAndClassedCreaturesKeepTheirBaseRace)
     ASSERT_NE(dwarf.get(), nullptr);
     ASSERT_NE(dwarf->GetRace(), nullptr);
     EXPECT_EQ(dwarf->GetRace()->GetRaceName(), QStringLiteral("Dwarf"));
+}
+
+// Each monster's race carries in its notes what its block in the facts says of it: kind, attacks,
+// special attacks and qualities, habitat, level adjustment and advancement.
+TEST_F(Bestiary, EveryMonsterRaceHasTheNotesOfItsBlock)
+{
+    const FactsTable blocks(FactsFile(QStringLiteral("monsters.csv")));
+    ASSERT_FALSE(blocks.IsEmpty()) << "no database/facts/monsters.csv";
+    QMap<QString, int> rowOf;
+    for (int row = 0; row < blocks.RowCount(); ++row)
+        rowOf.insert(blocks.Cell(row, QStringLiteral("name")), row);
+    const auto items = [](const QString& cell) {
+        QStringList out;
+        for (const QString& item : cell.split(QLatin1Char(';')))
+            if (!item.trimmed().isEmpty())
+                out << item.trimmed();
+        return out;
+    };
+    int checked = 0;
+    for (const Entry& entry : sEntries) {
+        // A race made from its own block (not a member's with class levels).
+        if (entry.classCount > 0 || entry.raceFolder.isEmpty() || !rowOf.contains(entry.row))
+            continue;
+        SCOPED_TRACE(entry.row.toStdString());
+        const int row = rowOf.value(entry.row);
+        FCRef<DRace> race(DRace::CreateFromFile(FCString(RacePath(entry.race, entry.raceFolder)), false));
+        ASSERT_NE(race.get(), nullptr);
+        const auto note = [&race](int index) { return QString(race->GetRaceText(index)); };
+        const QString size = blocks.Cell(row, QStringLiteral("size")).trimmed();
+        EXPECT_TRUE(note(0).startsWith(size + QLatin1Char(' ') + blocks.Cell(row, QStringLiteral("type")).trimmed()))
+            << note(0).toStdString();
+        const QString attack = blocks.Cell(row, QStringLiteral("attack")).trimmed();
+        if (!attack.isEmpty()) {
+            EXPECT_TRUE(note(1).contains(QStringLiteral("Attack: ") + attack)) << note(1).toStdString();
+        }
+        EXPECT_EQ(note(2).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  items(blocks.Cell(row, QStringLiteral("special_attacks"))));
+        EXPECT_EQ(note(3).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  items(blocks.Cell(row, QStringLiteral("special_qualities"))));
+        const QString environment = blocks.Cell(row, QStringLiteral("environment")).trimmed();
+        if (!environment.isEmpty()) {
+            EXPECT_TRUE(note(4).contains(QStringLiteral("Environment: ") + environment)) << note(4).toStdString();
+        }
+        const QString advancement = blocks.Cell(row, QStringLiteral("advancement")).trimmed();
+        if (!advancement.isEmpty()) {
+            EXPECT_TRUE(note(6).contains(QStringLiteral("Advancement: ") + advancement)) << note(6).toStdString();
+        }
+        ++checked;
+    }
+    // Every row but those with class levels and the forms of one kind's several members.
+    EXPECT_GT(checked, 500);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The bundled player races, pre-built characters, templates and companions, set up through the
 // rules engine as the program sets them up.
 #include "tests/bundled-content/StagedWorld.h"
+#include "tests/common/FactsTable.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
@@ -116,6 +117,46 @@ TEST_F(BundledRaces, APlayerRaceAddsNoHitDieToTheClassLevels)
         EXPECT_EQ(DHandBook::ComputeMaxSkillRank(fighter.get(), kSkillJump, QUuid()), 6.0f);
         EXPECT_EQ(fighter->GetChallengeRating(), 3.0f);
     }
+}
+
+// A player race's notes say what the facts hold of it: kind and speed, ability adjustments, racial
+// traits, favoured class and languages, ages.
+TEST_F(BundledRaces, PlayerRacesHaveTheNotesOfTheirFacts)
+{
+    const FactsTable races(FactsFile(QStringLiteral("races.csv")));
+    ASSERT_FALSE(races.IsEmpty()) << "no database/facts/races.csv";
+    int checked = 0;
+    for (int row = 0; row < races.RowCount(); ++row) {
+        const QString name = races.Cell(row, QStringLiteral("name"));
+        const QString path = Stage() + QStringLiteral("/Core/Races/") + name + QStringLiteral(".rac");
+        // The psionic races of the facts ship elsewhere.
+        if (!QFile::exists(path))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        FCRef<DRace> race(DRace::CreateFromFile(FCString(path), false));
+        ASSERT_NE(race.get(), nullptr);
+        const auto note = [&race](int index) { return QString(race->GetRaceText(index)); };
+        EXPECT_TRUE(note(0).startsWith(races.Cell(row, QStringLiteral("size")) + QLatin1Char(' ') +
+                                       races.Cell(row, QStringLiteral("type"))))
+            << note(0).toStdString();
+        EXPECT_TRUE(
+            note(0).contains(QStringLiteral("Base Land Speed: %1 ft.").arg(races.Cell(row, QStringLiteral("base_speed")))));
+        QStringList traits;
+        for (const QString& trait : races.Cell(row, QStringLiteral("racial_traits")).split(QLatin1Char(';')))
+            if (!trait.trimmed().isEmpty())
+                traits << trait.trimmed();
+        EXPECT_EQ(note(3).split(QLatin1Char('\n'), Qt::SkipEmptyParts), traits);
+        // One class for each gender is listed as "Wizard (male), Cleric (female)".
+        QStringList classes = races.Cell(row, QStringLiteral("favored_class")).split(QLatin1Char(';'));
+        for (QString& one : classes)
+            one = one.trimmed();
+        const QString favored = classes.join(QStringLiteral(", "));
+        EXPECT_TRUE(note(5).contains(QStringLiteral("Favored Class: ") + favored)) << note(5).toStdString();
+        EXPECT_TRUE(note(6).startsWith(QStringLiteral("Adulthood: "))) << note(6).toStdString();
+        ++checked;
+    }
+    // The seven core races and their subraces.
+    EXPECT_GE(checked, 7);
 }
 
 TEST_F(BundledRaces, PreBuiltCharactersHaveTheirNamesAndAbilityArrays)

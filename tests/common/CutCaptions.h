@@ -430,6 +430,39 @@ public:
         }
     }
 
+    // Every cell of the rows in view shows whole: within its column and within the list's view,
+    // the columns beyond its right edge included (a list the user must scroll to read).
+    void Cells(QTreeView* tree)
+    {
+        QAbstractItemModel* model = tree->model();
+        QHeaderView* header = tree->header();
+        if (model == nullptr || header->count() == 0)
+            return;
+        const QRect viewport = tree->viewport()->rect();
+        for (QModelIndex index = tree->indexAt(QPoint(viewport.left() + 1, viewport.top() + 1)); index.isValid();
+             index = tree->indexBelow(index)) {
+            if (tree->visualRect(index).top() >= viewport.bottom())
+                break;
+            for (int visual = 0; visual < header->count(); ++visual) {
+                const int column = header->logicalIndex(visual);
+                if (header->isSectionHidden(column) || (column != 0 && tree->isFirstColumnSpanned(index.row(), index.parent())))
+                    continue;
+                const QModelIndex cell = index.siblingAtColumn(column);
+                const QString text = cell.data(Qt::DisplayRole).toString();
+                if (text.isEmpty())
+                    continue;
+                const QRect rect = tree->visualRect(cell);
+                const int needed = static_cast<const QAbstractItemView*>(tree)->sizeHintForIndex(cell).width();
+                const int shown = qMax(0, qMin(rect.right(), viewport.right()) - qMax(rect.left(), viewport.left()) + 1);
+                if (shown < needed)
+                    mCut << QStringLiteral("%1: %2 cell \"%3\" needs %4 px, its column shows %5 px")
+                                .arg(mWhere, tree->objectName(), text)
+                                .arg(needed)
+                                .arg(shown);
+            }
+        }
+    }
+
 private:
     // A plain list's entries, each within the list's view.
     void Entries(QListWidget* list)
@@ -469,6 +502,14 @@ private:
 inline QStringList CutCaptions(QWidget* window, const QString& where, QWidget* within = nullptr)
 {
     return cutcaptions::Checker(window, where, within != nullptr ? within : window).Run();
+}
+
+// The cells a list (shown) cuts in the rows in view, in every column.
+inline QStringList CutCells(QTreeView* list, const QString& where)
+{
+    cutcaptions::Checker checker(list->window(), where, list);
+    checker.Cells(list);
+    return checker.Cut();
 }
 
 // The names a list (shown) cuts in the rows in view: the texts of its first column.

@@ -4,6 +4,7 @@
 #include "tests/customize/ClassRows.h"
 #include "tests/customize/CustomizeWorld.h"
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/CutCaptions.h"
 #include "Customize/SpellTable.h"
 #include "editor/common/Util.h"
 #include "core/database/DDatabaseTables.h"
@@ -234,6 +235,17 @@ void ClassDialogsTest::domainValueAndEntryExcludeEachOther()
     QCOMPARE(dialog.mSpinVariable1->value(), -1);
     dialog.slot_add();
     QCOMPARE(Features(), QStringList{QStringLiteral("1|-1|%1|-1|-1").arg(ClassGuid(kDomainWar))});
+}
+
+// The features' list heads its columns whole, "Level" first, at the dialog's size.
+void ClassDialogsTest::featureHeadingsShowWhole()
+{
+    ClassFeature dialog;
+    dialog.SetupForClass(kClassUser, true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QStringList cut = CutCaptions(&dialog, QStringLiteral("Class Features"), dialog.mFeatureList);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void ClassDialogsTest::removeTakesExactlyTheRow()

@@ -16,6 +16,7 @@ private slots:
     void featureBoxesAndStoredColumns();
     void featureInfoTexts();
     void domainValueAndEntryExcludeEachOther();
+    void featureHeadingsShowWhole();
     void removeTakesExactlyTheRow();
     void spellRowsLoadByLevel();
     void levelNeedingBonus_data();

@@ -155,6 +155,15 @@ void FeatPageTest::typeAheadFindsTheFeatByName()
                                 .arg(c.column)
                                 .arg(QLatin1String(c.typed), page.mFeatList->currentItem()->text(0))));
         QCOMPARE(page.mFeatName->text(), QLatin1String(c.found));
+        // The row found is drawn highlighted, a shipped feat's too, as the record the page shows:
+        // in the highlight's colour (the style shades it a little) beside its texts.
+        const QRect found = page.mFeatList->visualItemRect(page.mFeatList->currentItem()) & page.mFeatList->viewport()->rect();
+        const QColor drawn = page.mFeatList->viewport()->grab().toImage().pixelColor(found.right() - 20, found.center().y());
+        const QColor highlight = page.mFeatList->palette().color(QPalette::Highlight);
+        QVERIFY2(qAbs(drawn.red() - highlight.red()) + qAbs(drawn.green() - highlight.green()) +
+                         qAbs(drawn.blue() - highlight.blue()) <
+                     16,
+                 qPrintable(drawn.name() + QStringLiteral(" drawn, the highlight is ") + highlight.name()));
         SaveShot(&page, QStringLiteral("feat-type-ahead-column-%1").arg(c.column));
     }
 }

@@ -203,6 +203,35 @@ void ItemPagesTest::newMagicItemPerKind()
     QCOMPARE(row->text(2), QStringLiteral("99 gp"));
 }
 
+// Only a wondrous item has a subtype and a weight: a ring shown after an amulet, or a new ring,
+// shows none, not the amulet's "Neck".
+void ItemPagesTest::onlyAWondrousItemShowsASubtype()
+{
+    Begin();
+    DB_CustomMagicItem page;
+    page.resize(900, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const auto firstOf = [&page](const char* kind) -> QTreeWidgetItem* {
+        for (int i = 0; i < page.mList->topLevelItemCount(); ++i)
+            if (page.mList->topLevelItem(i)->text(3) == QLatin1String(kind))
+                return page.mList->topLevelItem(i);
+        return nullptr;
+    };
+    QVERIFY(ClickRow(page.mList, firstOf("Wondrous")));
+    QVERIFY(!page.mSubtype->currentText().isEmpty());
+    QVERIFY(ClickRow(page.mList, firstOf("Ring")));
+    QCOMPARE(page.mType->currentText(), QStringLiteral("Ring"));
+    QCOMPARE(page.mSubtype->currentText(), QString());
+    QCOMPARE(page.mWeight->floatValue(), 0.0f);
+
+    QVERIFY(ClickRow(page.mList, firstOf("Wondrous")));
+    QTest::mouseClick(page.mNewButton, Qt::LeftButton);
+    QVERIFY(ClickComboEntry(page.mType, QStringLiteral("Ring")));
+    QCOMPARE(page.mSubtype->currentText(), QString());
+    QVERIFY(!page.mSubtype->isEnabled());
+}
+
 void ItemPagesTest::magicItemDeletedOnYesOnly()
 {
     Begin(QStringLiteral("INSERT INTO [info Rings] (Guid, Name, SetType, CoinCount, CoinType, HelpText) VALUES ('%1', "

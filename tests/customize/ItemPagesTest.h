@@ -18,6 +18,7 @@ private slots:
     void failingKindLeavesTheOthers();
     void newMagicItemPerKind_data();
     void newMagicItemPerKind();
+    void onlyAWondrousItemShowsASubtype();
     void magicItemDeletedOnYesOnly();
     void magicItemRowsAsHighAsTheirTexts_data();
     void magicItemRowsAsHighAsTheirTexts();

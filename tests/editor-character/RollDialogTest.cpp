@@ -481,3 +481,43 @@ void RollDialogTest::everyMethodOneWidthRowsAligned()
     }
     QApplication::setFont(usual);
 }
+
+// Point buy and free entry add the typed number to a starting score (8 and 3), and their column
+// says so; a method without a budget shows no box for one beneath the Base column.
+void RollDialogTest::typedAddsSayWhatTheyAddTo()
+{
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.get());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    struct Method
+    {
+        int id;
+        const char* typed;
+        const char* caption;
+        const char* base;
+        const char* left;
+    };
+    // Point buy: 8 + 6 = 14, which costs 6 of the 25 points; free entry: 3 + 16 = 19, no budget.
+    const Method methods[] = {
+        {6, "6", "Add to 8", "14", "19"}, {9, "16", "Add to 3", "19", nullptr}, {8, nullptr, nullptr, "15", nullptr}};
+    for (const Method& method : methods) {
+        const QString name = QStringLiteral("method %1").arg(method.id);
+        const int index = Util::GetIndexOfItemWithData(dialog->mRollMethodCombo, method.id);
+        QVERIFY2(ClickComboEntry(dialog->mRollMethodCombo, dialog->mRollMethodCombo->itemText(index)), qPrintable(name));
+        if (method.typed != nullptr) {
+            QSpinBox* box = dialog->mFrameAddBox[0];
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 4, box->height() / 2));
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromLatin1(method.typed));
+            const auto* caption = dialog->findChild<QLabel*>(QStringLiteral("TextFrameRolled_2_3"));
+            QVERIFY(caption != nullptr);
+            QCOMPARE(caption->text(), QString::fromLatin1(method.caption));
+        }
+        QCOMPARE(dialog->mFrameBaseValue[0]->text(), QString::fromLatin1(method.base));
+        QVERIFY2(dialog->mFrameBasePoints->isVisible() == (method.left != nullptr), qPrintable(name));
+        if (method.left != nullptr)
+            QCOMPARE(dialog->mFrameBasePoints->text(), QString::fromLatin1(method.left));
+        SaveShot(dialog.get(), QStringLiteral("roll-typed-%1").arg(method.id));
+    }
+}

@@ -22,4 +22,5 @@ private slots:
     void okAppliesNewScoresWithTheirEntries();
     void rollButtonOpensTheDialog();
     void everyMethodOneWidthRowsAligned();
+    void typedAddsSayWhatTheyAddTo();
 };

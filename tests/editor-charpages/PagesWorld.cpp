@@ -57,8 +57,10 @@ QString RowsSql()
             .arg(Q(kCommon), Q(kDwarven), Q(kElven), Q(kGiant), Q(kLanguageDraconic), Q(kLanguageAbyssal), Q(kLanguageCelestial),
                  Q(kLanguageInfernal)));
     add(QStringLiteral("INSERT INTO [info Template] (Guid, Name, HelpText) VALUES (%1, 'Skyborn', 'Touched by the sky.'),"
-                       " (%2, 'Gloomtouched', 'Touched by shadow.'), (%3, 'Wizardmarked', '');")
-            .arg(Q(kSkyborn), Q(kGloomtouched), Q(kWizardmarked)));
+                       " (%2, 'Gloomtouched', 'Touched by shadow.');")
+            .arg(Q(kSkyborn), Q(kGloomtouched)));
+    add(QStringLiteral("INSERT INTO [info Template] (Guid, Name, HelpText, SetType) VALUES (%1, 'Wizardmarked', '', %2);")
+            .arg(Q(kWizardmarked), Q(world::kSetUser)));
     // Wizardmarked asks for a wizard level (type 5: a class).
     add(QStringLiteral("INSERT INTO [info Template Requirements] (Guid, Id, Type, DataGuid, Data) VALUES (%1, %2, 5, %3, 1);")
             .arg(Q(W(910)), Q(kWizardmarked), Q(kWizard)));

@@ -34,7 +34,7 @@ inline const QUuid kCommon = W(800);
 inline const QUuid kDwarven = W(801);
 inline const QUuid kElven = W(802);
 inline const QUuid kGiant = W(803);
-// Templates: Skyborn and Gloomtouched ask for nothing, Wizardmarked for a wizard level.
+// Templates: Skyborn and Gloomtouched ask for nothing, Wizardmarked (the user's) for a wizard level.
 inline const QUuid kSkyborn = W(900);
 inline const QUuid kGloomtouched = W(901);
 inline const QUuid kWizardmarked = W(902);

@@ -47,6 +47,10 @@ void TemplatesPageTest::applyThenRemoveInReverse()
     auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
     QVERIFY(page != nullptr);
     QCOMPARE(Texts(page->mFromList), (QStringList{"Gloomtouched", "Skyborn", "Wizardmarked"}));
+    // Each names its set.
+    for (const auto& [guid, set] :
+         {std::pair{kSkyborn, "Core Rules"}, std::pair{kGloomtouched, "Core Rules"}, std::pair{kWizardmarked, "User"}})
+        QCOMPARE(GuidRow(page->mFromList, guid)->text(1), QString::fromLatin1(set));
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
 
     // A, then B: the to list keeps the order applied, only the last is removable.

@@ -561,6 +561,51 @@ void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
     QCOMPARE(wizard->GetSchool(), School(QStringLiteral("Divination")));
 }
 
+// A specialist who may give up one school or two starts on one, where only the schools he may
+// give up alone can be chosen: the page names the number under which the greyed ones can, and a
+// click there frees them.
+void FeaturePagesTest::aSpecialistIsToldWhereTheGreyedSchoolsAre()
+{
+    DDatabase::gameStyle = 0;
+    FCRef<DCharacter> wizard(fworld::Load(kWizard));
+    QVERIFY(wizard != nullptr);
+    wizard->SetActiveClassId(kClassWizard);
+    wizard->SetSchool(QUuid());
+    wizard->RemoveAllProhibitedSchools();
+    wizard->SetNumProhibitedSchools(1);
+    CharPageHarness harness(wizard.get(), fworld::Reports());
+    auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Evocation"))));
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QCOMPARE(wizard->GetSchool(), School(QStringLiteral("Evocation")));
+    // An evoker gives up one school or two; the page starts on one.
+    QCOMPARE(ComboData(page->mNumProhibited), (QList<int>{1, 2}));
+    QCOMPARE(page->mNumProhibited->currentData().toInt(), 1);
+    QStringList greyed;
+    for (int i = 0; i < page->mFromList2->topLevelItemCount(); ++i)
+        if (State(page->mFromList2->topLevelItem(i)) != 0)
+            greyed << page->mFromList2->topLevelItem(i)->text(0);
+    QVERIFY(!greyed.isEmpty());
+    const QString two = page->mNumProhibited->itemText(page->mNumProhibited->findData(2));
+    QVERIFY(page->mProhibitedHint->isVisible());
+    QVERIFY2(page->mProhibitedHint->text().contains(QLatin1Char('"') + two + QLatin1Char('"')),
+             qPrintable(page->mProhibitedHint->text()));
+    SaveShot(harness.window(), QStringLiteral("schools-specialist-hint"));
+
+    QVERIFY(ClickComboEntry(page->mNumProhibited, two));
+    QCOMPARE(wizard->GetNumProhibitedSchools(), 2);
+    // The hint now names the other number or nothing.
+    QVERIFY(!page->mProhibitedHint->text().contains(QLatin1Char('"') + two + QLatin1Char('"')));
+    int freed = 0;
+    for (const QString& name : greyed)
+        if (State(FindRow(page->mFromList2, name)) == 0)
+            ++freed;
+    QVERIFY(freed > 0);
+}
+
 // The help pane is shared by the pages: after another class is picked in the header, it
 // describes the row highlighted on the page shown (or nothing), never a row of another page or
 // one the list no longer highlights. A skill clicked on Skills, then a school on Schools.

@@ -23,6 +23,7 @@ private slots:
     void choosingTheNumberResetsProhibitedSchools();
     void deitiesAndDomains();
     void clicksChooseDeityDomainAndSchool();
+    void aSpecialistIsToldWhereTheGreyedSchoolsAre();
     void helpFollowsTheHighlightedRowAfterAClassChange();
     void cleaveFollowsPowerAttackAtOnce();
     void classGrantedDomainIsKept();

@@ -159,6 +159,9 @@ void MonsterGeneratorTest::theTreeListsEveryMonsterWithARace()
     QVERIFY(wolf != nullptr);
     QCOMPARE(wolf->text(1), QStringLiteral("Magical Beast"));
     QCOMPARE(wolf->text(2), QStringLiteral("6"));
+    // The set tells a user's monster from a shipped one of the same name.
+    QCOMPARE(panel.mList->headerItem()->text(3), QStringLiteral("Set"));
+    QCOMPARE(wolf->text(3), QStringLiteral("Core Rules"));
     QVERIFY(dynamic_cast<FileObjectItem*>(wolf)->GetFileObject() != nullptr);
     QVERIFY(panel.mList->currentItem() == panel.mList->topLevelItem(0));
 }

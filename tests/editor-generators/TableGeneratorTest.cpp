@@ -321,9 +321,12 @@ void TableGeneratorTest::init() { gworld::Reports().messages.clear(); }
 void TableGeneratorTest::theTreeFollowsTheNameParts()
 {
     TablePanel panel;
-    // The first entry is current, yet nothing is generated until a table is chosen.
+    // The first entry is current, yet nothing is generated until a table is chosen; Jump is
+    // there, as on the other generators, waiting for a result to open.
     QVERIFY(!panel.mGenerateButton->isEnabled());
-    QVERIFY(panel.mJumpButton->isHidden());
+    QVERIFY(!panel.mJumpButton->isEnabled());
+    QVERIFY(!panel.mJumpButton->isHidden());
+    QCOMPARE(panel.mJumpButton->text(), QStringLiteral("&Jump to Editor"));
     QVERIFY(!panel.mChangeName->isEnabled());
     QTreeWidgetItem* counts = Leaf(panel.mList, {QStringLiteral("Counts"), QStringLiteral("Seven")});
     QVERIFY(counts != nullptr);
@@ -416,7 +419,7 @@ void TableGeneratorTest::everyMatchingRowGivesAResult()
     QVERIFY(Results(panel.mGenerateList).contains(QStringLiteral("Text/Horde=20000")));
     // A text result offers neither Jump nor a new name.
     panel.mGenerateList->setCurrentItem(ResultRow(panel.mGenerateList, QStringLiteral("Text")));
-    QVERIFY(panel.mJumpButton->isHidden());
+    QVERIFY(!panel.mJumpButton->isEnabled());
     QVERIFY(!panel.mChangeName->isEnabled());
 }
 
@@ -447,11 +450,11 @@ void TableGeneratorTest::monsterResultsGetDocumentsCleanedUp()
         QCOMPARE(Bytes(DocumentOf(row)), goblin);
         QCOMPARE(row->GetFileObject()->GetObjectSet(), kSetUser);
         panel.mGenerateList->setCurrentItem(row);
-        QVERIFY(!panel.mJumpButton->isHidden());
+        QVERIFY(panel.mJumpButton->isEnabled());
         QCOMPARE(panel.mJumpButton->text(), QStringLiteral("&Jump to Monster Editor"));
         QVERIFY(panel.mChangeName->isEnabled());
         panel.mGenerateList->setCurrentItem(row->parent());
-        QVERIFY(panel.mJumpButton->isHidden());
+        QVERIFY(!panel.mJumpButton->isEnabled());
 
         panel.mAppendBox->setChecked(true);
         QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
@@ -656,7 +659,7 @@ void TableGeneratorTest::theHoardHoldsEveryTreasureRolled()
     // hoard's value.
     const auto jump = [&panel](QStringList& rows, QString& value) {
         SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
-        if (!ClickRow(panel.mGenerateList, row) || !panel.mJumpButton->isVisible())
+        if (!ClickRow(panel.mGenerateList, row) || !panel.mJumpButton->isEnabled())
             return false;
         rows.clear();
         value.clear();
@@ -751,12 +754,12 @@ void TableGeneratorTest::theFirstTableGeneratesOnItsFirstClick()
     SortCountListItem* goblin = ResultRow(panel.mGenerateList, QStringLiteral("Monster"));
     QVERIFY(goblin != nullptr);
     Click(panel.mGenerateList, goblin);
-    QVERIFY(!panel.mJumpButton->isHidden());
+    QVERIFY(panel.mJumpButton->isEnabled());
     QTest::mouseClick(panel.mGenerateButton, Qt::LeftButton);
     QCOMPARE(goblin->text(1), QStringLiteral("4"));
-    QVERIFY(panel.mJumpButton->isHidden());
+    QVERIFY(!panel.mJumpButton->isEnabled());
     Click(panel.mGenerateList, goblin);
-    QVERIFY(!panel.mJumpButton->isHidden());
+    QVERIFY(panel.mJumpButton->isEnabled());
     QVERIFY(panel.mChangeName->isEnabled());
 }
 
@@ -836,7 +839,7 @@ void TableGeneratorTest::anUnwritableFolderIsReportedOnce()
     QVERIFY(panel.FilesToCleanUp().isEmpty());
     // Nothing to open.
     Click(panel.mGenerateList, ResultRow(panel.mGenerateList, QStringLiteral("Monster")));
-    QVERIFY(panel.mJumpButton->isHidden());
+    QVERIFY(!panel.mJumpButton->isEnabled());
 }
 
 void TableGeneratorTest::aLongGenerateShowsProgressAndCancels()
@@ -1094,4 +1097,44 @@ void TableGeneratorTest::anEndedSessionsDocumentsGoAtTheNextStart()
     QCOMPARE(records.entryList({QStringLiteral("*.record")}, QDir::Files), held);
     QCOMPARE(GeneratedDocuments::ClearLeftovers(), 0);
     QVERIFY(QFile::remove(goblin));
+}
+
+// A result double-clicked opens in its editor, which waits on the panel alone: another window
+// (the main window with its menus) still takes a click while the editor is open.
+void TableGeneratorTest::aJumpWindowLeavesOtherWindowsAtHand()
+{
+    QPushButton elsewhere(QStringLiteral("Elsewhere"));
+    int clicks = 0;
+    QObject::connect(&elsewhere, &QPushButton::clicked, [&clicks] { ++clicks; });
+    elsewhere.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+    TablePanel panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+    SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Monster"));
+    QVERIFY(row != nullptr);
+    bool opened = false;
+    int clicksWhileOpen = -1;
+    Poll editor([&] {
+        auto* window = qobject_cast<CharWindow*>(QApplication::activeModalWidget());
+        if (window == nullptr || !window->isVisible())
+            return false;
+        opened = true;
+        // Through the window system, as the user's click comes, which a modal window may block.
+        QTest::mouseClick(elsewhere.windowHandle(), Qt::LeftButton, {}, elsewhere.rect().center());
+        QTest::qWait(20);
+        clicksWhileOpen = clicks;
+        window->close();
+        return true;
+    });
+    // The two clicks of a double click, the second one's press a double click.
+    QWidget* viewport = panel.mGenerateList->viewport();
+    const QPoint middle = panel.mGenerateList->visualItemRect(row).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, middle);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, middle);
+    QVERIFY(opened);
+    QCOMPARE(clicksWhileOpen, 1);
+    // The panel waited, and takes clicks again.
+    QVERIFY(panel.isEnabled());
 }

@@ -34,4 +34,5 @@ private slots:
     void anEndedSessionsDocumentsGoAtTheNextStart();
     void theHoardHoldsEveryTreasureRolled();
     void picture();
+    void aJumpWindowLeavesOtherWindowsAtHand();
 };

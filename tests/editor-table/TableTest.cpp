@@ -552,6 +552,26 @@ void TableTest::unreadableDocumentsKeepTheirDetails()
     QVERIFY(Rules(window.get())->mUpdateButton->isEnabled());
 }
 
+// At the window's size the documents to pick from show ten rows at least.
+void TableTest::theDocumentListShowsTenRows()
+{
+    auto window = NewWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    TableMainFrame* page = Rules(window.get());
+    page->mGenerateList->clear();
+    for (int i = 0; i < 30; ++i)
+        page->InsertDocumentName(QStringLiteral("Monster %1").arg(i, 2, 10, QLatin1Char('0')));
+    QApplication::processEvents();
+    QTreeWidget* list = page->mGenerateList;
+    const QRect viewport = list->viewport()->rect();
+    int whole = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (viewport.contains(list->visualItemRect(list->topLevelItem(i))))
+            ++whole;
+    QVERIFY2(whole >= 10, qPrintable(QString::number(whole)));
+}
+
 void TableTest::aNewWindowShowsRulesAndTheRoll()
 {
     auto window = NewWindow();

@@ -25,6 +25,7 @@ private slots:
     void characterRowsStoreWhatDiffers();
     void unreadableDocumentsKeepTheirDetails();
     // Window.
+    void theDocumentListShowsTenRows();
     void aNewWindowShowsRulesAndTheRoll();
     void theChangedFlagRisesOnlyOnAChange();
     void saveAndReloadKeepTheTable();

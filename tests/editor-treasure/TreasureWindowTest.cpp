@@ -105,7 +105,12 @@ void TreasureWindowTest::aNewWindowShowsAnEmptyTreasurePage()
     QCOMPARE(page->mList->topLevelItemCount(), 0);
     QCOMPARE(page->mValue->text(), QStringLiteral("0 gp"));
     QCOMPARE(page->pos(), QPoint(115, 30));
-    QCOMPARE(window->GetFrame()->size(), QSize(715, 440));
+    // The pages above a help pane of several lines.
+    QCOMPARE(window->GetFrame()->width(), 715);
+    const auto* help = window->GetFrame()->findChild<QTextBrowser*>(QStringLiteral("mHelpText"));
+    QVERIFY(help != nullptr);
+    QVERIFY(help->height() >= 3 * help->fontMetrics().lineSpacing());
+    QCOMPARE(window->GetFrame()->height(), help->geometry().bottom() + 11);
 }
 
 // Edit and Remove act on the clicked row: off in an empty window and in a filled one until a
