@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+// A Small character's gear bought on the Purchase page and wielded on the Equip page, and the
+// Purchase page's lists (their order, their columns, barding, Clear All), driven by clicks in
+// the real character window on the bundled rules.
+class GearOfHisSizeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void halflingRogueBuysWieldsAndFinessesHisGear();
+    void sizeBoxShowsTheCharacterSizeUntilOverridden();
+    void listsSortByNameAndByTheClickedHeading();
+    void bardingOnlyForABodyThatIsNotHumanoid();
+    void clearAllAsksBeforeSellingEverything();
+    void headersAndNamesReadWhole();
+
+    // Only with VALTOR_SCREENSHOT_DIR set: the halfling's Purchase and Equip pages.
+    void pictures();
+};
