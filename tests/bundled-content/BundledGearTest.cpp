@@ -91,8 +91,7 @@ protected:
     static FCRef<DCharacter> NewCharacter(const char* race, const char* className)
     {
         FCRef<DCharacter> character(new DCharacter);
-        DHandBook::SetupCharacterWithRace(character.get(),
-                                          DObjectManager::FindObject(kObjectSetRaces, FCString(race), kSetCore));
+        DHandBook::SetupCharacterWithRace(character.get(), DObjectManager::FindObject(kObjectSetRaces, FCString(race), kSetCore));
         const QUuid classGuid = Class(className);
         EXPECT_FALSE(classGuid.isNull()) << className;
         character->AddHistory(classGuid, 1.0f);
@@ -148,9 +147,9 @@ TEST_F(BundledGear, EachBuysTheWeaponsOfHisSize)
         {"Gnome", kSizeSmall, "Small", "damage_small"},
         {"Human", kSizeMedium, "Medium", "damage_medium"},
     };
-    const char* const weapons[] = {"Shortbow", "Longbow",  "Shortbow, Composite", "Greatsword", "Greataxe",
-                                   "Rapier",   "Dagger",   "Longsword",           "Sling",      "Crossbow, Light",
-                                   "Whip",     "Halberd",  "Quarterstaff"};
+    const char* const weapons[] = {"Shortbow", "Longbow", "Shortbow, Composite", "Greatsword", "Greataxe",
+                                   "Rapier",   "Dagger",  "Longsword",           "Sling",      "Crossbow, Light",
+                                   "Whip",     "Halberd", "Quarterstaff"};
     for (const GearCase& c : cases) {
         const FCRef<DCharacter> character = NewCharacter(c.race, "Rogue");
         ASSERT_NE(character->GetSizeInfo(), nullptr) << c.race;
@@ -220,7 +219,8 @@ TEST_F(BundledGear, WeaponFinesseServesTheFinesseWeaponsOfHisSize)
             const QString name = mWeapons.Cell(row, QStringLiteral("name"));
             DWeaponInfo* record = Weapon(name);
             // Those sold as weapons of their own and used in melee.
-            if (record == nullptr || !mWeapons.Cell(row, QStringLiteral("kind")).split(QLatin1Char(';')).contains(QLatin1String("melee")))
+            if (record == nullptr ||
+                !mWeapons.Cell(row, QStringLiteral("kind")).split(QLatin1Char(';')).contains(QLatin1String("melee")))
                 continue;
             DChosenItem* bought = DPurchaseCatalogue(character.get()).Buy(record, 0, terms);
             ASSERT_NE(bought, nullptr) << qPrintable(name);

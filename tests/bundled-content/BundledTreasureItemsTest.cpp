@@ -67,8 +67,8 @@ TEST_F(BundledTreasureItems, EveryWondrousBandNamesAnItem)
     const FactsTable facts(FactsFile(QStringLiteral("random_magic_items.csv")));
     ASSERT_FALSE(facts.IsEmpty());
     // The two rows whose items the shipped records lacked, with the facts' names and prices.
-    for (const TableRow& c : {TableRow{"Random Wondrous Medium Items", "medium", 20},
-                              TableRow{"Random Wondrous Major Items", "major", 35}}) {
+    for (const TableRow& c :
+         {TableRow{"Random Wondrous Medium Items", "medium", 20}, TableRow{"Random Wondrous Major Items", "major", 35}}) {
         QString name;
         double gold = 0;
         for (int row = 0; row < facts.RowCount(); ++row)

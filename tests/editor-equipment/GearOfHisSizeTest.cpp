@@ -15,6 +15,8 @@
 #include "core/rules/DHandBook.h"
 #include "editor/character/CharEquipFrame.h"
 #include "editor/character/CharFeatFrame.h"
+#include "editor/character/CharFeatureFrame.h"
+#include "editor/character/CharStatsFrame.h"
 #include "editor/character/CharInvFrame.h"
 #include "editor/common/EditorListItems.h"
 
@@ -206,7 +208,8 @@ void GearOfHisSizeTest::halflingRogueBuysWieldsAndFinessesHisGear()
         QCOMPARE(row->text(sizeColumn), QStringLiteral("Small"));
         const qint64 before = gear::Copper(c.get());
         QVERIFY2(gear::BuyWeapon(purchase, QLatin1String(name)), name);
-        QCOMPARE(before - gear::Copper(c.get()), qRound64(gear::Weapons().Cell(facts, QStringLiteral("cost_gp")).toDouble() * 100 * costFactor));
+        QCOMPARE(before - gear::Copper(c.get()),
+                 qRound64(gear::Weapons().Cell(facts, QStringLiteral("cost_gp")).toDouble() * 100 * costFactor));
         QTreeWidgetItem* bought = gear::AnyRow(purchase->mToList, QLatin1String(name));
         QVERIFY2(bought != nullptr, name);
         QCOMPARE(bought->text(3), QStringLiteral("Small"));
@@ -326,7 +329,8 @@ void GearOfHisSizeTest::listsSortByNameAndByTheClickedHeading()
     QVERIFY(dynamic_cast<InventoryItem*>(page->mFromList->topLevelItem(0))->GetCopperCost() == prices.last());
 
     QVERIFY(gear::ClickHeading(page->mFromList, QStringLiteral("Weight")));
-    QVERIFY(gear::InReadingOrder(gear::ColumnTexts(page->mFromList, gear::Column(page->mFromList, QStringLiteral("Weight"))), true));
+    QVERIFY(
+        gear::InReadingOrder(gear::ColumnTexts(page->mFromList, gear::Column(page->mFromList, QStringLiteral("Weight"))), true));
 
     // The rings, with the user's own among them: by name, the sort kept from Weapons when the
     // kind has no such column.
@@ -430,7 +434,10 @@ void GearOfHisSizeTest::headersAndNamesReadWhole()
         for (int column = 0; column < header->count(); ++column) {
             const QString title = page->mFromList->headerItem()->text(column);
             if (header->sectionSize(column) < header->sectionSizeHint(column))
-                return QStringLiteral("%1: heading %2 is %3 of %4").arg(what, title).arg(header->sectionSize(column)).arg(header->sectionSizeHint(column));
+                return QStringLiteral("%1: heading %2 is %3 of %4")
+                    .arg(what, title)
+                    .arg(header->sectionSize(column))
+                    .arg(header->sectionSizeHint(column));
         }
         const int names = static_cast<QAbstractItemView*>(page->mFromList)->sizeHintForColumn(0);
         if (page->mFromList->columnWidth(0) < names)
@@ -447,6 +454,51 @@ void GearOfHisSizeTest::headersAndNamesReadWhole()
     QVERIFY(gear::TopRow(page->mFromList, QStringLiteral("Ring: Ring of Energy Resistance, Greater (Electricity)")) != nullptr);
     const QString cut = check(QStringLiteral("Rings"));
     QVERIFY2(cut.isEmpty(), qPrintable(cut));
+}
+
+// A paladin of 4th level with Dexterity 14 and Charisma 16 wearing a chain shirt: the Stats page
+// gives his touch and flat-footed armour class, the Features page what his smiting, laying on of
+// hands and turning amount to (class_feature_effects.csv).
+void GearOfHisSizeTest::paladinPagesShowHisArmorClassAndFeatureNumbers()
+{
+    FCRef<DCharacter> c(MakeCharacter(QStringLiteral("Human"), QStringLiteral("Paladin"), 500, 4));
+    QVERIFY(c != nullptr);
+    DHandBook::SetCharacterAbilityStatBase(c.get(), kAbilityDexterity, 14, true);
+    DHandBook::SetCharacterAbilityStatBase(c.get(), kAbilityCharisma, 16, true);
+    QVERIFY(Give(c.get(), Armor(QStringLiteral("Chain Shirt"))) != nullptr);
+    CharPageHarness h(c.get(), Reports());
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+
+    auto* equip = gear::ClickPage<CharEquipFrame>(h, QStringLiteral("Equip"));
+    QVERIFY(equip != nullptr);
+    QVERIFY(ClickComboEntry(equip->mCombo1, QStringLiteral("Armor and Shields")));
+    QVERIFY(ClickRow(equip->mFromList, gear::TopRow(equip->mFromList, QStringLiteral("Chain Shirt"))));
+    QTest::mouseClick(equip->mAddButton, Qt::LeftButton);
+
+    // armor.csv: a chain shirt +4 (Dexterity up to +4). Touch: 10 and Dexterity; flat-footed:
+    // 10 and the shirt.
+    const FactsTable armor(FactsFile(QStringLiteral("armor.csv")));
+    const int shirt = gear::FactsRow(armor, QStringLiteral("name"), QStringLiteral("Chain Shirt"));
+    QVERIFY(shirt >= 0);
+    const int dex = gear::Modifier(c->GetAbilityStat(kAbilityDexterity));
+    const int bonus = armor.Cell(shirt, QStringLiteral("armor_bonus")).toInt();
+    QVERIFY(dex <= armor.Cell(shirt, QStringLiteral("max_dex")).toInt());
+    auto* stats = gear::ClickPage<CharStatsFrame>(h, QStringLiteral("Stats"));
+    QVERIFY(stats != nullptr);
+    QCOMPARE(stats->mAC->text(), QString::number(10 + dex + bonus));
+    QCOMPARE(stats->mTouchAC->text(), QString::number(10 + dex));
+    QCOMPARE(stats->mFlatFootedAC->text(), QString::number(10 + bonus));
+
+    auto* features = gear::ClickPage<CharFeatureFrame>(h, QStringLiteral("Features"));
+    QVERIFY(features != nullptr);
+    const int cha = gear::Modifier(c->GetAbilityStat(kAbilityCharisma));
+    QCOMPARE(cha, 3);
+    // Smite evil once a day to 4th level, +Cha to attack and +level to damage; lay on hands
+    // level x Cha; turning 3 + Cha a day as a cleric three levels lower.
+    for (const QString& text : {QStringLiteral("Smite Evil (1/day, +3/+4)"), QStringLiteral("Lay on Hands (12 hp/day)"),
+                                QStringLiteral("Turn Undead (6/day, as a cleric of level 1)")})
+        QVERIFY2(gear::AnyRow(features->mToList, text) != nullptr, qPrintable(text));
 }
 
 void GearOfHisSizeTest::pictures()
@@ -481,4 +533,19 @@ void GearOfHisSizeTest::pictures()
     QTest::mouseClick(equip->mAddButton_2, Qt::LeftButton);
     QTest::qWait(50);
     QVERIFY(SaveShot(h.window(), QStringLiteral("equip-halfling")));
+    QVERIFY(gear::ClickPage<CharStatsFrame>(h, QStringLiteral("Stats")) != nullptr);
+    QTest::qWait(50);
+    QVERIFY(SaveShot(h.window(), QStringLiteral("stats-halfling")));
+    FCRef<DCharacter> paladin(MakeCharacter(QStringLiteral("Human"), QStringLiteral("Paladin"), 500, 4));
+    QVERIFY(paladin != nullptr);
+    DHandBook::SetCharacterAbilityStatBase(paladin.get(), kAbilityCharisma, 16, true);
+    CharPageHarness other(paladin.get(), Reports());
+    other.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(other.window()));
+    QVERIFY(gear::ClickPage<CharFeatureFrame>(other, QStringLiteral("Features")) != nullptr);
+    QTest::qWait(50);
+    QVERIFY(SaveShot(other.window(), QStringLiteral("features-paladin")));
+    QVERIFY(gear::ClickPage<CharFrame>(other, QStringLiteral("Stat Block")) != nullptr);
+    QTest::qWait(100);
+    QVERIFY(SaveShot(other.window(), QStringLiteral("stat-block-paladin")));
 }
