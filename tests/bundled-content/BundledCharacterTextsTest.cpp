@@ -241,10 +241,9 @@ TEST_F(BundledCharacterTexts, ClassFeaturesShowTheirNumbers)
         for (int i = 0; i < features.GetSize(); ++i)
             texts << QString(features.GetAt(i)->GetFeatureDescription(paladin.get()));
         const int smites = effect("Paladin", "smite_evil_per_day", level).toInt();
-        for (const QString& text :
-             {QStringLiteral("Smite Evil (%1/day, %2/%3)").arg(smites).arg(Signed(cha), Signed(level)),
-              QStringLiteral("Lay on Hands (%1 hp/day)").arg(level * cha),
-              QStringLiteral("Turn Undead (%1/day, as a cleric of level %2)").arg(3 + cha).arg(level - 3)})
+        for (const QString& text : {QStringLiteral("Smite Evil (%1/day, %2/%3)").arg(smites).arg(Signed(cha), Signed(level)),
+                                    QStringLiteral("Lay on Hands (%1 hp/day)").arg(level * cha),
+                                    QStringLiteral("Turn Undead (%1/day, as a cleric of level %2)").arg(3 + cha).arg(level - 3)})
             EXPECT_TRUE(texts.contains(text)) << qPrintable(text) << " in " << qPrintable(texts.join(QStringLiteral("; ")));
         // The stat block shows them as the Features page does.
         const QString block = Block(paladin.get());
