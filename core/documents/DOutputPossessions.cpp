@@ -359,8 +359,9 @@ void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCa
     endXMLElement(stream, "spell-save-dc");
     writeXMLElement(stream, "full-name", info->GetClassFullName());
     writeXMLElement(stream, "name", summary);
-    // A caster who prepares his spells casts those prepared, not those he knows or may choose.
-    writeXMLElement(stream, "prepares", caster->HasCasterFlag(kCasterPrepares) ? 1 : 0);
+    // 1: the spells listed are the class's list a caster who prepares picks from (a cleric's), none
+    // he has yet; a wizard's are his spellbook.
+    writeXMLElement(stream, "class-list", caster->HasCasterFlag(kCasterPrepares) && !caster->HasCasterFlag(kCasterKnows) ? 1 : 0);
 
     if (info->GetClassGuid() == kClassWizard) {
         WriteWizardCantrips(character, stream, sortSpells);
@@ -401,6 +402,7 @@ void WriteCasterPreparedSpells(DCharacter* character, QTextStream& stream, DSpel
     summary += QLatin1Char(')');
     startXMLElement(stream, "class");
     writeXMLElement(stream, "name", summary);
+    writeXMLElement(stream, "full-name", info->GetClassFullName());
     for (DChosenSpell* spell : SpellsOf(character->GetPreparedSpellSet())) {
         if (spell->GetCasterClassGuid() != caster->GetClassGuid() || spell->HasSpellFlag(kSpellOfRace) != race)
             continue;

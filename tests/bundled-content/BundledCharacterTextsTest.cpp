@@ -294,6 +294,20 @@ TEST_F(BundledCharacterTexts, APreparingCasterListsHisPreparedSpells)
     block = Block(cleric.get());
     EXPECT_TRUE(block.contains(QStringLiteral("):</b> Bless."))) << qPrintable(block);
     EXPECT_FALSE(block.contains(QStringLiteral("Cure Light Wounds"))) << qPrintable(block);
+
+    // A wizard's spellbook is his own: listed while he has nothing prepared, then his prepared
+    // spells instead.
+    const FCRef<DCharacter> wizard = Make("Human", "Wizard", 1, {10, 10, 10, 14, 10, 10});
+    block = Block(wizard.get());
+    EXPECT_TRUE(block.contains(QStringLiteral("Daze"))) << qPrintable(block);
+    const QUuid missile = GuidNamed("info Spell", QStringLiteral("Magic Missile"));
+    ASSERT_FALSE(missile.isNull());
+    ASSERT_NE(DHandBook::AddSpellPrepared(wizard.get(), missile, GuidNamed("info Class", QStringLiteral("Wizard")), 1, 1, 0,
+                                          FCArray<QUuid>()),
+              nullptr);
+    block = Block(wizard.get());
+    EXPECT_TRUE(block.contains(QStringLiteral("):</b> Magic Missile."))) << qPrintable(block);
+    EXPECT_FALSE(block.contains(QStringLiteral("Daze"))) << qPrintable(block);
 }
 
 } // namespace bundled_character_texts_test

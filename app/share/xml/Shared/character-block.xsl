@@ -183,9 +183,12 @@
 			</xsl:if>
 			<xsl:call-template name="break"/>
 		</xsl:if>
-		<!-- The spells each class casts: those a preparing caster has prepared (the list he may
-		     prepare from is no spell of his yet), the others' spells known. -->
-		<xsl:for-each select="spells-known/class[string(prepares) != '1' and spell] | spells-prepared/class">
+		<!-- The spells each class casts: those prepared, else those known (a wizard's spellbook); the
+		     class list a cleric prepares from is no spell of his, so without spells prepared he has
+		     "none prepared". -->
+		<xsl:variable name="prepared" select="spells-prepared/class[spell]"/>
+		<xsl:variable name="class-lists" select="spells-known/class[string(class-list) = '1']"/>
+		<xsl:for-each select="spells-known/class[spell and string(class-list) != '1' and not(full-name = $prepared/full-name)] | spells-prepared/class[spell or full-name = $class-lists/full-name]">
 			<xsl:call-template name="label">
 				<xsl:with-param name="text">
 					<xsl:text>Spells </xsl:text>
