@@ -167,8 +167,10 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     // The installation folder is only read: the user's documents and records go to his own.
     DOptions::SetUserPath(UserDirFromArguments(arguments));
     MakeUserFolders();
-    // The table generator's documents a crash left behind, before the document sets list them.
+    // The table generator's documents a crash left behind, before the document sets list them,
+    // and what killed saves left.
     GeneratedDocuments::ClearLeftovers();
+    FCFileManager::ClearLeftoverSaves();
     FCFileManager::SetCommandLine(arguments);
     FCFileManager::StartUp();
     FCClassInfo::InitializeClasses();
