@@ -33,4 +33,5 @@ private slots:
     void anEndedSessionsDocumentsGoAtTheNextStart();
     void theHoardHoldsEveryTreasureRolled();
     void picture();
+    void unreadableTablesAreNamedInOneMessage();
 };
