@@ -8,6 +8,7 @@
 #include "editor/character/CharWindow.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
 #include "core/character/DRace.h"
 #include "editor/common/ComboRows.h"
 #include "editor/common/Util.h"
@@ -560,6 +561,10 @@ DCharacter* CharacterFrame::decodeItem(QTreeWidgetItem* row)
             if (i == 0 && history.GetSize() > 1 && entry->GetLevel() <= 1.0f)
                 continue;
             entry->SetIsExClass(ClassBarsAlignment(entry->GetClassGuid(), alignmentId));
+            // The class follows its levels, as a change of race makes it: an ex-paladin of the
+            // pre-built human is one as much as one of another race.
+            if (DCharacterClass* own = character->GetClassPointer(entry->GetClassGuid()))
+                own->SetIsExClass(entry->GetIsExClass());
         }
         KeepFaithWithAlignment(character);
     }
@@ -567,6 +572,11 @@ DCharacter* CharacterFrame::decodeItem(QTreeWidgetItem* row)
     if (fallBack)
         DHandBook::ChangeCharacterRace(character, raceDocument);
     unloadRace();
+    // His day of spells follows what changed: spells his alignment, deity, domains or ability no
+    // longer allow give way to others of their level, new slots are filled.
+    for (int i = 0; i < character->GetClassCount(); ++i)
+        if (const DCharacterClass* entry = character->GetClassAtPosition(i))
+            DHandBook::PrepareSpellsForDay(character, entry->GetClassGuid(), {});
     return character;
 }
 

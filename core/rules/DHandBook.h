@@ -341,6 +341,18 @@ public:
     // Changes the caster's prepared counters by count (0: minus the spell's prepared count).
     static void RemoveSpellCostPrepared(DCharacter* character, DChosenSpell* spell, int count);
     static void RemoveAllSpellsPrepared(DCharacter* character);
+    // The spells the class may prepare in a slot of the level, by name: its list of the level (a
+    // wizard's spellbook and every cantrip), in a domain slot his domains' spells of the level,
+    // in a school slot his spellbook's of his school; none of an alignment the class bars him or
+    // of a school he has given up, none of a level he has no such slot of, none for an ex-druid
+    // or ex-paladin.
+    static QList<QUuid> GetSpellsCanPrepare(DCharacter* character, const QUuid& classGuid, int level, bool extraSlot);
+    // The class's day in full: the prepared spells he may not prepare now go (barred, given up,
+    // out of his list, spellbook or domains, beyond the slots of their level), and every free
+    // slot, domain and school slots too, takes a spell he may prepare there: the picks first in
+    // their order, then his domains in their order and the spells by name, each once before any
+    // comes twice. An ex-druid or ex-paladin prepares none.
+    static void PrepareSpellsForDay(DCharacter* character, const QUuid& classGuid, const QList<QUuid>& picks);
 
     // ---- Abilities, hit points, saves, initiative, armour class and base attack ----
     // The modifier of the new score minus that of the old.

@@ -4,7 +4,8 @@
 // "characters": the pre-built humans of every player class, levels 1 to 20, into
 // Core/Characters, each built on the installation's rules database by the rules engine one
 // level after the other, as the character editor builds them: with the experience of the level,
-// the weapon in hand and the armour worn, a cleric with his deity and domains.
+// the weapon in hand and the armour worn, a cleric with his deity and domains, the spells a
+// class learns (a wizard's spellbook) and a full day of the spells a class prepares.
 #include "System/DOptions.h"
 #include "System/FCFileManager.h"
 #include "System/FCObject.h"
@@ -237,8 +238,8 @@ struct Picks
     QList<int> enemyIncreases;
     // The option of a choice of the class's features (the ranger's combat style), by name.
     QString style;
-    // Spells the class knows, by name, taken first when it learns spells of their level.
-    QStringList spells;
+    // The spells the class learns or prepares, taken first at their level, in this order.
+    QList<QUuid> spells;
     // A cleric's alignment, deity and domains (0 and null: none given).
     int alignment = 0;
     QUuid deity;
@@ -290,8 +291,13 @@ bool ReadPicks(const QJsonObject& description, Picks& picks)
     for (const QJsonValue& level : description.value(QStringLiteral("enemyIncreases")).toArray())
         picks.enemyIncreases.append(level.toInt());
     picks.style = description.value(QStringLiteral("style")).toString();
-    for (const QJsonValue& spell : description.value(QStringLiteral("spells")).toArray())
-        picks.spells.append(spell.toString());
+    for (const QJsonValue& spell : description.value(QStringLiteral("spells")).toArray()) {
+        // The rules database keeps an apostrophe of a name as a backtick.
+        const QUuid guid = GuidByName(kTableInfoSpell, spell.toString().replace(QLatin1Char('\''), QLatin1Char('`')));
+        if (guid.isNull())
+            return Fail(picks.className + QStringLiteral(": no spell ") + spell.toString());
+        picks.spells.append(guid);
+    }
     for (const QJsonValue& enemy : description.value(QStringLiteral("enemies")).toArray()) {
         const int kind = EnemyKindByName(enemy.toString());
         if (kind < 0)
@@ -482,13 +488,13 @@ void ChooseStyle(DCharacter* character, const Picks& picks)
     }
 }
 
-// A class that knows its spells (not one that prepares them) learns as many of each level as it
-// may know: the spells of the picks first, then the rest of its list by name.
+// A class that knows its spells learns as many of each level as it may know: the spells of the
+// picks first, then the rest of its list by name; a wizard so fills his spellbook (his cantrips
+// are all his without learning), never with a spell of a school he has given up.
 void LearnSpells(DCharacter* character, const Picks& picks)
 {
     DCharacterClass* caster = character->GetClassPointer(picks.classGuid);
-    if (caster == nullptr || !caster->HasCasterFlag(DSpellCaster::kCasterKnows) ||
-        caster->HasCasterFlag(DSpellCaster::kCasterPrepares))
+    if (caster == nullptr || !caster->HasCasterFlag(DSpellCaster::kCasterKnows))
         return;
     odbc::PreparedStatement* statement = DDatabase::GetSpellsForClassLevelStmt();
     if (statement == nullptr)
@@ -507,8 +513,8 @@ void LearnSpells(DCharacter* character, const Picks& picks)
             continue;
         }
         std::sort(spells.begin(), spells.end(), [&picks](const auto& a, const auto& b) {
-            const qsizetype first = picks.spells.indexOf(a.first);
-            const qsizetype second = picks.spells.indexOf(b.first);
+            const qsizetype first = picks.spells.indexOf(a.second);
+            const qsizetype second = picks.spells.indexOf(b.second);
             if ((first >= 0) != (second >= 0))
                 return first >= 0;
             return first >= 0 ? first < second : a.first < b.first;
@@ -517,6 +523,9 @@ void LearnSpells(DCharacter* character, const Picks& picks)
             if (caster->GetRemainingSpellsCanKnow(level) <= 0)
                 break;
             if (character->HasKnownSpell(spell.second, picks.classGuid, 0))
+                continue;
+            if (character->GetProhibitedSchoolCount() > 0 &&
+                character->IsSchoolProhibited(DDatabase::GetSpellSchool(spell.second)))
                 continue;
             FCRef<DChosenSpell> known(new DChosenSpell(spell.second, picks.classGuid));
             known->SetSpellLevel(level);
@@ -586,6 +595,8 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
             DHandBook::ComputeAndSetExperiencePoints(character.get());
             // Domain slots and anything else of the spells that the domains change.
             DHandBook::ComputeAndSetSpellData(character.get());
+            // A full day of spells in the slots the level brings, the picks first.
+            DHandBook::PrepareSpellsForDay(character.get(), picks.classGuid, picks.spells);
             character->AddChangeFlag(DCharacter::kChangeEverything);
             character->HandleHasChanged();
             DHandBook::PrepareForLevelUp(character.get());

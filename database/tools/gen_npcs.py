@@ -35,8 +35,13 @@ requirements are met; a ranger's favoured enemies in the listed order (Humanoid 
 Beast, Undead, Giant, Dragon) as the class grants the choices, one at 1st level and one more at
 every fifth, and the first of them +2 more at each level of class_feature_effects.csv's
 favored_enemy_bonus_increase; the ranger's combat style (archery), whose feats its levels bring;
-a class that knows its spells without preparing them (bard, sorcerer, the psionic classes) learns
-as many of each level as it may know, the listed spells first and then its list by name.
+a class that knows its spells (bard, sorcerer, the psionic classes, and the wizard, whose spellbook
+holds them) learns as many of each level as it may know, the listed spells first and then its list
+by name; a class that prepares its spells (cleric, druid, paladin, ranger, wizard) prepares a full
+day, every slot of his class table, bonus spells and domain slots, with the listed spells first
+(a wizard's from his spellbook), then its list by name. The lists are typical picks of each level:
+no cure spell for the cleric, who casts those in place of others, nor a summoning for the druid,
+likewise; spells an alignment bars the generator replaces.
 
     python3 database/tools/gen_npcs.py [--facts DIR]
 """
@@ -86,11 +91,41 @@ PICKS = {
                  feats=['Improved Initiative', 'Weapon Finesse', 'Dodge', 'Combat Expertise', 'Iron Will',
                         'Lightning Reflexes', 'Toughness']),
     'Cleric': dict(name='Brother Aldric Venn', abilities=[13, 8, 14, 10, 15, 12], key=4, weapon='Mace, Heavy', armor='Breastplate',
+                   spells=['Guidance', 'Resistance', 'Detect Magic', 'Light', 'Read Magic', 'Create Water', 'Mending',
+                           'Purify Food and Drink', 'Virtue', 'Bless', 'Shield of Faith', 'Divine Favor',
+                           'Protection from Evil', 'Sanctuary', 'Command', 'Remove Fear', 'Entropic Shield',
+                           'Magic Weapon', 'Endure Elements', "Bull's Strength", 'Hold Person', 'Aid',
+                           'Spiritual Weapon', "Bear's Endurance", 'Silence', "Owl's Wisdom", 'Restoration (Lesser)',
+                           'Resist Energy', 'Zone of Truth', 'Delay Poison', 'Prayer', 'Dispel Magic', 'Magic Vestment',
+                           'Searing Light', 'Protection from Energy', 'Remove Curse', 'Invisibility Purge', 'Daylight',
+                           'Remove Disease', 'Divine Power', 'Freedom of Movement', 'Restoration', 'Death Ward',
+                           'Magic Weapon (Greater)', 'Dismissal', 'Neutralize Poison', 'Spell Immunity', 'Flame Strike',
+                           'Righteous Might', 'True Seeing', 'Break Enchantment', 'Spell Resistance', 'Raise Dead',
+                           'Dispel Evil', 'Heal', 'Blade Barrier', "Heroes' Feast", 'Dispel Magic (Greater)',
+                           'Word of Recall', 'Banishment', 'Holy Word', 'Destruction', 'Restoration (Greater)',
+                           'Resurrection', 'Repulsion', 'Regenerate', 'Holy Aura', 'Fire Storm', 'Antimagic Field',
+                           'Spell Immunity (Greater)', 'Earthquake', 'Dimensional Lock', 'Miracle', 'Heal (Mass)',
+                           'Implosion', 'Gate', 'True Resurrection', 'Storm of Vengeance'],
                    alignment='Neutral Good', deity='Mirethe of the Open Hand', domains=['Good', 'Healing'],
                    skills=['Concentration', 'Heal', 'Diplomacy', 'Spellcraft'],
                    feats=['Combat Casting', 'Toughness', 'Improved Initiative', 'Iron Will', 'Great Fortitude',
                           'Lightning Reflexes', 'Power Attack']),
     'Druid': dict(name='Maren Oakhollow', abilities=[10, 13, 14, 12, 15, 8], key=4, weapon='Scimitar', armor='Hide',
+                  spells=['Guidance', 'Resistance', 'Detect Magic', 'Light', 'Flare', 'Create Water', 'Know Direction',
+                          'Mending', 'Purify Food and Drink', 'Virtue', 'Entangle', 'Produce Flame',
+                          'Cure Light Wounds', 'Faerie Fire', 'Magic Fang', 'Longstrider', 'Speak with Animals',
+                          'Obscuring Mist', 'Goodberry', 'Shillelagh', 'Barkskin', 'Flame Blade', "Bull's Strength",
+                          "Bear's Endurance", "Cat's Grace", "Owl's Wisdom", 'Heat Metal', 'Resist Energy',
+                          'Flaming Sphere', 'Fog Cloud', 'Call Lightning', 'Magic Fang (Greater)',
+                          'Protection from Energy', 'Spike Growth', 'Cure Moderate Wounds', 'Neutralize Poison',
+                          'Dominate Animal', 'Sleet Storm', 'Remove Disease', 'Flame Strike', 'Ice Storm',
+                          'Freedom of Movement', 'Dispel Magic', 'Rusting Grasp', 'Cure Serious Wounds', 'Spike Stones',
+                          'Wall of Fire', 'Call Lightning Storm', 'Stoneskin', 'Baleful Polymorph', 'Death Ward',
+                          'Tree Stride', 'Insect Plague', 'Fire Seeds', 'Dispel Magic (Greater)',
+                          "Bull's Strength (Mass)", 'Wall of Stone', 'Antilife Shell', 'Liveoak', 'Fire Storm', 'Heal',
+                          'Creeping Doom', 'Sunbeam', 'True Seeing', 'Control Weather', 'Earthquake', 'Finger of Death',
+                          'Sunburst', 'Whirlwind', 'Word of Recall', 'Storm of Vengeance', 'Elemental Swarm',
+                          'Foresight', 'Shapechange', 'Regenerate'],
                   skills=['Concentration', 'Handle Animal', 'Survival', 'Spot', 'Listen'],
                   feats=['Combat Casting', 'Toughness', 'Improved Initiative', 'Iron Will', 'Great Fortitude',
                          'Lightning Reflexes', 'Alertness']),
@@ -104,10 +139,22 @@ PICKS = {
                  feats=['Dodge', 'Mobility', 'Improved Initiative', 'Toughness', 'Iron Will', 'Alertness',
                         'Lightning Reflexes']),
     'Paladin': dict(name='Dame Isolde Brightward', abilities=[15, 8, 13, 10, 12, 14], key=0, weapon='Longsword', armor='Full Plate',
+                    spells=['Bless', 'Divine Favor', 'Bless Weapon', 'Protection from Evil', 'Cure Light Wounds',
+                            'Magic Weapon', 'Restoration (Lesser)', 'Resistance', "Bull's Strength", "Owl's Wisdom",
+                            "Eagle's Splendor", 'Resist Energy', 'Delay Poison', 'Shield Other', 'Prayer',
+                            'Magic Weapon (Greater)', 'Cure Moderate Wounds', 'Dispel Magic', 'Heal Mount',
+                            'Remove Curse', 'Holy Sword', 'Death Ward', 'Break Enchantment', 'Dispel Evil',
+                            'Cure Serious Wounds', 'Restoration'],
                     skills=['Diplomacy', 'Ride', 'Heal', 'Sense Motive'],
                     feats=['Power Attack', 'Weapon Focus', 'Cleave', 'Improved Initiative', 'Iron Will', 'Toughness',
                            'Great Fortitude']),
     'Ranger': dict(name='Corwin Thornfield', abilities=[13, 15, 14, 10, 12, 8], key=1, weapon='Longbow', armor='Studded Leather',
+                   spells=['Longstrider', 'Resist Energy', 'Entangle', 'Alarm', 'Jump', 'Pass without Trace',
+                           'Magic Fang', 'Delay Poison', 'Barkskin', "Cat's Grace", 'Cure Light Wounds',
+                           "Bear's Endurance", "Owl's Wisdom", 'Protection from Energy', 'Magic Fang (Greater)',
+                           'Cure Moderate Wounds', 'Neutralize Poison', 'Darkvision', 'Remove Disease', 'Tree Shape',
+                           'Freedom of Movement', 'Cure Serious Wounds', 'Tree Stride', 'Nondetection',
+                           'Commune with Nature'],
                    skills=['Hide', 'Move Silently', 'Spot', 'Listen', 'Survival', 'Search'],
                    feats=['Point Blank Shot', 'Precise Shot', 'Weapon Focus', 'Improved Initiative', 'Alertness',
                           'Toughness', 'Iron Will'],
@@ -126,6 +173,24 @@ PICKS = {
                      feats=['Improved Initiative', 'Combat Casting', 'Toughness', 'Iron Will', 'Lightning Reflexes',
                             'Great Fortitude', 'Alertness']),
     'Wizard': dict(name='Tobias Greymantle', abilities=[8, 14, 13, 15, 12, 10], key=3, weapon='Quarterstaff', armor='',
+                   spells=['Detect Magic', 'Read Magic', 'Light', 'Ray of Frost', 'Mage Hand', 'Prestidigitation',
+                           'Acid Splash', 'Message', 'Resistance', 'Magic Missile', 'Mage Armor', 'Shield', 'Sleep',
+                           'Grease', 'Identify', 'Charm Person', 'Color Spray', 'Feather Fall', 'Enlarge Person',
+                           'Expeditious Retreat', 'True Strike', 'Scorching Ray', 'Invisibility', 'Mirror Image', 'Web',
+                           'Glitterdust', 'See Invisibility', 'Knock', 'Levitate', "Fox's Cunning", 'Resist Energy',
+                           'Fireball', 'Haste', 'Lightning Bolt', 'Dispel Magic', 'Fly', 'Slow', 'Displacement',
+                           'Stinking Cloud', 'Protection from Energy', 'Tongues', 'Dimension Door',
+                           'Invisibility (Greater)', 'Stoneskin', 'Black Tentacles', 'Wall of Fire', 'Ice Storm',
+                           'Polymorph', 'Arcane Eye', 'Enervation', 'Solid Fog', 'Cone of Cold', 'Teleport',
+                           'Wall of Force', 'Wall of Stone', 'Feeblemind', 'Hold Monster', 'Cloudkill',
+                           'Dominate Person', 'Telekinesis', 'Overland Flight', 'Disintegrate', 'Chain Lightning',
+                           'Globe of Invulnerability', 'True Seeing', 'Dispel Magic (Greater)', 'Flesh to Stone',
+                           'Mislead', 'Contingency', 'Antimagic Field', 'Prismatic Spray', 'Finger of Death',
+                           'Limited Wish', 'Forcecage', 'Spell Turning', 'Teleport (Greater)', 'Delayed Blast Fireball',
+                           'Power Word Blind', 'Horrid Wilting', 'Polar Ray', 'Mind Blank', 'Protection from Spells',
+                           'Maze', 'Prismatic Wall', 'Sunburst', 'Moment of Prescience', 'Time Stop', 'Wish',
+                           'Meteor Swarm', 'Dominate Monster', "Mage's Disjunction", 'Power Word Kill', 'Foresight',
+                           'Gate'],
                    skills=['Concentration', 'Spellcraft', 'Decipher Script'],
                    feats=['Improved Initiative', 'Combat Casting', 'Toughness', 'Iron Will', 'Lightning Reflexes',
                           'Great Fortitude', 'Alertness']),
@@ -247,7 +312,9 @@ def main():
     feats = {r['name'] for r in facts.read_csv('feats.csv')}
     weapons = {r['name'] for r in facts.read_csv('weapons.csv')}
     armor = {r['name'] for r in facts.read_csv('armor.csv')}
-    spells = {r['name'] for r in facts.read_csv('spells.csv')}
+    # The classes whose lists hold each spell ("Cleric 1;Domain Good 1" names the cleric).
+    spells = {r['name']: {part.strip().rsplit(' ', 1)[0] for part in r['levels'].split(';') if part.strip()}
+              for r in facts.read_csv('spells.csv')}
     increases = {}
     for effect in facts.read_csv('class_feature_effects.csv'):
         if effect['feature'] == 'favored_enemy_bonus_increase':
@@ -269,7 +336,7 @@ def main():
         assert not pick['weapon'] or pick['weapon'] in weapons, (name, pick['weapon'])
         assert not pick['armor'] or pick['armor'] in armor, (name, pick['armor'])
         for spell in pick.get('spells', []):
-            assert spell in spells, (name, spell)
+            assert name in spells.get(spell, ()), (name, spell)
 
     tables = [dict(file='Random NPC, Alignment', **ranges(WORDS))]
     for word, _ in WORDS:

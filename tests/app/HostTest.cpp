@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -855,13 +856,46 @@ private slots:
         QCOMPARE(fighter->GetCharacter()->GetCharacterStat(kStatExperience), 45000);
         delete fighter;
 
-        // Class levels 4/2/1 and Wisdom 15's 0/1/1, and a domain spell of each level from 1st; the
-        // spells he prepares, none yet, not the class and domain lists he prepares from.
+        // The alignment each spell of the facts names (spells.csv's descriptors), by name.
+        const FactsTable spells(FactsFile(QStringLiteral("spells.csv")));
+        QVERIFY2(!spells.IsEmpty(), "no database/facts/spells.csv");
+        QHash<QString, QString> alignmentOf;
+        for (int row = 0; row < spells.RowCount(); ++row)
+            for (const QString& descriptor : spells.Cell(row, QStringLiteral("descriptors")).split(QLatin1Char(';')))
+                if (QStringList{"Lawful", "Chaotic", "Good", "Evil"}.contains(descriptor.trimmed()))
+                    alignmentOf.insert(spells.Cell(row, QStringLiteral("name")), descriptor.trimmed());
+        // The block's day of cleric spells: each spell prepared ("Aid (d)" a domain spell, "Bless (2)"
+        // twice) with how often; empty without the line.
+        const auto day = [](const QString& block, const QString& counts) {
+            QList<QPair<QString, int>> spells;
+            const qsizetype start = block.indexOf(QStringLiteral("Spells (Clr %1): ").arg(counts));
+            if (start < 0)
+                return spells;
+            const qsizetype from = block.indexOf(QStringLiteral(": "), start) + 2;
+            const QString line = block.mid(from, block.indexOf(QLatin1Char('\n'), from) - from).chopped(1);
+            static const QRegularExpression entry(QStringLiteral("^(.*?)( \\(d\\))?( \\((\\d+)\\))?$"));
+            for (const QString& text : line.split(QStringLiteral(", "))) {
+                const QRegularExpressionMatch match = entry.match(text);
+                spells.append({match.captured(1), match.captured(4).isEmpty() ? 1 : match.captured(4).toInt()});
+            }
+            return spells;
+        };
+        const auto count = [](const QList<QPair<QString, int>>& spells) {
+            int total = 0;
+            for (const auto& spell : spells)
+                total += spell.second;
+            return total;
+        };
+
+        // Class levels 4/2/1 and Wisdom 15's 0/1/1, and a domain spell of each level from 1st: he
+        // prepares a full day of them, none of an alignment opposed to his (evil).
         text = statBlock(QStringLiteral("Cleric"), QStringLiteral("Neutral Good"), 3);
-        for (const char* part : {"Spells (Clr 4/3+1/2+1): none prepared.", "Turn or Rebuke Undead",
-                                 "Deity: Mirethe of the Open Hand.", "Domains: Good, Healing."})
+        for (const char* part : {"Turn or Rebuke Undead", "Deity: Mirethe of the Open Hand.", "Domains: Good, Healing."})
             QVERIFY2(text.contains(QLatin1String(part)), qPrintable(part + QStringLiteral(" in ") + text));
-        QVERIFY2(!text.contains(QStringLiteral("Bear's Endurance")), qPrintable(text));
+        QList<QPair<QString, int>> prepared = day(text, QStringLiteral("4/3+1/2+1"));
+        QVERIFY2(count(prepared) == 4 + 3 + 1 + 2 + 1, qPrintable(text));
+        for (const auto& spell : std::as_const(prepared))
+            QVERIFY2(alignmentOf.value(spell.first) != QLatin1String("Evil"), qPrintable(spell.first));
         // Names show their apostrophes, not the backticks the rules database keeps them as.
         QVERIFY2(!text.contains(QLatin1Char('`')), qPrintable(text));
         if (!shots.isEmpty())
@@ -870,14 +904,72 @@ private slots:
         text = statBlock(QStringLiteral("Cleric"), QStringLiteral("Chaotic Evil"), 3);
         QVERIFY2(text.contains(QStringLiteral("Deity: Khargath the Ruin.")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Domains: Chaos, Evil.")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Spells (Clr 4/3+1/2+1)")), qPrintable(text));
-        // He casts no good or lawful spell (spells.csv's descriptors), and his features say so.
-        for (const char* barred : {"Protection from Chaos", "Protection from Evil", "Bless Water"})
-            QVERIFY2(!text.contains(QLatin1String(barred)), qPrintable(barred + QStringLiteral(" in ") + text));
-        for (const char* allowed : {"Protection from Law", "Protection from Good", "Curse Water", "Good and Lawful Spells"})
-            QVERIFY2(text.contains(QLatin1String(allowed)), qPrintable(allowed + QStringLiteral(" not in ") + text));
+        QVERIFY2(text.contains(QStringLiteral("Good and Lawful Spells")), qPrintable(text));
+        // He prepares a full day still, none of it good or lawful: what the pre-built cleric had of
+        // those gave way (spells.csv's descriptors).
+        prepared = day(text, QStringLiteral("4/3+1/2+1"));
+        QVERIFY2(count(prepared) == 4 + 3 + 1 + 2 + 1, qPrintable(text));
+        for (const auto& spell : std::as_const(prepared))
+            QVERIFY2(alignmentOf.value(spell.first) != QLatin1String("Good") &&
+                         alignmentOf.value(spell.first) != QLatin1String("Lawful"),
+                     qPrintable(spell.first + QStringLiteral(" in ") + text));
         if (!shots.isEmpty())
             QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-evil-cleric-block.png")));
+        // The Spells Prepared page of the character Jump opens offers him no good or lawful spell
+        // (a click leaves such a row unselected and Add disabled) and the others.
+        const int open = int(host.openWindows().size());
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(child("mJumpButton"), Qt::LeftButton);
+        QCOMPARE(int(host.openWindows().size()), open + 1);
+        auto* evil = dynamic_cast<CharWindow*>(host.openWindows().last());
+        QVERIFY(evil != nullptr && evil->GetFrame() != nullptr);
+        evil->resize(900, 640);
+        QVERIFY(QTest::qWaitForWindowExposed(evil));
+        showPage(evil->GetFrame(), CharPages::kSpellsPrepared);
+        QWidget* page = evil->GetFrame()->GetPage(CharPages::kSpellsPrepared);
+        QVERIFY(page != nullptr);
+        auto* from = page->findChild<QTreeWidget*>(QStringLiteral("mFromList"));
+        auto* add = page->findChild<QPushButton*>(QStringLiteral("mAddButton"));
+        auto* chosen = page->findChild<QTreeWidget*>(QStringLiteral("mToList"));
+        QVERIFY(from != nullptr && add != nullptr && chosen != nullptr && from->isVisible());
+        for (const auto& [name, offered] :
+             {std::pair{"Protection from Chaos", false}, std::pair{"Protection from Evil", false},
+              std::pair{"Bless Water", false}, std::pair{"Consecrate", false}, std::pair{"Protection from Law", true},
+              std::pair{"Protection from Good", true}, std::pair{"Curse Water", true}, std::pair{"Desecrate", true}}) {
+            const QList<QTreeWidgetItem*> rows = from->findItems(QLatin1String(name), Qt::MatchExactly);
+            QVERIFY2(rows.size() == 1, name);
+            QVERIFY2(ClickRow(from, rows.constFirst()), name);
+            QVERIFY2(rows.constFirst()->isSelected() == offered && add->isEnabled() == offered, name);
+        }
+        // His day is the page's list of prepared spells.
+        int listed = 0;
+        for (int i = 0; i < chosen->topLevelItemCount(); ++i)
+            listed += chosen->topLevelItem(i)->text(2).toInt();
+        QCOMPARE(listed, 4 + 3 + 1 + 2 + 1);
+        if (!shots.isEmpty())
+            QVERIFY(evil->grab().save(shots + QStringLiteral("/generated-evil-cleric-prepared.png")));
+        delete evil;
+
+        // A 5th-level wizard: class levels 4/3/2/1 and Intelligence 16's 0/1/1/1, each a wizard
+        // spell of its level (spells.csv), from his spellbook.
+        text = statBlock(QStringLiteral("Wizard"), QStringLiteral("Neutral Evil"), 5);
+        const qsizetype wizardLine = text.indexOf(QStringLiteral("Spells (Wiz 4/4/3/2): "));
+        QVERIFY2(wizardLine >= 0, qPrintable(text));
+        const qsizetype wizardFrom = wizardLine + QStringLiteral("Spells (Wiz 4/4/3/2): ").size();
+        int wizardSpells = 0;
+        static const QRegularExpression wizardEntry(QStringLiteral("^(.*?)( \\((\\d+)\\))?$"));
+        for (const QString& entry : text.mid(wizardFrom, text.indexOf(QLatin1Char('\n'), wizardFrom) - wizardFrom)
+                                        .chopped(1)
+                                        .split(QStringLiteral(", "))) {
+            const QRegularExpressionMatch match = wizardEntry.match(entry);
+            const int row = int(spells.Column(QStringLiteral("name")).indexOf(match.captured(1)));
+            QVERIFY2(row >= 0 && spells.Cell(row, QStringLiteral("levels")).contains(QStringLiteral("Wizard ")),
+                     qPrintable(entry));
+            wizardSpells += match.captured(3).isEmpty() ? 1 : match.captured(3).toInt();
+        }
+        QCOMPARE(wizardSpells, 4 + 4 + 3 + 2);
+        if (!shots.isEmpty())
+            QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-wizard-block.png")));
         QVERIFY(!reports.saw(QStringLiteral("Query failed")));
         host.ShutDown();
     }

@@ -17,12 +17,15 @@
 #include "core/character/DChosenItem.h"
 #include "core/character/DChosenSpell.h"
 #include "core/character/DRace.h"
+#include "core/character/DRecordNames.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DObjectManager.h"
 #include "core/documents/DOutput.h"
 #include "core/odbc/Odbc.h"
 #include "core/records/Class.h"
 #include "core/records/DOffenseGroup.h"
+#include "core/records/DDomainInfo.h"
+#include "core/records/DGodInfo.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
 #include "core/records/DWeaponInfo.h"
@@ -38,6 +41,7 @@
 #include <QHash>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -105,6 +109,40 @@ const QHash<QString, QString>& AlignmentNames()
     return names;
 }
 
+// Alignment flags of the nine alignments' ids: lawful 1, chaotic 2, good 8, evil 16.
+constexpr int kLawful = 1;
+constexpr int kChaotic = 2;
+constexpr int kGood = 8;
+constexpr int kEvil = 16;
+
+// The alignments opposed to one: the other end of each axis it stands on.
+int Opposed(int alignment)
+{
+    int opposed = 0;
+    if ((alignment & kLawful) != 0)
+        opposed |= kChaotic;
+    if ((alignment & kChaotic) != 0)
+        opposed |= kLawful;
+    if ((alignment & kGood) != 0)
+        opposed |= kEvil;
+    if ((alignment & kEvil) != 0)
+        opposed |= kGood;
+    return opposed;
+}
+
+// The alignment a spell's descriptors name ("Evil;Sonic"), as flags.
+int DescriptorAlignment(const QString& descriptors)
+{
+    static const QHash<QString, int> flags = {{"Lawful", kLawful}, {"Chaotic", kChaotic}, {"Good", kGood}, {"Evil", kEvil}};
+    int alignment = 0;
+    for (const QString& descriptor : descriptors.split(QLatin1Char(';')))
+        alignment |= flags.value(descriptor.trimmed());
+    return alignment;
+}
+
+// A name as the facts write it: the rules database keeps an apostrophe as a backtick.
+QString FactsName(const QString& name) { return QString(name).replace(QLatin1Char('`'), QLatin1Char('\'')); }
+
 } // namespace
 
 class BundledGeneratorTest : public QObject
@@ -116,6 +154,7 @@ private slots:
     void cleanupTestCase();
     void generatedCharactersAreLegalAndAgreeWithTheFacts();
     void theStatBlockCountsToughnessInTheHitDice();
+    void aPaladinOfAnotherAlignmentFallsAndPreparesNothing();
     void theMonsterGeneratorShowsEntriesOfClassLevels();
 
 private:
@@ -158,7 +197,10 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
     const FactsTable traits(FactsFile(QStringLiteral("racial_traits.csv")));
     const FactsTable monsters(FactsFile(QStringLiteral("monsters.csv")));
     const FactsTable effects(FactsFile(QStringLiteral("class_feature_effects.csv")));
-    for (const FactsTable* table : {&races, &classes, &levels, &weapons, &armor, &sizes, &traits, &monsters, &effects})
+    const FactsTable spells(FactsFile(QStringLiteral("spells.csv")));
+    const FactsTable domains(FactsFile(QStringLiteral("domains.csv")));
+    for (const FactsTable* table :
+         {&races, &classes, &levels, &weapons, &armor, &sizes, &traits, &monsters, &effects, &spells, &domains})
         QVERIFY2(!table->IsEmpty(), "a facts file is missing");
     const QHash<QString, int> weaponRow = RowsBy(weapons, QStringLiteral("name"));
     const QHash<QString, int> armorRow = RowsBy(armor, QStringLiteral("name"));
@@ -168,6 +210,22 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
     for (int row = 0; row < levels.RowCount(); ++row)
         levelRow.insert(levels.Cell(row, QStringLiteral("class")) + QLatin1Char('/') + levels.Cell(row, QStringLiteral("level")),
                         row);
+    // The lists a spell is on with its level there ("Cleric 1", "Domain Good 1") and the alignment
+    // its descriptors name, by name.
+    QHash<QString, QSet<QString>> spellLists;
+    QHash<QString, int> spellAlignment;
+    for (int row = 0; row < spells.RowCount(); ++row) {
+        const QString name = spells.Cell(row, QStringLiteral("name"));
+        for (const QString& list : spells.Cell(row, QStringLiteral("levels")).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            spellLists[name].insert(list.trimmed());
+        spellAlignment.insert(name, DescriptorAlignment(spells.Cell(row, QStringLiteral("descriptors"))));
+    }
+    // Each domain's spell of each level, as "Good 1".
+    QHash<QString, QString> domainSpell;
+    for (int row = 0; row < domains.RowCount(); ++row)
+        for (int spellLevel = 1; spellLevel <= 9; ++spellLevel)
+            domainSpell.insert(domains.Cell(row, QStringLiteral("domain")) + QLatin1Char(' ') + QString::number(spellLevel),
+                               domains.Cell(row, QStringLiteral("spell_%1").arg(spellLevel)));
 
     Panel panel;
     // The races a character is generated of: the core rules' races and subraces of the facts
@@ -187,6 +245,8 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
     QVERIFY(!rapidShot.isNull());
 
     int checked = 0;
+    int casters = 0;
+    QSet<QString> barredSeen;
     for (const QString& raceName : std::as_const(raceNames)) {
         const int race = races.Column(QStringLiteral("name")).indexOf(raceName);
         const QString size = races.Cell(race, QStringLiteral("size"));
@@ -205,11 +265,11 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
                     QStringLiteral("challenge_rating")));
         for (const QString& className : std::as_const(classNames)) {
             const int classRow = classes.Column(QStringLiteral("name")).indexOf(className);
-            const QStringList allowed =
-                classes.Cell(classRow, QStringLiteral("alignment")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            const QString alignment = allowed.isEmpty() || allowed.contains(QStringLiteral("NG"))
-                                          ? QStringLiteral("Neutral Good")
-                                          : AlignmentNames().value(allowed.first());
+            QStringList allowed = classes.Cell(classRow, QStringLiteral("alignment")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            if (allowed.isEmpty())
+                allowed = {"LG", "NG", "CG", "LN", "N", "CN", "LE", "NE", "CE"};
+            // Race by race another of the alignments the class allows: a cleric of each of the nine.
+            const QString alignment = AlignmentNames().value(allowed.at(int(raceNames.indexOf(raceName) % allowed.size())));
             const QStringList proficiencies =
                 classes.Cell(classRow, QStringLiteral("weapon_proficiencies")).toLower().split(QLatin1Char(';'));
             for (const int asked : {1, 5, 10, 20}) {
@@ -361,6 +421,97 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
                              qPrintable(what + QStringLiteral(": %1 spells of level %2 known").arg(count).arg(spellLevel)));
                 }
 
+                // Classes that prepare spells prepare a full day: every slot of each level that
+                // his class table and his casting ability give (class_levels.csv; the bonus spells
+                // of the ability's modifier; no level the ability does not reach 10 + that level
+                // for), a cleric's domain slot of each level from 1st with a spell of his domains
+                // (domains.csv), each spell of his list of its level (a wizard's from his spellbook
+                // or a cantrip); none of an alignment opposed to his or his deity's where the class
+                // bars them, none of a school he gave up.
+                if (classes.Cell(classRow, QStringLiteral("prepares_or_knows")).startsWith(QLatin1String("prepares"))) {
+                    const int score = character->GetAbilityStat(spellAbility);
+                    const bool cleric = className == QLatin1String("Cleric");
+                    int barred = 0;
+                    for (int l = 1; l <= level; ++l)
+                        if (levels
+                                .Cell(levelRow.value(className + QLatin1Char('/') + QString::number(l)),
+                                      QStringLiteral("special"))
+                                .contains(QStringLiteral("Chaotic, Evil, Good, and Lawful Spells"))) {
+                            barred = Opposed(character->GetAlignmentId());
+                            DGodInfo god;
+                            if (character->HasPickedGod() && DDatabase::GetInfo(kTableInfoGod, character->GetGod(), &god))
+                                barred |= Opposed(god.GetAlignmentId());
+                        }
+                    QStringList ownDomains;
+                    for (int i = 0; i < character->GetNumDomains(); ++i) {
+                        DDomainInfo domain;
+                        QVERIFY(DDatabase::GetInfo(kTableInfoDomain, character->GetDomain(i), &domain));
+                        ownDomains << QString(domain.GetDomainName());
+                    }
+                    QVERIFY2(!cleric || ownDomains.size() == 2, qPrintable(what));
+                    QSet<QUuid> spellbook;
+                    FCPointerSet<DChosenSpell>& known = character->GetKnownSpellSet();
+                    FCPointerSet<DChosenSpell>::Cursor knownCursor;
+                    known.InitializeIterator(knownCursor);
+                    DChosenSpell* spell = nullptr;
+                    while (known.NextObject(spell, knownCursor))
+                        if (spell != nullptr && spell->GetCasterClassGuid() == classGuid)
+                            spellbook.insert(spell->GetSpellGuid());
+                    int taken[10][2] = {};
+                    FCPointerSet<DChosenSpell>& day = character->GetPreparedSpellSet();
+                    FCPointerSet<DChosenSpell>::Cursor cursor;
+                    day.InitializeIterator(cursor);
+                    while (day.NextObject(spell, cursor)) {
+                        if (spell == nullptr || spell->GetCasterClassGuid() != classGuid)
+                            continue;
+                        FCString record;
+                        DRecordNames::ByGuid(kTableInfoSpell, spell->GetSpellGuid(), record);
+                        const QString name = FactsName(record);
+                        const int spellLevel = spell->GetSpellLevel();
+                        const bool domainSlot = spell->HasSpellFlag(DChosenSpell::kFlagDomain);
+                        const QString where = what + QStringLiteral(": ") + name;
+                        QVERIFY2(spellLevel >= 0 && spellLevel <= 9 && spell->GetPreparedLevel() == spellLevel &&
+                                     spell->GetPreparedCount() > 0 && !spell->HasSpellFlag(DChosenSpell::kFlagSpecialist),
+                                 qPrintable(where));
+                        taken[spellLevel][domainSlot ? 1 : 0] += spell->GetPreparedCount();
+                        if (domainSlot) {
+                            bool ofHisDomains = false;
+                            for (const QString& domain : std::as_const(ownDomains))
+                                ofHisDomains = ofHisDomains ||
+                                               domainSpell.value(domain + QLatin1Char(' ') + QString::number(spellLevel)) == name;
+                            QVERIFY2(cleric && ofHisDomains, qPrintable(where));
+                        } else {
+                            QVERIFY2(spellLists.value(name).contains(className + QLatin1Char(' ') + QString::number(spellLevel)),
+                                     qPrintable(where));
+                            QVERIFY2(className != QLatin1String("Wizard") || spellLevel == 0 ||
+                                         spellbook.contains(spell->GetSpellGuid()),
+                                     qPrintable(where));
+                        }
+                        QVERIFY2((spellAlignment.value(name) & barred) == 0, qPrintable(where + QStringLiteral(" is barred")));
+                        QVERIFY2(!character->IsSchoolProhibited(DDatabase::GetSpellSchool(spell->GetSpellGuid())),
+                                 qPrintable(where + QStringLiteral(" is of a school given up")));
+                    }
+                    const int modifier = score / 2 - 5;
+                    for (int spellLevel = 0; spellLevel <= 9; ++spellLevel) {
+                        const QString perDay = levels.Cell(facts, QStringLiteral("spells_per_day_%1").arg(spellLevel)).trimmed();
+                        int regular = 0;
+                        if (!perDay.isEmpty() && score >= 10 + spellLevel)
+                            regular = Number(perDay) +
+                                      (spellLevel >= 1 && modifier >= spellLevel ? 1 + (modifier - spellLevel) / 4 : 0);
+                        const int extra = cleric && spellLevel >= 1 && regular > 0 ? 1 : 0;
+                        QVERIFY2(taken[spellLevel][0] == regular && taken[spellLevel][1] == extra,
+                                 qPrintable(what + QStringLiteral(": %1+%2 prepared of level %3 for %4+%5")
+                                                       .arg(taken[spellLevel][0])
+                                                       .arg(taken[spellLevel][1])
+                                                       .arg(spellLevel)
+                                                       .arg(regular)
+                                                       .arg(extra)));
+                    }
+                    if (barred != 0)
+                        barredSeen.insert(alignment);
+                    ++casters;
+                }
+
                 // The combat style's feats (our pick: archery, the first of each choice) and the
                 // favoured enemies with their bonuses.
                 int enemies = 0;
@@ -400,6 +551,12 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
         }
     }
     QCOMPARE(checked, 19 * 11 * 4);
+    // Cleric, druid, paladin, ranger and wizard; clerics of each alignment but neutral had spells
+    // barred them (a neutral one too when his deity is not neutral).
+    QCOMPARE(casters, 19 * 5 * 4);
+    for (const char* alignment : {"Lawful Good", "Neutral Good", "Chaotic Good", "Lawful Neutral", "Chaotic Neutral",
+                                  "Lawful Evil", "Neutral Evil", "Chaotic Evil"})
+        QVERIFY2(barredSeen.contains(QLatin1String(alignment)), alignment);
     QCOMPARE(reports.count(), 0);
 }
 
@@ -457,6 +614,49 @@ void BundledGeneratorTest::theStatBlockCountsToughnessInTheHitDice()
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QVERIFY(panel.mBlock->toPlainText().contains(QStringLiteral("Longsword")));
     QVERIFY(SaveShot(&panel, QStringLiteral("generator-bundled-halfling-fighter")));
+    QCOMPARE(reports.count(), 0);
+}
+
+// A paladin must be lawful good (classes.csv); one generated of another alignment is an
+// ex-paladin, who casts no paladin spell: the pre-built human as much as one of another race.
+void BundledGeneratorTest::aPaladinOfAnotherAlignmentFallsAndPreparesNothing()
+{
+    ReportRecorder reports;
+    const FactsTable classes(FactsFile(QStringLiteral("classes.csv")));
+    const int paladin = classes.Column(QStringLiteral("name")).indexOf(QStringLiteral("Paladin"));
+    QVERIFY(paladin >= 0);
+    QCOMPARE(classes.Cell(paladin, QStringLiteral("alignment")), QStringLiteral("LG"));
+    const struct
+    {
+        const char* race;
+        const char* alignment;
+        bool fallen;
+    } cases[] = {{"Human", "Lawful Good", false}, {"Human", "Neutral Good", true}, {"Human", "Chaotic Evil", true},
+                 {"Dwarf", "Lawful Good", false}, {"Dwarf", "Chaotic Good", true}, {"Halfling", "Lawful Neutral", true}};
+    Panel panel;
+    for (const auto& c : cases) {
+        const QString what = QStringLiteral("%1 %2 paladin").arg(QLatin1String(c.alignment), QLatin1String(c.race));
+        auto* row = new QTreeWidgetItem(QStringList{QLatin1String(c.race), QStringLiteral("Paladin"), QLatin1String(c.alignment),
+                                                    QStringLiteral("8"), QStringLiteral("1")});
+        panel.mList->addTopLevelItem(row);
+        FCRef<DCharacter> character(panel.decodeItem(row));
+        QVERIFY2(character != nullptr, qPrintable(what));
+        const DCharacterClass* entry = character->GetClassPointer(character->GetLastHistoryClassGuid());
+        QVERIFY2(entry != nullptr && entry->GetIsExClass() == c.fallen, qPrintable(what));
+        int prepared = 0;
+        FCPointerSet<DChosenSpell>& day = character->GetPreparedSpellSet();
+        FCPointerSet<DChosenSpell>::Cursor cursor;
+        day.InitializeIterator(cursor);
+        DChosenSpell* spell = nullptr;
+        while (day.NextObject(spell, cursor))
+            prepared += spell != nullptr ? spell->GetPreparedCount() : 0;
+        // An 8th-level paladin of Wisdom 12 has a 1st-level spell and a bonus one (class_levels.csv).
+        QVERIFY2(prepared == (c.fallen ? 0 : 2), qPrintable(what + QStringLiteral(": %1 prepared").arg(prepared)));
+        QString block;
+        QVERIFY(DOutput::ExportToText(character.get(), block));
+        QVERIFY2(block.contains(QStringLiteral(" Ex-Pal8;")) == c.fallen, qPrintable(what + QStringLiteral(": ") + block));
+        delete row;
+    }
     QCOMPARE(reports.count(), 0);
 }
 

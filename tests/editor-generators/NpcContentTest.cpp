@@ -8,6 +8,7 @@
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenItem.h"
 #include "core/character/DRace.h"
+#include "core/character/DRecordNames.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DFileObject.h"
 #include "core/documents/DObjectManager.h"
@@ -242,25 +243,40 @@ QSet<QString> Opposed(const QString& alignment)
     return opposed;
 }
 
-// A generated cleric (the pre-built one given the row's alignment and a deity, as the character
-// generator does) may cast no spell of an alignment opposed to his or his deity's: his stat block
-// lists none of the class's spells of spells.csv with such a descriptor and every other, and his
-// class features name just those alignments; a neutral cleric of a neutral deity is barred none.
+// A generated cleric (the pre-built one given the row's alignment, a deity and two of its domains,
+// his day of spells then following them, as the character generator does) may cast no spell of an
+// alignment opposed to his or his deity's: the spells he may prepare, as the Spells Prepared page
+// offers them, leave out exactly the class's spells of spells.csv with such a descriptor; his
+// stat block lists a full day of spells, none of them barred; and his class features name just
+// those alignments. A neutral cleric of a neutral deity is barred none.
 TEST_F(NpcContent, AGeneratedClericListsNoSpellOfAnAlignmentOpposedToHisOrHisDeitys)
 {
     const FactsTable spells(FactsFile(QStringLiteral("spells.csv")));
-    ASSERT_FALSE(spells.IsEmpty()) << "no database/facts/spells.csv";
-    // The cleric's spells of levels 0 to 2 with an alignment descriptor.
+    const FactsTable levels(FactsFile(QStringLiteral("class_levels.csv")));
+    ASSERT_FALSE(spells.IsEmpty() || levels.IsEmpty()) << "no database/facts/spells.csv or class_levels.csv";
+    // The cleric's spells of levels 0 to 2 with an alignment descriptor, and the alignment every
+    // spell names.
     QHash<QString, QString> aligned;
+    QHash<QString, QString> alignmentOf;
     static const QRegularExpression clericLevel(QStringLiteral("(^|;)\\s*Cleric ([0-2])\\s*(;|$)"));
     for (int row = 0; row < spells.RowCount(); ++row) {
-        if (!clericLevel.match(spells.Cell(row, QStringLiteral("levels"))).hasMatch())
-            continue;
-        for (const QString& descriptor : spells.Cell(row, QStringLiteral("descriptors")).split(QLatin1Char(';')))
-            if (!Opposed(descriptor.trimmed()).isEmpty())
+        for (const QString& descriptor : spells.Cell(row, QStringLiteral("descriptors")).split(QLatin1Char(';'))) {
+            if (Opposed(descriptor.trimmed()).isEmpty())
+                continue;
+            alignmentOf.insert(spells.Cell(row, QStringLiteral("name")), descriptor.trimmed());
+            if (clericLevel.match(spells.Cell(row, QStringLiteral("levels"))).hasMatch())
                 aligned.insert(spells.Cell(row, QStringLiteral("name")), descriptor.trimmed());
+        }
     }
     ASSERT_GT(aligned.size(), 8);
+    // class_levels.csv: a 3rd-level cleric's spells per day.
+    int perDay[3] = {-1, -1, -1};
+    for (int row = 0; row < levels.RowCount(); ++row)
+        if (levels.Cell(row, QStringLiteral("class")) == QLatin1String("Cleric") &&
+            levels.Cell(row, QStringLiteral("level")) == "3")
+            for (int level = 0; level < 3; ++level)
+                perDay[level] = levels.Cell(row, QStringLiteral("spells_per_day_%1").arg(level)).toInt();
+    ASSERT_GT(perDay[2], 0);
     const QHash<QString, int> alignmentIds = {{"Lawful Good", 9},    {"Neutral Good", 12}, {"Chaotic Good", 10},
                                               {"Lawful Neutral", 5}, {"Neutral", 4},       {"Chaotic Neutral", 6},
                                               {"Lawful Evil", 17},   {"Neutral Evil", 20}, {"Chaotic Evil", 18}};
@@ -286,25 +302,60 @@ TEST_F(NpcContent, AGeneratedClericListsNoSpellOfAnAlignmentOpposedToHisOrHisDei
         while (cleric->GetNumDomains() > 0)
             DHandBook::RemoveCharacterDomain(cleric.get(), cleric->GetDomain(0));
         std::unique_ptr<odbc::PreparedStatement> deity(DDatabase::GetConnection()->prepareStatement(
-            QStringLiteral("SELECT Guid FROM [info God] WHERE (AlignmentId=?) AND (RestrictedByRace=0)")));
+            QStringLiteral("SELECT Guid FROM [info God] WHERE (AlignmentId=?) AND (RestrictedByRace=0) AND (Guid<>?)")));
         deity->setInt(1, alignmentIds.value(QLatin1String(c.deity)));
+        // A deity with domains: not the devotion to none.
+        deity->setGUID(2, kNoDevotionGod);
         odbc::ResultSet* found = deity->executeQuery();
         ASSERT_TRUE(found->next()) << qPrintable(label);
         DHandBook::SetCharacterGod(cleric.get(), found->getGUID(1));
         ASSERT_TRUE(DHandBook::CanWorshipGod(cleric.get(), cleric->GetGod())) << qPrintable(label);
+        std::unique_ptr<odbc::PreparedStatement> domains(DDatabase::GetConnection()->prepareStatement(
+            QStringLiteral("SELECT DomainId FROM [info God Domain] WHERE (GodId=?) ORDER BY rowid")));
+        domains->setGUID(1, cleric->GetGod());
+        odbc::ResultSet* offered = domains->executeQuery();
+        while (offered->next() && cleric->GetNumDomains() < 2)
+            if (DHandBook::CanWorshipDomain(cleric.get(), offered->getGUID(1)))
+                DHandBook::AddCharacterDomain(cleric.get(), offered->getGUID(1));
+        ASSERT_EQ(cleric->GetNumDomains(), 2) << qPrintable(label);
+        DHandBook::PrepareSpellsForDay(cleric.get(), kClassCleric, {});
+        const QSet<QString> barred = Opposed(QLatin1String(c.alignment)) | Opposed(QLatin1String(c.deity));
 
+        // What he may prepare: every aligned cleric spell of his levels but the barred ones.
+        QSet<QString> mayPrepare;
+        for (int level = 0; level < 3; ++level) {
+            for (const QUuid& spell : DHandBook::GetSpellsCanPrepare(cleric.get(), kClassCleric, level, false)) {
+                FCString name;
+                DRecordNames::ByGuid(kTableInfoSpell, spell, name);
+                mayPrepare.insert(QString(name).replace(QLatin1Char('`'), QLatin1Char('\'')));
+            }
+        }
+        for (auto it = aligned.cbegin(); it != aligned.cend(); ++it)
+            EXPECT_EQ(mayPrepare.contains(it.key()), !barred.contains(it.value()))
+                << qPrintable(label) << ": " << qPrintable(it.key()) << " (" << qPrintable(it.value()) << ")";
+
+        // His block: a full day, the class table's slots with Wisdom's bonus spells and a domain
+        // spell of the 1st and 2nd level, none of them barred.
         QString block;
         ASSERT_TRUE(DOutput::ExportToText(cleric.get(), block)) << qPrintable(label);
         static const QRegularExpression spellLine(QStringLiteral("<b>Spells \\(Clr [^)]*\\):</b> ([^<]*)\\.<br>"));
         const QRegularExpressionMatch line = spellLine.match(block);
         ASSERT_TRUE(line.hasMatch()) << qPrintable(label) << ": " << qPrintable(block);
-        const QStringList listed = line.captured(1).split(QStringLiteral(", "));
-        const QSet<QString> barred = Opposed(QLatin1String(c.alignment)) | Opposed(QLatin1String(c.deity));
-        for (auto it = aligned.cbegin(); it != aligned.cend(); ++it) {
-            const QString name = QString(it.key()).replace(QLatin1Char('`'), QLatin1Char('\''));
-            EXPECT_EQ(listed.contains(name), !barred.contains(it.value()))
-                << qPrintable(label) << ": " << qPrintable(name) << " (" << qPrintable(it.value()) << ")";
+        const int modifier = cleric->GetAbilityStat(kAbilityWisdom) / 2 - 5;
+        int wanted = perDay[0];
+        for (int level = 1; level < 3; ++level)
+            wanted += perDay[level] + (modifier >= level ? 1 + (modifier - level) / 4 : 0) + 1;
+        int listed = 0;
+        static const QRegularExpression entry(QStringLiteral("^(.*?)( \\(d\\))?( \\((\\d+)\\))?$"));
+        for (const QString& text : line.captured(1).split(QStringLiteral(", "))) {
+            const QRegularExpressionMatch spell = entry.match(text);
+            ASSERT_TRUE(spell.hasMatch()) << qPrintable(text);
+            listed += spell.captured(4).isEmpty() ? 1 : spell.captured(4).toInt();
+            EXPECT_FALSE(barred.contains(alignmentOf.value(spell.captured(1))))
+                << qPrintable(label) << ": " << qPrintable(spell.captured(1)) << " prepared";
         }
+        EXPECT_EQ(listed, wanted) << qPrintable(label) << ": " << qPrintable(line.captured(0));
+
         EXPECT_FALSE(block.contains(QStringLiteral("Chaotic, Evil, Good, and Lawful Spells"))) << qPrintable(label);
         if (c.features != nullptr)
             EXPECT_TRUE(block.contains(QLatin1String(c.features))) << qPrintable(label) << ": " << qPrintable(block);
