@@ -496,7 +496,7 @@ DVariable* DCharacter::AddVariable(int id)
     }
     const FCRef<DVariable> variable(new DVariable(id, value));
     mVariables.Add(variable.get());
-    return variable.get();
+    return FCHeldElsewhere(variable);
 }
 
 const FCString& DCharacter::GetText(int index) const { return index >= 0 && index < kTextCount ? mTexts[index] : mTexts[0]; }

@@ -34,7 +34,7 @@ DCharHistory* DCharacter::AddHistory(const QUuid& classGuid, float level)
 {
     const FCRef<DCharHistory> entry(new DCharHistory(classGuid, level));
     mHistory.Add(entry.get());
-    return entry.get();
+    return FCHeldElsewhere(entry);
 }
 
 void DCharacter::RemoveLastHistory() { mHistory.RemoveAt(mHistory.GetSize() - 1); }
@@ -120,7 +120,7 @@ DCharacterClass* DCharacter::AddClass(const QUuid& classGuid)
 {
     const FCRef<DCharacterClass> characterClass(new DCharacterClass(classGuid, 1.0f));
     mClassList.Add(characterClass.get());
-    return characterClass.get();
+    return FCHeldElsewhere(characterClass);
 }
 
 DCharacterClass* DCharacter::AddClass(DCharacterClass* characterClass)
@@ -129,7 +129,7 @@ DCharacterClass* DCharacter::AddClass(DCharacterClass* characterClass)
     if (taken == nullptr)
         return nullptr;
     mClassList.Add(taken.get());
-    return taken.get();
+    return FCHeldElsewhere(taken);
 }
 
 void DCharacter::RemoveLastClass() { mClassList.RemoveAt(mClassList.GetSize() - 1); }

@@ -62,7 +62,7 @@ DChosenItem* DCharacter::AddItemWithInfo(DItemInfo* info)
 {
     const FCRef<DChosenItem> item(new DChosenItem(-1, info));
     AddChosenItem(item.get());
-    return item.get();
+    return FCHeldElsewhere(item);
 }
 
 DChosenItem* DCharacter::AddCopyOfItem(DItem* item)
@@ -71,7 +71,7 @@ DChosenItem* DCharacter::AddCopyOfItem(DItem* item)
         return nullptr;
     const FCRef<DChosenItem> chosen(new DChosenItem(*item));
     AddChosenItem(chosen.get());
-    return chosen.get();
+    return FCHeldElsewhere(chosen);
 }
 
 void DCharacter::AddChosenItem(DChosenItem* item)

@@ -76,7 +76,7 @@ DChosenFeat* DCharacter::TemplateFeat(const QUuid& feat, const QUuid& classGuid)
     }
     const FCRef<DChosenFeat> chosen(new DChosenFeat(feat, QUuid(), QUuid(), classGuid));
     mTemplateFeats.Add(chosen.get());
-    return chosen.get();
+    return FCHeldElsewhere(chosen);
 }
 
 void DCharacter::UpdateTemplateEffects(const QUuid& templateGuid)

@@ -434,7 +434,7 @@ DSpecialQuality* DRace::AddSpecialQuality(const QUuid& kind, int param1, int par
 {
     const FCRef<DSpecialQuality> quality(new DSpecialQuality(kind, param1, param2, param3));
     mSpecialQualities.Add(quality.get());
-    return quality.get();
+    return FCHeldElsewhere(quality);
 }
 
 void DRace::RemoveSpecialQuality(const QUuid& kind)

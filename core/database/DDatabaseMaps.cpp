@@ -243,7 +243,7 @@ FCObject* DDatabase::FindOrQueryRecord(FCPointerMap<QUuid, FCObject>& map, int t
         return nullptr;
     map.SetOwnershipMode(kFCCounting);
     map.Add(record.get(), guid);
-    return record.get();
+    return FCHeldElsewhere(record);
 }
 
 FCString DDatabase::GetSubSkillName(const QUuid& guid)

@@ -162,7 +162,7 @@ DMagicSpecialAbility* DCustomMagicItemInfo::AddSpecialAbility(int type, int cate
 {
     const FCRef<DMagicSpecialAbility> ability(new DMagicSpecialAbility(type, category, rank, bonus));
     mAbilities.Add(ability.get());
-    return ability.get();
+    return FCHeldElsewhere(ability);
 }
 
 void DCustomMagicItemInfo::RemoveSpecialAbility(int type)

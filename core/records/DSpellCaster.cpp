@@ -130,7 +130,7 @@ DSpellCasterLevelInfo* DSpellCaster::CreateSpellInfo(int spellLevel, bool create
     // The array holds it now.
     const FCRef<DSpellCasterLevelInfo> created(new DSpellCasterLevelInfo(spellLevel));
     AddSpellLevelInfo(created.get());
-    return created.get();
+    return FCHeldElsewhere(created);
 }
 
 int DSpellCaster::GetMaxSpellInfoLevel() const
