@@ -62,10 +62,7 @@ template <class T> FCRef<T> FCRetain(T* object)
 
 // The object of a scope's FCRef that a counting container now holds as well, so it outlives the
 // scope. (A bare `return ref.get();` reads to clang as a pointer into a local owner.)
-template <class T> T* FCHeldElsewhere(const FCRef<T>& ref)
-{
-    return ref.get();
-}
+template <class T> T* FCHeldElsewhere(const FCRef<T>& ref) { return ref.get(); }
 
 // Run-time description of a class that can be created by name. Descriptors are static
 // objects that link themselves into one list when their library loads.
