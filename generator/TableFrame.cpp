@@ -2,6 +2,7 @@
 
 #include "System/DOptions.h"
 #include "editor/common/EditorListItems.h"
+#include "editor/common/WrappedTexts.h"
 #include "System/FCFile.h"
 #include "System/FCFileManager.h"
 #include "System/FCRandom.h"
@@ -173,6 +174,8 @@ TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags 
     connect(mGenerateList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { Jump(); });
     connect(mChangeName, &QPushButton::clicked, this, &TableFrame::slotChangeName);
     mGenerateList->viewport()->installEventFilter(this);
+    // A text rolled on a table is a sentence: read whole on as many lines as it needs.
+    WrapLongTexts(mGenerateList, {kColumnName, kColumnExtra});
     mPrintButton->setEnabled(false);
     if (QStyle* style = GetStyle(13))
         setStyle(style);
@@ -418,14 +421,15 @@ void TableFrame::ReportProblems()
 
 void TableFrame::FitNameColumn()
 {
-    // The whole name where there is room for it beside the number and the Extra heading; the
-    // Extra text takes what is left and shows whole in its tooltip.
+    // The Extra texts (a level, a race, an alignment) on one line where they are short, the
+    // names and texts in the room left beside them and the number; a longer text goes on
+    // further lines.
     const QAbstractItemView* view = mGenerateList;
     const int viewport = mGenerateList->viewport()->width();
     const int number = mGenerateList->columnWidth(kTableColumnNumber);
     const int least = mGenerateList->header()->sectionSizeHint(kColumnExtra);
-    const int name = qMax(kNameColumnWidth, qMin(view->sizeHintForColumn(kColumnName), viewport - number - least));
     const int extra = qBound(least, view->sizeHintForColumn(kColumnExtra), 150);
+    const int name = qMax(kNameColumnWidth, qMin(view->sizeHintForColumn(kColumnName), viewport - number - extra));
     // The last column stretches over what is left, but never below the width it was given.
     mGenerateList->setColumnWidth(kColumnName, name);
     mGenerateList->setColumnWidth(kColumnExtra, qMax(least, qMin(extra, viewport - number - name)));
