@@ -7,10 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QUuid>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -61,6 +66,9 @@ void FCFileManager::StartUp()
     for (const QByteArray& folder : folders)
         pointers.push_back(folder.constData());
     hvl_set_pack_folders(pointers.data(), int(pointers.size()));
+    // The debug file goes to the user's cache folder, never the working folder.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    hvl_set_debug_folder(!cache.isEmpty() && QDir().mkpath(cache) ? Local(cache).constData() : nullptr);
     hvl_startup();
     if (!DOptions::GetAppPath().isEmpty())
         hvl_add_path(Local(DOptions::GetAppPath()).constData());
@@ -179,6 +187,215 @@ bool FCFileManager::WriteAll(QIODevice& device, const char* data, qint64 size)
     return true;
 }
 
+// The record of one save in progress: a file of SaveRecordFolder() this program holds locked,
+// a line for each temporary file or folder the save makes, unlinked when the save is over.
+class FCFileManager::Record
+{
+public:
+    Record() = default;
+    ~Record()
+    {
+        if (mFile < 0)
+            return;
+        // Unlinked while still locked: a start that opened it meanwhile finds it gone.
+        ::unlink(mPath.constData());
+        ::close(mFile);
+    }
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+
+    // Names a path before it is made; a save goes on without a record that cannot be written.
+    void Add(const QByteArray& path)
+    {
+        if (mFile >= 0 || Open())
+            WriteAll(mFile, path.toPercentEncoding("/") + '\n');
+    }
+
+    // Locks an open record for this program; false when another holds it or it is no longer
+    // in the folder.
+    static bool LockLinked(int file)
+    {
+        struct stat info;
+        return ::flock(file, LOCK_EX | LOCK_NB) == 0 && ::fstat(file, &info) == 0 && info.st_nlink > 0;
+    }
+
+private:
+    bool Open()
+    {
+        if (mTried)
+            return false;
+        mTried = true;
+        const QString folder = FCFileManager::SaveRecordFolder();
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            return false;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const QByteArray path =
+                Local(folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".record"));
+            const int file = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+            if (file < 0)
+                continue;
+            // A start clearing records may have taken the new, empty one away before the lock.
+            if (!LockLinked(file)) {
+                ::close(file);
+                continue;
+            }
+            mFile = file;
+            mPath = path;
+            return true;
+        }
+        return false;
+    }
+
+    static void WriteAll(int file, const QByteArray& data)
+    {
+        for (qsizetype done = 0; done < data.size();) {
+            const ssize_t written = ::write(file, data.constData() + done, size_t(data.size() - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return;
+            done += written;
+        }
+    }
+
+    int mFile = -1;
+    QByteArray mPath;
+    bool mTried = false;
+};
+
+namespace {
+
+constexpr char kSaveTag[] = "valtor-save-";
+
+QString SystemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+// Six letters or digits: the part of a temporary name that makes it new.
+QByteArray RandomPart()
+{
+    static const char kCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray part(6, '0');
+    for (char& character : part)
+        character = kCharacters[QRandomGenerator::global()->bounded(int(sizeof kCharacters - 1))];
+    return part;
+}
+
+bool IsRandomPart(const QByteArray& text)
+{
+    if (text.size() != 6)
+        return false;
+    for (const char character : text)
+        if (!std::isalnum(static_cast<unsigned char>(character)))
+            return false;
+    return true;
+}
+
+// Only what SaveFile and SaveScratch name so, and what is the user's own, is ever removed:
+// a temporary file ".<name>.valtor-save-XXXXXX" or a folder "valtor-save-XXXXXX", never a link.
+bool IsOwnLeftover(const QByteArray& path, bool* folder)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray name = path.mid(slash + 1);
+    const QByteArray tag(kSaveTag);
+    struct stat info;
+    if (slash < 0 || ::lstat(path.constData(), &info) != 0 || info.st_uid != ::geteuid())
+        return false;
+    if (S_ISDIR(info.st_mode) && name.startsWith(tag) && IsRandomPart(name.mid(tag.size()))) {
+        *folder = true;
+        return true;
+    }
+    const qsizetype at = name.size() - tag.size() - 6;
+    if (S_ISREG(info.st_mode) && name.startsWith('.') && at > 1 && name.at(at - 1) == '.' && name.mid(at, tag.size()) == tag &&
+        IsRandomPart(name.right(6))) {
+        *folder = false;
+        return true;
+    }
+    return false;
+}
+
+// The folder's entries on the disk, so a rename made there stays (best effort: not every
+// file system syncs a folder).
+void SyncFolder(const QByteArray& folder)
+{
+    const int file = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (file < 0)
+        return;
+    ::fsync(file);
+    ::close(file);
+}
+
+} // namespace
+
+QString FCFileManager::SaveRecordFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/saves");
+}
+
+int FCFileManager::ClearLeftoverSaves()
+{
+    const QString folder = SaveRecordFolder();
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    const QStringList records = QDir(folder).entryList({QStringLiteral("*.record")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : records) {
+        const QByteArray path = Local(folder + QLatin1Char('/') + name);
+        const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (file < 0)
+            continue;
+        // A record its program still holds is a save in progress.
+        if (!Record::LockLinked(file)) {
+            ::close(file);
+            continue;
+        }
+        QByteArray content;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(file, buffer, sizeof buffer)) != 0;) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                break;
+            content.append(buffer, got);
+        }
+        // A line cut short by the kill names nothing whole: it matches no name of ours.
+        for (const QByteArray& line : content.split('\n')) {
+            const QByteArray left = QByteArray::fromPercentEncoding(line);
+            bool isFolder = false;
+            if (line.isEmpty() || !IsOwnLeftover(left, &isFolder))
+                continue;
+            if (isFolder ? QDir(QFile::decodeName(left)).removeRecursively() : ::unlink(left.constData()) == 0)
+                ++removed;
+        }
+        ::unlink(path.constData());
+        ::close(file);
+    }
+    return removed;
+}
+
+FCFileManager::SaveScratch::SaveScratch() : mRecord(std::make_unique<Record>())
+{
+    const QByteArray temporary = Local(QDir::tempPath());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray path = temporary + '/' + kSaveTag + RandomPart();
+        mRecord->Add(path);
+        if (::mkdir(path.constData(), 0700) == 0) {
+            mPath = QFile::decodeName(path);
+            return;
+        }
+        if (errno != EEXIST) {
+            mError = SystemError(errno);
+            return;
+        }
+    }
+    mError = SystemError(EEXIST);
+}
+
+FCFileManager::SaveScratch::~SaveScratch()
+{
+    if (!mPath.isEmpty())
+        QDir(mPath).removeRecursively();
+}
+
 bool FCFileManager::SaveFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     const auto fail = [error](const QString& reason) {
@@ -187,19 +404,64 @@ bool FCFileManager::SaveFile(const QString& path, const QByteArray& bytes, QStri
             *error = reason;
         return false;
     };
+    // A save through a link replaces the file it names, not the link.
+    QFileInfo target(path);
+    for (int depth = 0; depth < 40 && target.isSymLink(); ++depth)
+        target.setFile(target.symLinkTarget());
+    const QByteArray final = Local(target.isSymLink() ? QFileInfo(path).absoluteFilePath() : target.absoluteFilePath());
     // The temporary file would be renamed over a device or a pipe as over any file.
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+    struct stat existing;
+    const bool exists = ::stat(final.constData(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
         return fail(QStringLiteral("%1 is not a regular file.").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    if (!WriteAll(file, bytes.constData(), bytes.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(reason);
+    // A file the user may not write stays his to protect, though its folder would let it be replaced.
+    if (exists && ::faccessat(AT_FDCWD, final.constData(), W_OK, AT_EACCESS) != 0)
+        return fail(SystemError(errno));
+
+    const qsizetype slash = final.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : final.left(slash);
+    // Its name says whose it is; a long name is cut to keep within the system's limit.
+    const QByteArray stem = folder + "/." + final.mid(slash + 1).left(160) + '.' + kSaveTag;
+    // Named in the record before it is made, so a save killed at any point leaves nothing
+    // the next start does not find.
+    Record record;
+    QByteArray temporary;
+    int file = -1;
+    for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
+        temporary = stem + RandomPart();
+        record.Add(temporary);
+        // Kept to the user until it has the old file's permissions.
+        file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        if (file < 0 && errno != EEXIST)
+            return fail(SystemError(errno));
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    if (file < 0)
+        return fail(SystemError(EEXIST));
+    const auto abandon = [&](int reason) {
+        if (file >= 0)
+            ::close(file);
+        ::unlink(temporary.constData());
+        return fail(SystemError(reason));
+    };
+    if (exists)
+        ::fchmod(file, existing.st_mode & 0777);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(file, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return abandon(written < 0 ? errno : ENOSPC);
+        done += written;
+    }
+    // On the disk before it takes the old file's place: a failed sync keeps the old file.
+    if (::fdatasync(file) != 0)
+        return abandon(errno);
+    const int closed = ::close(file);
+    file = -1;
+    if (closed != 0)
+        return abandon(errno);
+    if (::rename(temporary.constData(), final.constData()) != 0)
+        return abandon(errno);
+    SyncFolder(folder);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "System/hvl/file.h"
 
 #include <QStringList>
+#include <memory>
 
 class QIODevice;
 
@@ -44,9 +45,41 @@ public:
     // tried again, so that a failure leaves the system's reason in errorString().
     static bool WriteAll(QIODevice& device, const char* data, qint64 size);
 
-    // Replaces the file at path with bytes, only once they are written whole (through a
-    // temporary file beside it). What the path names must be a regular file or nothing: a
-    // device or pipe behind it, even through a link, is refused, never replaced. A failure
-    // puts the system's reason into error and counts as a failed write of FCFile.
+    // Replaces the file at path with bytes, only once they are written whole and on the disk
+    // (through a temporary file beside it, synced before it takes the file's name; a link is
+    // followed to the file it names). What the path names must be a regular file or nothing:
+    // a device or pipe behind it, even through a link, is refused, never replaced. A failure
+    // leaves the old file as it was, puts the system's reason into error and counts as a
+    // failed write of FCFile.
     static bool SaveFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+    // A save's scratch folder in the system's temporary folder ("valtor-save-" and six
+    // letters or digits), removed with what it holds when it goes. While it lives it is named
+    // in the record of saves in progress, as SaveFile's temporary files are.
+    class Record;
+    class VALTOR_SYSTEM_EXPORT SaveScratch
+    {
+    public:
+        SaveScratch();
+        ~SaveScratch();
+        SaveScratch(const SaveScratch&) = delete;
+        SaveScratch& operator=(const SaveScratch&) = delete;
+        // Empty when the folder could not be made; the system's reason is in error().
+        QString path() const { return mPath; }
+        QString error() const { return mError; }
+
+    private:
+        std::unique_ptr<Record> mRecord;
+        QString mPath;
+        QString mError;
+    };
+
+    // Where the records of saves in progress are kept: a file for each save, which its
+    // program holds locked while the save runs (in the user's cache folder).
+    static QString SaveRecordFolder();
+    // Removes what the saves a killed program left behind named: their temporary files and
+    // scratch folders, only under the names SaveFile and SaveScratch give them and only the
+    // user's own, and those records; records a running program holds stay. The number of
+    // files and folders removed. Called at start.
+    static int ClearLeftoverSaves();
 };

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QWidget>
 
 UIDocWindowBase::UIDocWindowBase() = default;
@@ -188,15 +187,16 @@ bool UIDocWindowBase::loadFromFile(const QString& path) { return mDocFrame != nu
 
 // The frame writes into a private scratch folder under the target's own file name; only a
 // complete copy replaces the file (FCFileManager::SaveFile), so a failed save keeps the old one.
-// The scratch folder goes with every outcome. Errors carry the system's text.
+// The scratch folder goes with every outcome (a killed save's, at the next start). Errors
+// carry the system's text.
 static bool writeThroughFrame(UIDocFrame* frame, const QString& path, QString& error)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/valtor-save-XXXXXX"));
-    if (!scratch.isValid()) {
-        error = QStringLiteral("The scratch folder could not be made in %1: %2").arg(QDir::tempPath(), scratch.errorString());
+    const FCFileManager::SaveScratch scratch;
+    if (scratch.path().isEmpty()) {
+        error = QStringLiteral("The scratch folder could not be made in %1: %2").arg(QDir::tempPath(), scratch.error());
         return false;
     }
-    const QString draft = scratch.filePath(QFileInfo(path).fileName());
+    const QString draft = scratch.path() + QLatin1Char('/') + QFileInfo(path).fileName();
     // A frame may not look at the result of closing its file, where buffered writes fail.
     const quint64 failures = FCFile::FailedWriteCount();
     const bool written = frame->saveToFile(draft);

@@ -51,12 +51,13 @@ QRect FrameAt(const QWidget* window, const QPoint& at)
     return {at, window->size().grownBy(margins)};
 }
 
-// Within the area, or at its top or left where the frame is the larger.
-bool Fits(const QRect& frame, const QRect& area)
+// Within the area; where the frame is the larger, its top or left edge no further in than slack
+// (a window larger than the screen cascades too, its title bar on the screen).
+bool Fits(const QRect& frame, const QRect& area, QSize slack = {})
 {
-    const bool across = frame.width() > area.width() ? frame.left() == area.left()
+    const bool across = frame.width() > area.width() ? frame.left() >= area.left() && frame.left() <= area.left() + slack.width()
                                                      : frame.left() >= area.left() && frame.right() <= area.right();
-    const bool down = frame.height() > area.height() ? frame.top() == area.top()
+    const bool down = frame.height() > area.height() ? frame.top() >= area.top() && frame.top() <= area.top() + slack.height()
                                                      : frame.top() >= area.top() && frame.bottom() <= area.bottom();
     return across && down;
 }
@@ -80,6 +81,7 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
     const QRect area = Area(window, shown);
     const int step = qMax(UIFrameMargins(window).top(), 24);
     const QSize frame = FrameAt(window, QPoint()).size();
+    const QSize slack = area.size() / 2;
     QPoint at;
     if (shown.isEmpty()) {
         at = QPoint(area.x() + qMax(0, area.width() - frame.width()) / 2, area.y() + qMax(0, area.height() - frame.height()) / 2);
@@ -94,11 +96,11 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
     };
     int column = 0;
     for (int tries = 0; tries < 200 && !area.isEmpty(); ++tries) {
-        if (!Fits(QRect(at, frame), area)) {
+        if (!Fits(QRect(at, frame), area, slack)) {
             // A new column at the top, one step further right than the last.
             ++column;
             at = area.topLeft() + QPoint(column * step, 0);
-            if (!Fits(QRect(at, frame), area)) {
+            if (!Fits(QRect(at, frame), area, slack)) {
                 column = 0;
                 at = area.topLeft();
             }

@@ -1201,7 +1201,11 @@ CREATE TABLE [info Features] (
   -- 1: the numbers of this feature from several classes add up
   [Stacks] INTEGER DEFAULT 0,
   -- the feature a class gains in this one's place when another class already gave this one
-  [SecondClassFeatureId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}'
+  [SecondClassFeatureId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}',
+  -- what the feature amounts to for a character, shown after its name: each number in braces is
+  -- figured for him ({level} his level in the feature's class, {Cha} his Charisma modifier,
+  -- "+ - * /" between them; {+...} keeps its sign, the others never go below 0)
+  [Uses] TEXT DEFAULT ''
 );
 
 -- table 170

@@ -2,7 +2,11 @@
 // VALTOR_STAGE_DIR naming the staged installation folder. The user's copies of the small
 // bundled database with records of his own: one of an older content version (carried over),
 // one of the target's version (used as it is) and the older one with a page of a table of his
-// records overwritten (checked, set aside, read from both ends).
+// records overwritten (checked, set aside, read from both ends). And starts the user meets, in
+// the target's "VUDB" form (see UserDatabaseFuzz.cpp): an upgrade, a record whose key the new
+// content takes (set aside, then offered and carried), a full disk while carrying and while
+// reading a damaged copy, what a killed start left, no copy but one set aside, a table gone
+// from the new content (set aside, offered and passed over), and links changed on both sides.
 #include "fuzz/UserDatabaseFixture.h"
 
 #include <QDir>
@@ -58,6 +62,49 @@ bool Damage(const QString& path)
            file.write(QByteArray(kPageSize, '\xa5')) == kPageSize;
 }
 
+// A record of the scenario: kind (0 feat, 1 language, 2 set, 3 prerequisite, 4 class link,
+// 5 link added, 6 shipped link removed), key, other key, name, set (0 the user's, 1 his own,
+// 2 shipped, 3 undefined), and a number (a language's text length / 8, a row).
+QByteArray Record(int kind, int key, int other, int name, int set, int extra)
+{
+    const char bytes[] = {char(kind), char(key), char(other), char(name), char(set), char(extra)};
+    return QByteArray(bytes, sizeof bytes);
+}
+
+QByteArray Records(const QList<QByteArray>& records)
+{
+    QByteArray bytes(1, char(records.size()));
+    for (const QByteArray& record : records)
+        bytes += record;
+    return bytes;
+}
+
+// The scenarios: content [its keys], copy, records, damage [its pages], leftovers [journal
+// length], full disk, answer.
+QList<std::pair<const char*, QByteArray>> Scenarios()
+{
+    const QByteArray mine = Records({Record(0, 5, 0, 1, 0, 0), Record(1, 6, 0, 2, 1, 10), Record(2, 9, 0, 3, 0, 0),
+                                     Record(3, 7, 5, 0, 0, 1), Record(4, 8, 5, 0, 0, 0), Record(0, 10, 0, 4, 3, 0)});
+    QList<QByteArray> tongues;
+    for (int i = 0; i < 12; ++i)
+        tongues.append(Record(1, i, 0, i, 0, 255));
+    const QByteArray many = Records(tongues);
+    const QByteArray scenario("VUDB");
+    return {
+        {"scenario-upgrade", scenario + char(0) + char(0) + mine + QByteArray(4, 0)},
+        {"scenario-key-taken-offered-carried", scenario + char(1) + char(5) + char(0) + mine + QByteArray(4, 0)},
+        {"scenario-full-disk", scenario + char(0) + char(0) + many + char(0) + char(0) + char(3) + char(0)},
+        {"scenario-damaged-full-disk", scenario + char(0) + char(0) + many + char(2) +
+                                           QByteArray("\x03\x10\x20\xa5\x05\x00\x40\x00", 8) + char(0) + char(5) + char(0)},
+        {"scenario-killed-start-left", scenario + char(0) + char(0) + mine + char(0) + char(63) + char(40) + char(0) + char(0)},
+        {"scenario-no-copy-but-one-set-aside", scenario + char(0) + char(0) + mine + char(0) + char(64) + char(0) + char(0)},
+        {"scenario-table-gone-passed-over", scenario + char(2) + char(0) + mine + char(0) + char(0) + char(0) + char(1)},
+        {"scenario-links-changed", scenario + char(4) + char(10) + char(11) + char(1) + char(0) +
+                                       Records({Record(5, 0, 1, 0, 0, 0), Record(6, 0, 0, 0, 0, 2), Record(5, 6, 7, 0, 0, 0)}) +
+                                       QByteArray(4, 0)},
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,6 +124,13 @@ int main(int argc, char** argv)
     if (!ok) {
         std::fprintf(stderr, "fuzz-user-database-seeds: the seeds could not be made from %s\n", qPrintable(staged));
         return 1;
+    }
+    for (const auto& [name, bytes] : Scenarios()) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "fuzz-user-database-seeds: %s could not be written\n", qPrintable(file.fileName()));
+            return 1;
+        }
     }
     return 0;
 }

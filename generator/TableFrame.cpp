@@ -7,6 +7,7 @@
 #include "System/FCFileManager.h"
 #include "System/FCRandom.h"
 #include "System/FCReport.h"
+#include "System/FCReportStyled.h"
 #include "generator/GeneratorPanel.h"
 #include "System/Style.h"
 #include "editor/character/CharWindow.h"
@@ -230,6 +231,7 @@ void TableFrame::FillList()
     DObjectManager::Cursor cursor;
     DObjectManager::InitializeIterator(kObjectSetTables, cursor);
     FCObject* object = nullptr;
+    QStringList unreadable;
     while (DObjectManager::NextObject(kObjectSetTables, object, cursor)) {
         auto* entry = dynamic_cast<DTableFileObject*>(object);
         if (entry == nullptr)
@@ -243,7 +245,7 @@ void TableFrame::FillList()
             if (table == nullptr) {
                 if (!wasLoaded)
                     entry->PurgeCoreObject();
-                FCReport::Warning(this, QStringLiteral("File not found"), entry->GetAccessFilePath());
+                unreadable << entry->GetAccessFilePath();
                 continue;
             }
             entry->SetCount(table->Count());
@@ -257,6 +259,16 @@ void TableFrame::FillList()
             roll += QLatin1Char('+') + QString::number(entry->GetModifier());
         leaf->setText(1, roll, entry->GetDie() * 100 + entry->GetCount());
     }
+    // One message for them all, the whole list behind its details.
+    if (!unreadable.isEmpty())
+        FCReportStyled::Ask(
+            this, QMessageBox::Warning, tr("Tables not read"),
+            (unreadable.size() == 1
+                 ? tr("A table could not be read; it is listed without its dice:")
+                 : tr("%1 tables could not be read; they are listed without their dice:").arg(unreadable.size())) +
+                QLatin1Char('\n') + ShortList(unreadable),
+            QMessageBox::Ok, QMessageBox::Ok,
+            [&unreadable](QMessageBox& box) { box.setDetailedText(unreadable.join(QLatin1Char('\n'))); });
 }
 
 SortListItem* TableFrame::insertName(const QString& name)

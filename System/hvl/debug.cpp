@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -29,18 +30,27 @@ void ConsoleSink(const char* text) { std::fputs(text, stderr); }
 
 void DebuggerSink(const char* text) { std::fputs(text, stderr); }
 
-// The file is opened on first use and stays open until the process ends.
+// debug.txt in the folder the program named (its cache folder): opened and emptied on first
+// use, and open until the process ends or another folder is named.
+std::string gFileFolder;
+FILE* gFile = nullptr;
+bool gFileTried = false;
+
 void FileSink(const char* text)
 {
-    static FILE* file = nullptr;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        file = std::fopen("debug.txt", "w");
+    if (!gFileTried) {
+        gFileTried = true;
+        if (!gFileFolder.empty()) {
+            const std::string path = gFileFolder + "/debug.txt";
+            // Never through a link: the file a link named would be emptied and written.
+            const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (descriptor >= 0 && !(gFile = ::fdopen(descriptor, "w")))
+                ::close(descriptor);
+        }
     }
-    if (file) {
-        std::fputs(text, file);
-        std::fflush(file);
+    if (gFile) {
+        std::fputs(text, gFile);
+        std::fflush(gFile);
     }
 }
 
@@ -187,6 +197,15 @@ bool hvl_sink_installed(hvl_sink_fn sink)
 }
 
 bool hvl_debug_output_on() { return gOutputOn; }
+
+void hvl_set_debug_folder(const char* folder)
+{
+    if (gFile)
+        std::fclose(gFile);
+    gFile = nullptr;
+    gFileTried = false;
+    gFileFolder = folder ? folder : "";
+}
 
 hvl_sink_fn hvl_named_sink(const char* name)
 {

@@ -14,6 +14,10 @@ VALTOR_SYSTEM_EXPORT bool hvl_remove_sink(hvl_sink_fn sink);
 VALTOR_SYSTEM_EXPORT bool hvl_sink_installed(hvl_sink_fn sink);
 VALTOR_SYSTEM_EXPORT bool hvl_debug_output_on();
 
+// The folder the "file" sink writes debug.txt into (the program's cache folder, never the
+// working folder); without one its text is dropped. Naming a folder closes the file.
+VALTOR_SYSTEM_EXPORT void hvl_set_debug_folder(const char* folder);
+
 // The named sinks "console", "debugger", "file" and "mono"; null for any other name.
 VALTOR_SYSTEM_EXPORT hvl_sink_fn hvl_named_sink(const char* name);
 

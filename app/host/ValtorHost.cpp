@@ -110,6 +110,27 @@ void MakeUserFolders()
         DUserDatabase::MakeUserFolder(user + QLatin1Char('/') + QLatin1String(folder));
 }
 
+// Asks whether the records of a newer copy set aside go into the copy in use, and tells how
+// that went.
+void OfferSetAside(const QString& copy, const QString& bundled)
+{
+    const QString aside = DUserDatabase::NewerSetAside(copy);
+    if (aside.isEmpty())
+        return;
+    const QString title = QCoreApplication::translate("ValtorHost", "Rules database");
+    if (FCReport::Ask(nullptr, QMessageBox::Question, title, DUserDatabase::OfferText(aside, copy),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
+        DUserDatabase::PassOver(aside, copy);
+        return;
+    }
+    const DUserDatabase::SetAsideCarry carry = DUserDatabase::CarryFromSetAside(aside, copy, bundled);
+    const QString told = DUserDatabase::Message(carry, aside);
+    if (carry.carried && carry.rowsLeft == 0 && carry.notCarried.isEmpty())
+        FCReport::Information(nullptr, title, told);
+    else
+        FCReport::Warning(nullptr, title, told);
+}
+
 QString FolderArgument(const QStringList& arguments, const QString& option)
 {
     const QString joined = option + QLatin1Char('=');
@@ -169,8 +190,10 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     // The installation folder is only read: the user's documents and records go to his own.
     DOptions::SetUserPath(UserDirFromArguments(arguments));
     MakeUserFolders();
-    // The table generator's documents a crash left behind, before the document sets list them.
+    // The table generator's documents a crash left behind, before the document sets list them,
+    // and what killed saves left.
     GeneratedDocuments::ClearLeftovers();
+    FCFileManager::ClearLeftoverSaves();
     FCFileManager::SetCommandLine(arguments);
     FCFileManager::StartUp();
     FCClassInfo::InitializeClasses();
@@ -198,6 +221,11 @@ bool ValtorHost::StartUp(const QStringList& arguments)
             database = bundled;
         if (const QString message = DUserDatabase::Message(made, copy); !message.isEmpty() && QFileInfo(bundled).isFile())
             FCReport::Warning(nullptr, QCoreApplication::translate("ValtorHost", "Rules database"), message);
+        // A copy set aside at an earlier start holds records the copy in use lacks; one set
+        // aside just now has been told of.
+        if (!bundledOnly && made.kind != DUserDatabase::Outcome::KeptAside && made.kind != DUserDatabase::Outcome::Damaged &&
+            made.kind != DUserDatabase::Outcome::Recovered)
+            OfferSetAside(copy, bundled);
         // A failed connect has been reported; the program goes on without rules records.
         DDatabase::StartUp(FCString(database), preloadProgress, bundledOnly);
         mRecordsPreloaded = sLoadingBar ? sLoadingBar->value() : 0;

@@ -154,6 +154,15 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
     const int total = feature.GetStacks() && owner != nullptr ? owner->SumFeatureGroup(this, &classes) : 0;
     if (classes > 1)
         text += QStringLiteral(" (total %1)").arg(NumberWord(feature.GetFeatureName(), total));
+    // What it amounts to for him: uses a day, bonuses, hit points healed.
+    if (!feature.GetUses().isEmpty() && owner != nullptr) {
+        const DCharacterClass* own = owner->GetClassPointer(mClassGuid);
+        const int level = own != nullptr ? int(own->GetLevel()) : 0;
+        int modifiers[kAbilityCount] = {};
+        for (int ability = 0; ability < kAbilityCount; ++ability)
+            modifiers[ability] = DHandBook::GetAbilityModifier(owner->GetAbilityStat(ability));
+        text += QStringLiteral(" (") + DFeatureInfo::FigureUses(feature.GetUses(), level, modifiers) + QLatin1Char(')');
+    }
     return text;
 }
 

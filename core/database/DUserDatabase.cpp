@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +67,7 @@ public:
         const QByteArray bytes = text.toUtf8();
         sqlite3_bind_text(mStatement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
+    void bind(int index, qint64 number) { sqlite3_bind_int64(mStatement, index, number); }
     int step() { return mResult = sqlite3_step(mStatement); }
     QString text(int column) const
     {
@@ -81,14 +85,56 @@ QString Quoted(const QString& name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-bool Exec(sqlite3* db, const QString& sql, QString* error)
+QString SystemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+// A write that failed (a full disk, an I/O error, a file another program holds) is tried
+// again at the next start; content that cannot go where it is to go is not.
+bool IsWriteFailure(int code)
 {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return true;
+    default: return false;
+    }
+}
+
+// What failed, and SQLite's code for it.
+struct Failure
+{
+    QString text;
+    int code = SQLITE_OK;
+    bool write() const { return IsWriteFailure(code); }
+};
+
+// The connection's last failure, with the system's reason where a system call failed: the
+// one SQLite kept for the connection, or else the last one of its database file.
+Failure LastFailure(sqlite3* db)
+{
+    const int code = sqlite3_extended_errcode(db);
+    if ((code & 0xff) == SQLITE_FULL)
+        return {SystemError(ENOSPC), code};
+    if ((code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN) {
+        int system = sqlite3_system_errno(db);
+        if (system == 0)
+            sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &system);
+        if (system != 0)
+            return {SystemError(system), code};
+    }
+    return {QString::fromUtf8(sqlite3_errmsg(db)), code};
+}
+
+bool Exec(sqlite3* db, const QString& sql, Failure* failure)
+{
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    if (error != nullptr)
-        *error = QString::fromUtf8(message != nullptr ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
+    if (failure != nullptr)
+        *failure = LastFailure(db);
     return false;
 }
 
@@ -153,7 +199,12 @@ bool CopyFile(const QString& from, const QString& to, const Progress& progress, 
         if (progress)
             progress(done, total);
     }
-    const bool complete = done == total && out.flush();
+    // On the disk before it takes the copy's name.
+    bool complete = done == total && out.flush();
+    if (complete && ::fdatasync(out.handle()) != 0) {
+        *error = SystemError(errno);
+        complete = false;
+    }
     out.close();
     if (!complete || out.error() != QFileDevice::NoError) {
         if (error->isEmpty())
@@ -185,8 +236,6 @@ QString DatedName(const QString& copy)
     return name;
 }
 
-QString SystemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
-
 // QLockFile keeps the system's reason to itself: the same open tells it.
 QString LockFailure(const QString& lockName)
 {
@@ -207,27 +256,30 @@ void KeepMode(const QString& from, const QString& to)
 }
 
 // Copies the rows a select of `from` reads into the same table of `into`, until the select
-// ends or fails; true when it ran to its end.
-bool CopyRows(sqlite3* from, sqlite3* into, const QString& select, const QString& table)
+// ends or fails: SQLITE_DONE when it ran to its end, the select's error when it did not, and
+// SQLITE_ABORT when a write into `into` failed (`into`'s error tells why).
+int CopyRows(sqlite3* from, sqlite3* into, const QString& select, const QString& table)
 {
     Query rows(from, select);
     if (rows.prepared() != SQLITE_OK)
-        return false;
+        return rows.prepared();
     QStringList marks;
     for (int i = 0; i < sqlite3_column_count(rows.get()); ++i)
         marks.append(QStringLiteral("?"));
     // The first of two rows under one key is kept: the rows read from both ends meet.
     Query insert(into, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (%2)").arg(Quoted(table), marks.join(QLatin1Char(','))));
     if (insert.prepared() != SQLITE_OK)
-        return false;
+        return insert.prepared();
     int result;
     while ((result = rows.step()) == SQLITE_ROW) {
         for (int i = 0; i < int(marks.size()); ++i)
             sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(rows.get(), i));
-        insert.step();
+        // A row that does not fit is passed over; a full disk ends it all.
+        if (insert.step() != SQLITE_DONE && IsWriteFailure(sqlite3_extended_errcode(into)))
+            return SQLITE_ABORT;
         sqlite3_reset(insert.get());
     }
-    return result == SQLITE_DONE;
+    return result;
 }
 
 // Makes a table by the text the damaged file's catalogue holds for it: one CREATE TABLE
@@ -248,25 +300,25 @@ bool CreateTable(sqlite3* db, const QString& sql)
 
 // Copies the tables of the damaged database `from` into the new database `to`, row by row
 // as far as each can be read: from its first row up to the damage and from its last row
-// back to it. The tables not read whole are named in `partly`. False with the error text
-// when `to` cannot be made or `from`'s list of tables cannot be read.
-bool Salvage(const QString& from, const QString& to, QStringList* partly, QString* error)
+// back to it. The tables not read whole are named in `partly`. False with what failed when
+// `to` cannot be made or written, or `from`'s list of tables cannot be read.
+bool Salvage(const QString& from, const QString& to, QStringList* partly, Failure* failure)
 {
     // Two connections: an error reading a damaged page spoils the transaction of the
     // connection that met it, which must not be the one writing.
     Sqlite source(from, SQLITE_OPEN_READONLY);
     if (!source.ok()) {
-        *error = source.error();
+        *failure = LastFailure(source.db());
         return false;
     }
     QFile::remove(to);
     Sqlite target(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!target.ok()) {
-        *error = target.error();
+        *failure = LastFailure(target.db());
         return false;
     }
     // A scratch file, removed once its rows are carried: never worth a journal or a sync.
-    if (!Exec(target.db(), QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"), error))
+    if (!Exec(target.db(), QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"), failure))
         return false;
     QList<std::pair<QString, QString>> tables;
     {
@@ -276,27 +328,36 @@ bool Salvage(const QString& from, const QString& to, QStringList* partly, QStrin
         while ((result = names.step()) == SQLITE_ROW)
             tables.append({names.text(0), names.text(1)});
         if (result != SQLITE_DONE) {
-            *error = source.error();
+            *failure = LastFailure(source.db());
             return false;
         }
     }
-    if (!Exec(target.db(), QStringLiteral("BEGIN"), error))
+    if (!Exec(target.db(), QStringLiteral("BEGIN"), failure))
         return false;
     for (const auto& [table, sql] : std::as_const(tables)) {
         // Caches fill again from the records.
         if (table.startsWith(QLatin1String("cache "), Qt::CaseInsensitive))
             continue;
         if (!CreateTable(target.db(), sql)) {
+            if (IsWriteFailure(sqlite3_extended_errcode(target.db()))) {
+                *failure = LastFailure(target.db());
+                return false;
+            }
             partly->append(table);
             continue;
         }
         const QString name = Quoted(table);
-        if (!CopyRows(source.db(), target.db(), QStringLiteral("SELECT * FROM %1").arg(name), table)) {
-            CopyRows(source.db(), target.db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC").arg(name), table);
+        int copied = CopyRows(source.db(), target.db(), QStringLiteral("SELECT * FROM %1").arg(name), table);
+        if (copied != SQLITE_DONE && copied != SQLITE_ABORT) {
+            copied = CopyRows(source.db(), target.db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC").arg(name), table);
             partly->append(table);
         }
+        if (copied == SQLITE_ABORT) {
+            *failure = LastFailure(target.db());
+            return false;
+        }
     }
-    return Exec(target.db(), QStringLiteral("COMMIT"), error);
+    return Exec(target.db(), QStringLiteral("COMMIT"), failure);
 }
 
 } // namespace
@@ -309,11 +370,16 @@ bool MakeUserFolder(const QString& path, QString* error)
         at += QLatin1Char('/') + part;
         if (QFileInfo(at).isDir())
             continue;
-        if (::mkdir(QFile::encodeName(at).constData(), 0700) != 0 && !QFileInfo(at).isDir()) {
-            if (error != nullptr)
-                *error = SystemError(errno);
-            return false;
-        }
+        if (::mkdir(QFile::encodeName(at).constData(), 0700) == 0)
+            continue;
+        // Read before the look below sets it anew ("No such file or directory").
+        const int reason = errno;
+        // Made meanwhile by another program.
+        if (QFileInfo(at).isDir())
+            continue;
+        if (error != nullptr)
+            *error = SystemError(reason);
+        return false;
     }
     return true;
 }
@@ -325,9 +391,21 @@ Content Read(const QString& path, bool userCopy)
     Content content;
     if (!QFileInfo(path).isFile())
         return content;
+    // A read the system refused (an I/O error, a file that cannot be opened) says nothing of
+    // what the file holds.
+    const auto failedRead = [&content](sqlite3* db) {
+        const Failure failure = LastFailure(db);
+        if (!failure.write())
+            return false;
+        content.readFailed = true;
+        content.damage = failure.text;
+        return true;
+    };
     Sqlite db(path, userCopy ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
-    if (!db.ok())
+    if (!db.ok()) {
+        failedRead(db.db());
         return content;
+    }
     sqlite3_busy_timeout(db.db(), kBusyTimeoutMs);
     // The catalogue first: a file that is no database fails here.
     {
@@ -337,6 +415,8 @@ Content Read(const QString& path, bool userCopy)
             content.busy = true;
             return content;
         }
+        if (result != SQLITE_ROW && failedRead(db.db()))
+            return content;
         if (result != SQLITE_ROW || sqlite3_column_int(catalogue.get(), 0) <= 0)
             return content;
     }
@@ -354,6 +434,10 @@ Content Read(const QString& path, bool userCopy)
             content.busy = true;
             return content;
         }
+        if (result != SQLITE_DONE && failedRead(db.db())) {
+            content.readable = false;
+            return content;
+        }
         if (result != SQLITE_DONE)
             findings.append(db.error());
         if (findings != QStringList{QStringLiteral("ok")}) {
@@ -361,19 +445,21 @@ Content Read(const QString& path, bool userCopy)
             content.damage = findings.join(QLatin1String("; "));
         }
     }
-    Query rows(db.db(), QStringLiteral("SELECT Id, LData FROM [Valtor Internal] WHERE Id IN (%1, %2)")
+    Query rows(db.db(), QStringLiteral("SELECT Id, LData FROM [Valtor Internal] WHERE Id IN (%1, %2, %3)")
                             .arg(kContentVersionRowId)
-                            .arg(kContentStampRowId));
+                            .arg(kContentStampRowId)
+                            .arg(kSetAsideSeenRowId));
     // A database without the settings table has content version 0.
     if (rows.prepared() != SQLITE_OK)
         return content;
     int result;
     while ((result = rows.step()) == SQLITE_ROW) {
         const qint64 value = sqlite3_column_int64(rows.get(), 1);
-        if (sqlite3_column_int(rows.get(), 0) == kContentVersionRowId)
-            content.version = value;
-        else
-            content.stamp = value;
+        switch (sqlite3_column_int(rows.get(), 0)) {
+        case kContentVersionRowId: content.version = value; break;
+        case kContentStampRowId: content.stamp = value; break;
+        default: content.setAsideSeen = value; break;
+        }
     }
     if (result == SQLITE_BUSY || result == SQLITE_LOCKED) {
         content.readable = false;
@@ -413,13 +499,30 @@ QString SameRow(const QList<Column>& columns, const QString& left, const QString
 
 } // namespace
 
-bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried, QString* error)
+namespace {
+
+// What a carry moved: rows of every kind, the records among them (rows of a table with a
+// source set), and the records left out because `into` has one under the same key.
+struct Carried
 {
-    QString failure;
+    int rows = 0;
+    int records = 0;
+    int left = 0;
+};
+
+// CarryUserRecords, and with `keepPresent` the carry into a copy in use: a record it has under
+// the same key already stays as it is. The shipped sets are those `into` names less the user's
+// own set, or, for a copy in use (which names the user's sets too), those of `content`.
+bool Carry(const QString& from, const QString& into, bool keepPresent, Carried* counted, Failure* error,
+           const QStringList* content = nullptr)
+{
+    Failure failure;
     int carried = 0;
+    int records = 0;
+    int passed = 0;
     Sqlite db(into, SQLITE_OPEN_READWRITE);
     if (!db.ok()) {
-        *error = db.error();
+        *error = LastFailure(db.db());
         return false;
     }
     sqlite3_busy_timeout(db.db(), kBusyTimeoutMs);
@@ -427,11 +530,10 @@ bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried
         Query attach(db.db(), QStringLiteral("ATTACH DATABASE ? AS old"));
         attach.bind(1, from);
         if (attach.prepared() != SQLITE_OK || attach.step() != SQLITE_DONE) {
-            *error = db.error();
+            *error = LastFailure(db.db());
             return false;
         }
     }
-    // The shipped sets are those the new database names, less the user's own set.
     const QString sets = QStringLiteral("types Set");
     const bool ok = [&] {
         if (!Exec(db.db(), QStringLiteral("BEGIN IMMEDIATE"), &failure))
@@ -441,13 +543,23 @@ bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried
                                  "CREATE TEMP TABLE userkeys (k TEXT COLLATE NOCASE PRIMARY KEY);"),
                   &failure))
             return false;
-        {
+        const QString user = kSetUser.toString(QUuid::WithBraces).toLower();
+        if (content == nullptr) {
             Query shipped(db.db(), QStringLiteral("INSERT OR IGNORE INTO temp.shipped SELECT [Guid] FROM main.%1 "
                                                   "WHERE [Guid] <> ? COLLATE NOCASE")
                                        .arg(Quoted(sets)));
-            shipped.bind(1, kSetUser.toString(QUuid::WithBraces).toLower());
+            shipped.bind(1, user);
             if (shipped.prepared() != SQLITE_OK || shipped.step() != SQLITE_DONE) {
-                failure = db.error();
+                failure = LastFailure(db.db());
+                return false;
+            }
+        }
+        for (const QString& set : content != nullptr ? *content : QStringList()) {
+            Query shipped(db.db(), QStringLiteral("INSERT OR IGNORE INTO temp.shipped VALUES (?)"));
+            shipped.bind(1, set);
+            if (set.compare(user, Qt::CaseInsensitive) != 0 &&
+                (shipped.prepared() != SQLITE_OK || shipped.step() != SQLITE_DONE)) {
+                failure = LastFailure(db.db());
                 return false;
             }
         }
@@ -558,25 +670,45 @@ bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried
         for (const Plan& plan : std::as_const(gone)) {
             Query count(db.db(), QStringLiteral("SELECT COUNT(*) FROM old.%1 WHERE %2").arg(Quoted(plan.table), plan.where));
             if (count.prepared() == SQLITE_OK && count.step() == SQLITE_ROW && sqlite3_column_int(count.get(), 0) > 0) {
-                failure = Tr("the table %1 is no longer in the rules database").arg(plan.table);
+                failure = {Tr("the table %1 is no longer in the rules database").arg(plan.table), SQLITE_ERROR};
                 return false;
             }
         }
         for (const QList<Plan>* plans : {&owned, &links})
             for (const Plan& plan : *plans) {
                 const QString name = Quoted(plan.table);
+                const QString rows =
+                    QStringLiteral("SELECT %2 FROM old.%1 WHERE (%3) AND (%4)").arg(name, plan.columns, plan.where, plan.fresh);
+                qint64 offered = 0;
+                if (keepPresent && plans == &owned) {
+                    Query count(db.db(), QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(rows));
+                    if (count.prepared() != SQLITE_OK || count.step() != SQLITE_ROW) {
+                        failure = LastFailure(db.db());
+                        if (!failure.write())
+                            failure.text = plan.table + QStringLiteral(": ") + failure.text;
+                        return false;
+                    }
+                    offered = sqlite3_column_int64(count.get(), 0);
+                }
                 if (!Exec(db.db(),
-                          QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 WHERE (%3) AND (%4)")
-                              .arg(name, plan.columns, plan.where, plan.fresh),
+                          QStringLiteral("INSERT %1INTO main.%2 (%3) %4")
+                              .arg(keepPresent ? QStringLiteral("OR IGNORE ") : QString(), name, plan.columns, rows),
                           &failure)) {
-                    failure = plan.table + QStringLiteral(": ") + failure;
+                    // The table tells which content could not go in; a full disk is the disk's.
+                    if (!failure.write())
+                        failure.text = plan.table + QStringLiteral(": ") + failure.text;
                     return false;
                 }
                 carried += sqlite3_changes(db.db());
+                if (plans == &owned)
+                    records += sqlite3_changes(db.db());
+                if (offered > 0)
+                    passed += int(offered - sqlite3_changes(db.db()));
             }
         for (const auto& [table, removal] : std::as_const(removals)) {
             if (!Exec(db.db(), removal, &failure)) {
-                failure = table + QStringLiteral(": ") + failure;
+                if (!failure.write())
+                    failure.text = table + QStringLiteral(": ") + failure.text;
                 return false;
             }
             carried += sqlite3_changes(db.db());
@@ -588,10 +720,256 @@ bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried
         *error = failure;
     }
     Exec(db.db(), QStringLiteral("DETACH DATABASE old"), nullptr);
-    if (rowsCarried != nullptr)
-        *rowsCarried = ok ? carried : 0;
+    if (ok)
+        *counted = {carried, records, passed};
     return ok;
 }
+
+} // namespace
+
+bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried, QString* error)
+{
+    Failure failure;
+    Carried counted;
+    const bool carried = Carry(from, into, false, &counted, &failure);
+    if (!carried && error != nullptr)
+        *error = failure.text;
+    if (rowsCarried != nullptr)
+        *rowsCarried = counted.rows;
+    return carried;
+}
+
+namespace {
+
+// Modification time in milliseconds of a regular file (not a link); -1 for anything else.
+qint64 ModifiedMs(const QString& path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+}
+
+bool SameFile(const QString& one, const QString& other)
+{
+    struct stat a;
+    struct stat b;
+    return ::lstat(QFile::encodeName(one).constData(), &a) == 0 && ::lstat(QFile::encodeName(other).constData(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The copies set aside beside `copy`, as DatedName names them, newest first.
+QStringList SetAsideCopies(const QString& copy)
+{
+    const QFileInfo info(copy);
+    const QRegularExpression dated(
+        QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.%2$")
+            .arg(QRegularExpression::escape(info.completeBaseName()), QRegularExpression::escape(info.suffix())));
+    QList<std::pair<qint64, QString>> found;
+    for (const QString& name : QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (dated.match(name).hasMatch()) {
+            const QString path = info.path() + QLatin1Char('/') + name;
+            if (const qint64 time = ModifiedMs(path); time >= 0)
+                found.append({time, path});
+        }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QStringList paths;
+    for (const auto& [time, path] : std::as_const(found))
+        paths.append(path);
+    return paths;
+}
+
+// A database file with what SQLite keeps beside it: its journal, and the master journals of
+// a transaction over more than one file ("-mj" and a number).
+void RemoveWithJournals(const QString& path)
+{
+    QFile::remove(path);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    const QFileInfo info(path);
+    const QString masters = info.fileName() + QStringLiteral("-mj");
+    for (const QString& name : QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(masters))
+            QFile::remove(info.path() + QLatin1Char('/') + name);
+}
+
+// What a start killed halfway left beside the copy: the new copy with its journals (which
+// SQLite would otherwise roll into the next new copy of that name), the rows read from a
+// damaged copy, and a set-aside name still on the copy itself (the kill came between the
+// two steps of setting it aside).
+void ClearLeftovers(const QString& copy)
+{
+    RemoveWithJournals(copy + QStringLiteral(".new"));
+    RemoveWithJournals(copy + QStringLiteral(".salvage"));
+    for (const QString& aside : SetAsideCopies(copy)) {
+        if (!SameFile(aside, copy))
+            continue;
+        const QString journal = aside + QStringLiteral("-journal");
+        // With a journal the copy no longer has, it stands for the copy's content: kept.
+        if (QFileInfo::exists(journal) && !SameFile(journal, copy + QStringLiteral("-journal")))
+            continue;
+        QFile::remove(journal);
+        QFile::remove(aside);
+    }
+}
+
+// The file's own data on the disk; its folder's entry for a rename made there (best effort:
+// not every file system syncs a folder).
+void SyncFolder(const QString& path)
+{
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
+// A second name for the file, or where the file system has no links, a copy on the disk.
+bool Link(const QString& from, const QString& to, QString* error)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    const int reason = errno;
+    if (reason != EPERM && reason != EOPNOTSUPP && reason != ENOSYS && reason != EMLINK && reason != EXDEV) {
+        *error = SystemError(reason);
+        return false;
+    }
+    return CopyFile(from, to, Progress(), error);
+}
+
+// The copy keeps its name until the new one takes it: first a second name for it (with its
+// journal, if a broken session left one), then the new copy renamed over it. A kill between
+// leaves the copy in place.
+bool SetAside(const QString& copy, const QString& aside, const QString& fresh, QString* error)
+{
+    if (!Link(copy, aside, error))
+        return false;
+    const QString journal = copy + QStringLiteral("-journal");
+    const QString asideJournal = aside + QStringLiteral("-journal");
+    const bool hasJournal = QFileInfo::exists(journal);
+    // The journal goes with the file it belongs to, never onto the new copy.
+    if (hasJournal && (!Link(journal, asideJournal, error) || !QFile::remove(journal))) {
+        if (error->isEmpty())
+            *error = Tr("the journal %1 could not be moved").arg(journal);
+        QFile::remove(asideJournal);
+        QFile::remove(aside);
+        return false;
+    }
+    if (!Replace(fresh, copy, error)) {
+        if (QString ignored; hasJournal)
+            Link(asideJournal, journal, &ignored);
+        QFile::remove(asideJournal);
+        QFile::remove(aside);
+        return false;
+    }
+    SyncFolder(copy);
+    return true;
+}
+
+// Writes the time of the newest set-aside copy `copy` has dealt with.
+bool NoteSetAsideSeen(const QString& copy, qint64 time, Failure* failure)
+{
+    Sqlite db(copy, SQLITE_OPEN_READWRITE);
+    if (!db.ok()) {
+        *failure = LastFailure(db.db());
+        return false;
+    }
+    sqlite3_busy_timeout(db.db(), kBusyTimeoutMs);
+    Query note(db.db(), QStringLiteral("INSERT OR REPLACE INTO [Valtor Internal] (Id, LData) VALUES (?, ?)"));
+    note.bind(1, qint64(kSetAsideSeenRowId));
+    note.bind(2, time);
+    if (note.prepared() != SQLITE_OK || note.step() != SQLITE_DONE) {
+        *failure = LastFailure(db.db());
+        return false;
+    }
+    return true;
+}
+
+// Carries the user's records of `from` into `into`: of a damaged copy, what can still be read
+// (through the scratch file `salvaged`); the tables that could not be read whole in `partly`.
+bool CarryFrom(const QString& from, const Content& content, const QString& into, const QString& salvaged, bool keepPresent,
+               Carried* carried, QStringList* partly, Failure* failure, const QStringList* sets = nullptr)
+{
+    if (content.busy || content.readFailed) {
+        *failure = {content.busy ? Tr("another program holds %1").arg(from) : content.damage, SQLITE_IOERR};
+        return false;
+    }
+    if (!content.readable) {
+        failure->text = Tr("it is not a readable rules database");
+        return false;
+    }
+    if (!content.damaged)
+        return Carry(from, into, keepPresent, carried, failure, sets);
+    // What can still be read of the damaged copy is read into a new file, whose user's
+    // records are then carried as an old copy's are.
+    const bool done = Salvage(from, salvaged, partly, failure) && Carry(salvaged, into, keepPresent, carried, failure, sets);
+    RemoveWithJournals(salvaged);
+    if (!done)
+        partly->clear();
+    return done;
+}
+
+// The new copy is held to the check the old one passed before it takes its place.
+bool CheckNew(const QString& fresh, Failure* failure)
+{
+    const Content content = ReadCopy(fresh);
+    if (content.readable && !content.damaged)
+        return true;
+    *failure = {Tr("the new copy failed its check (%1)").arg(content.damage.isEmpty() ? Tr("it cannot be read") : content.damage),
+                SQLITE_IOERR};
+    return false;
+}
+
+// No copy: one of the bundled database, with the records of the newest copy set aside carried
+// over (a start killed while setting it aside, or a copy the user removed).
+Outcome MakeCopy(const QString& bundled, const QString& copy, const Progress& progress)
+{
+    Outcome outcome;
+    const QString fresh = copy + QStringLiteral(".new");
+    const QStringList asides = SetAsideCopies(copy);
+    if (!CopyFile(bundled, fresh, progress, &outcome.error)) {
+        RemoveWithJournals(fresh);
+        if (!asides.isEmpty())
+            outcome.error =
+                Tr("%1 (your own records are kept in %2)").arg(outcome.error, QDir::toNativeSeparators(asides.first()));
+        return outcome;
+    }
+    if (asides.isEmpty()) {
+        if (!Replace(fresh, copy, &outcome.error)) {
+            RemoveWithJournals(fresh);
+            return outcome;
+        }
+        SyncFolder(copy);
+        outcome.kind = Outcome::Made;
+        return outcome;
+    }
+    const QString aside = asides.first();
+    const Content old = ReadCopy(aside);
+    Failure failure;
+    Carried counted;
+    const bool carried =
+        CarryFrom(aside, old, fresh, copy + QStringLiteral(".salvage"), false, &counted, &outcome.notCarried, &failure);
+    outcome.rowsCarried = counted.rows;
+    if (!carried && !failure.write()) {
+        outcome.carryError = failure.text;
+        failure = {};
+    }
+    if (!failure.write())
+        NoteSetAsideSeen(fresh, ModifiedMs(aside), &failure);
+    if (failure.write() || !CheckNew(fresh, &failure) || !Replace(fresh, copy, &failure.text)) {
+        RemoveWithJournals(fresh);
+        Outcome failed;
+        failed.error = Tr("%1 (your own records are kept in %2)").arg(failure.text, QDir::toNativeSeparators(aside));
+        return failed;
+    }
+    KeepMode(aside, copy);
+    SyncFolder(copy);
+    outcome.kind = Outcome::Recovered;
+    outcome.keptCopy = aside;
+    return outcome;
+}
+
+} // namespace
 
 Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress)
 {
@@ -611,27 +989,26 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
                             : Tr("The lock file %1 cannot be made: %2.").arg(lockName, LockFailure(lockName));
         return outcome;
     }
-    const bool hasCopy = copyInfo.exists();
+    ClearLeftovers(copy);
+    const bool hasCopy = QFileInfo::exists(copy);
     if (!QFileInfo(bundled).isFile()) {
         outcome.kind = hasCopy ? Outcome::Used : Outcome::Failed;
         if (!hasCopy)
             outcome.error = Tr("The rules database %1 does not exist.").arg(bundled);
         return outcome;
     }
-    const QString fresh = copy + QStringLiteral(".new");
-    if (!hasCopy) {
-        if (!CopyFile(bundled, fresh, progress, &outcome.error) || !Replace(fresh, copy, &outcome.error)) {
-            QFile::remove(fresh);
-            return outcome;
-        }
-        outcome.kind = Outcome::Made;
-        return outcome;
-    }
+    if (!hasCopy)
+        return MakeCopy(bundled, copy, progress);
 
     const Content mine = ReadCopy(copy);
     // Held by another program: used as it is; the next start looks again.
     if (mine.busy) {
         outcome.kind = Outcome::Used;
+        return outcome;
+    }
+    // Nothing is known of what it holds: it stays as it is.
+    if (mine.readFailed) {
+        outcome.error = Tr("it could not be read: %1").arg(mine.damage);
         return outcome;
     }
     const Content shipped = ReadContent(bundled);
@@ -640,50 +1017,53 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
         outcome.kind = Outcome::Used;
         return outcome;
     }
+    const QString fresh = copy + QStringLiteral(".new");
     if (!CopyFile(bundled, fresh, progress, &outcome.error)) {
+        RemoveWithJournals(fresh);
         outcome.error = Tr("The new rules database could not be copied: %1").arg(outcome.error);
         return outcome;
     }
-    QString failure;
-    if (damaged) {
-        // What can still be read of the damaged copy is read into a new file, whose user's
-        // records are then carried as an old copy's are.
-        const QString salvaged = copy + QStringLiteral(".salvage");
-        if (!Salvage(copy, salvaged, &outcome.notCarried, &failure) ||
-            !CarryUserRecords(salvaged, fresh, &outcome.rowsCarried, &failure)) {
-            outcome.carryError = failure;
-            outcome.notCarried.clear();
-        }
-        QFile::remove(salvaged);
-    } else if (mine.readable && CarryUserRecords(copy, fresh, &outcome.rowsCarried, &failure)) {
-        KeepMode(copy, fresh);
+    Failure failure;
+    Carried counted;
+    const bool carried =
+        CarryFrom(copy, mine, fresh, copy + QStringLiteral(".salvage"), false, &counted, &outcome.notCarried, &failure);
+    outcome.rowsCarried = counted.rows;
+    // A write that failed keeps the copy in use as it was; the next start tries again.
+    const auto keepCopy = [&](const Failure& why) {
+        RemoveWithJournals(fresh);
+        Outcome kept;
+        kept.error = damaged ? Tr("it is damaged (%1), and a mended copy could not be written: %2").arg(mine.damage, why.text)
+                             : why.text;
+        return kept;
+    };
+    if (!carried && failure.write())
+        return keepCopy(failure);
+    // A damaged copy gave what could be read of it: it is not offered again.
+    const qint64 seen = damaged && carried ? ModifiedMs(copy) : mine.setAsideSeen;
+    if (Failure noted; seen > 0 && !NoteSetAsideSeen(fresh, seen, &noted) && noted.write())
+        return keepCopy(noted);
+    if (Failure checked; !CheckNew(fresh, &checked))
+        return keepCopy(checked);
+    KeepMode(copy, fresh);
+    if (carried && !damaged) {
         if (!Replace(fresh, copy, &outcome.error)) {
-            QFile::remove(fresh);
+            RemoveWithJournals(fresh);
             outcome.rowsCarried = 0;
             return outcome;
         }
+        SyncFolder(copy);
         outcome.kind = Outcome::Upgraded;
         return outcome;
     }
-    if (!mine.readable)
-        failure = Tr("it is not a readable rules database");
+    if (!carried && damaged)
+        outcome.carryError = failure.text;
     // Nothing of the old copy is lost: it stays beside the new one.
-    KeepMode(copy, fresh);
     const QString aside = DatedName(copy);
-    if (!Replace(copy, aside, &outcome.error)) {
-        QFile::remove(fresh);
-        outcome.rowsCarried = 0;
-        return outcome;
-    }
-    // A journal left by a broken session goes with the file it belongs to.
-    QString ignored;
-    if (QFileInfo::exists(copy + QStringLiteral("-journal")))
-        Replace(copy + QStringLiteral("-journal"), aside + QStringLiteral("-journal"), &ignored);
-    if (!Replace(fresh, copy, &outcome.error)) {
-        Replace(aside, copy, &outcome.error);
-        QFile::remove(fresh);
-        outcome.rowsCarried = 0;
-        return outcome;
+    if (QString error; !SetAside(copy, aside, fresh, &error)) {
+        RemoveWithJournals(fresh);
+        Outcome kept;
+        kept.error = error;
+        return kept;
     }
     outcome.keptCopy = aside;
     if (damaged) {
@@ -691,17 +1071,110 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
         outcome.error = mine.damage;
         return outcome;
     }
+    outcome.rowsCarried = 0;
     outcome.kind = Outcome::KeptAside;
-    outcome.error = failure;
+    outcome.error = failure.text;
     return outcome;
+}
+
+QString NewerSetAside(const QString& copy)
+{
+    const QStringList asides = SetAsideCopies(copy);
+    if (asides.isEmpty() || !QFileInfo::exists(copy))
+        return QString();
+    const Content content = ReadContent(copy);
+    if (!content.readable || ModifiedMs(asides.first()) <= content.setAsideSeen)
+        return QString();
+    return asides.first();
+}
+
+SetAsideCarry CarryFromSetAside(const QString& aside, const QString& copy, const QString& bundled)
+{
+    SetAsideCarry carry;
+    QStringList sets;
+    {
+        Sqlite content(bundled, SQLITE_OPEN_READONLY);
+        Query names(content.db(), QStringLiteral("SELECT [Guid] FROM [types Set]"));
+        int result = names.prepared();
+        if (result == SQLITE_OK)
+            while ((result = names.step()) == SQLITE_ROW)
+                sets.append(names.text(0));
+        if (result != SQLITE_DONE) {
+            carry.tryAgain = true;
+            carry.error = Tr("the rules database %1 cannot be read").arg(QDir::toNativeSeparators(bundled));
+            return carry;
+        }
+    }
+    QLockFile lock(copy + QStringLiteral(".lock"));
+    if (!lock.tryLock(60000)) {
+        carry.tryAgain = true;
+        carry.error = Tr("another program is making the copy %1").arg(QDir::toNativeSeparators(copy));
+        return carry;
+    }
+    const Content old = ReadCopy(aside);
+    Failure failure;
+    Carried counted;
+    carry.carried =
+        CarryFrom(aside, old, copy, copy + QStringLiteral(".salvage"), true, &counted, &carry.notCarried, &failure, &sets);
+    carry.rowsCarried = counted.records;
+    carry.rowsLeft = counted.left;
+    if (!carry.carried && failure.write()) {
+        carry.tryAgain = true;
+        carry.error = failure.text;
+        return carry;
+    }
+    if (!carry.carried)
+        carry.error = failure.text;
+    // Not offered again; should the note fail, the next offer carries nothing twice.
+    NoteSetAsideSeen(copy, ModifiedMs(aside), &failure);
+    return carry;
+}
+
+bool PassOver(const QString& aside, const QString& copy)
+{
+    Failure failure;
+    return NoteSetAsideSeen(copy, ModifiedMs(aside), &failure);
+}
+
+QString OfferText(const QString& aside, const QString& copy)
+{
+    const QString when = QLocale().toString(QFileInfo(aside).lastModified(), QLocale::ShortFormat);
+    return Tr("Your own records in %1, a copy of the rules database set aside on %2, are not in the copy the program uses "
+              "(%3). Carry them over into it now? Records that copy has under the same key stay as they are. If you "
+              "answer No, you are not asked again; the file stays where it is.")
+        .arg(QDir::toNativeSeparators(aside), when, QDir::toNativeSeparators(copy));
+}
+
+QString Message(const SetAsideCarry& carry, const QString& aside)
+{
+    const QString file = QDir::toNativeSeparators(aside);
+    if (carry.tryAgain)
+        return Tr("Your own records could not be carried over from %1: %2. You are asked again at the next start.")
+            .arg(file, carry.error);
+    if (!carry.carried)
+        return Tr("Your own records could not be carried over from %1 (%2). The file stays where it is.").arg(file, carry.error);
+    QString text = carry.rowsCarried == 1
+                       ? Tr("1 of your own records was carried over from %1.").arg(file)
+                       : Tr("%1 of your own records were carried over from %2.").arg(carry.rowsCarried).arg(file);
+    if (carry.rowsLeft == 1)
+        text += QLatin1Char(' ') + Tr("1 was left out: the copy in use has a record under the same key.");
+    else if (carry.rowsLeft > 1)
+        text += QLatin1Char(' ') + Tr("%1 were left out: the copy in use has records under the same keys.").arg(carry.rowsLeft);
+    if (!carry.notCarried.isEmpty())
+        text += QLatin1Char(' ') + Tr("These tables could not be read whole, so some of your records in them may be missing: %1.")
+                                       .arg(carry.notCarried.join(QLatin1String(", ")));
+    return text;
 }
 
 QString Message(const Outcome& outcome, const QString& copy)
 {
+    const QString partly = Tr("These tables could not be read whole, so some of your records in them may be missing: %1.")
+                               .arg(outcome.notCarried.join(QLatin1String(", ")));
     switch (outcome.kind) {
     case Outcome::KeptAside:
         return Tr("Your own records could not be carried over to the new rules database (%1). Your previous "
-                  "database is kept as %2; the program now uses a new copy of the bundled rules.")
+                  "database is kept as %2; the program now uses a new copy of the bundled rules. At the next start it "
+                  "offers to carry them over again.")
             .arg(outcome.error, QDir::toNativeSeparators(outcome.keptCopy));
     case Outcome::Damaged: {
         const QString start = Tr("Your copy of the rules database is damaged (%1). It is kept as %2; the program "
@@ -711,9 +1184,18 @@ QString Message(const Outcome& outcome, const QString& copy)
             return start + Tr(", and your own records could not be carried into it (%1).").arg(outcome.carryError);
         if (outcome.notCarried.isEmpty())
             return start + Tr(" with your own records carried over.");
-        return start + Tr(" with those of your own records that could still be read. These tables could not be read "
-                          "whole, so some of your records in them may be missing: %1.")
-                           .arg(outcome.notCarried.join(QLatin1String(", ")));
+        return start + Tr(" with those of your own records that could still be read.") + QLatin1Char(' ') + partly;
+    }
+    case Outcome::Recovered: {
+        const QString start = Tr("Your copy of the rules database %1 was missing, so it was made anew from the bundled rules")
+                                  .arg(QDir::toNativeSeparators(copy));
+        const QString aside = QDir::toNativeSeparators(outcome.keptCopy);
+        if (!outcome.carryError.isEmpty())
+            return start + Tr(". Your own records could not be carried over from %1, the copy set aside before (%2); "
+                              "they stay in that file.")
+                               .arg(aside, outcome.carryError);
+        const QString carried = start + Tr(" with your own records carried over from %1, the copy set aside before.").arg(aside);
+        return outcome.notCarried.isEmpty() ? carried : carried + QLatin1Char(' ') + partly;
     }
     case Outcome::Failed: {
         QString error = outcome.error;
@@ -722,7 +1204,7 @@ QString Message(const Outcome& outcome, const QString& copy)
         // An older copy is still there: the program goes on with it.
         if (QFileInfo::exists(copy))
             return Tr("Your copy of the rules database %1 could not be brought up to date: %2 The program goes on "
-                      "with it as it was.")
+                      "with it as it was. The next start tries again.")
                 .arg(QDir::toNativeSeparators(copy), error);
         return Tr("Your copy of the rules database %1 could not be made: %2 Your own records cannot be saved "
                   "in this session.")

@@ -16,6 +16,9 @@ namespace DUserDatabase {
 // build writes, so a rebuilt database with the same version is taken up too.
 constexpr int kContentVersionRowId = 21;
 constexpr int kContentStampRowId = 22;
+// The user's copy only: the time (milliseconds since 1970) of the newest copy set aside beside
+// it whose records it holds, or which the user chose not to carry; an older one is not offered.
+constexpr int kSetAsideSeenRowId = 23;
 
 struct VALTOR_CORE_EXPORT Content
 {
@@ -27,6 +30,11 @@ struct VALTOR_CORE_EXPORT Content
     // The user's copy only (ReadCopy): it failed SQLite's check, which said why.
     bool damaged = false;
     QString damage;
+    // A read failed for the system's reason (an I/O error), not for what the file holds: the
+    // reason is in damage.
+    bool readFailed = false;
+    // The row kSetAsideSeenRowId; 0 without one.
+    qint64 setAsideSeen = 0;
 };
 // Reads the file without writing to it (the bundled database).
 VALTOR_CORE_EXPORT Content ReadContent(const QString& path);
@@ -49,17 +57,18 @@ struct VALTOR_CORE_EXPORT Outcome
         Failed, // no copy could be made (message says why); the copy is left as it was
         Damaged, // the copy failed its check: made anew with what could be read of the
         // user's records; the old copy lies beside it
+        Recovered, // there was no copy but one set aside: made anew with its records carried
     };
     Kind kind = Failed;
-    // KeptAside and Damaged: the old copy's new path.
+    // KeptAside and Damaged: the old copy's new path; Recovered: the copy carried from.
     QString keptCopy;
     // Failed and KeptAside: what went wrong; Damaged: what the check found.
     QString error;
     // The user's own rows carried over, and the shipped links he had removed removed again
-    // (Upgraded, Damaged).
+    // (Upgraded, Damaged, Recovered).
     int rowsCarried = 0;
-    // Damaged: the tables that could not be read whole, and why nothing could be carried
-    // (empty when what could be read was).
+    // Damaged and Recovered: the tables that could not be read whole, and why nothing could
+    // be carried (empty when what could be read was).
     QStringList notCarried;
     QString carryError;
 };
@@ -68,8 +77,40 @@ struct VALTOR_CORE_EXPORT Outcome
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // Makes sure `copy` is the user's up-to-date copy of `bundled`. Two programs starting at
-// once wait for each other; a copy another program holds locked is used as it is.
+// once wait for each other; a copy another program holds locked is used as it is. A copy is
+// set aside only when its content cannot be carried into the new one; when a write fails (a
+// full disk, an I/O error) the copy stays as it was and the next start tries again. What a
+// start killed halfway left is cleared first.
 VALTOR_CORE_EXPORT Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress);
+
+// The newest copy set aside beside `copy` (named <name>-<date>-<time>.<suffix>) that is newer
+// than the records `copy` holds: set aside after the last one whose records it took or that
+// the user passed over. Empty when there is none.
+VALTOR_CORE_EXPORT QString NewerSetAside(const QString& copy);
+
+struct VALTOR_CORE_EXPORT SetAsideCarry
+{
+    bool carried = false;
+    // A write failed (the reason in error): nothing changed, and the next start asks again.
+    bool tryAgain = false;
+    // The user's records carried (their link rows not counted).
+    int rowsCarried = 0;
+    // Records left out because the copy has a record under the same key already.
+    int rowsLeft = 0;
+    // Tables of a damaged copy that could not be read whole.
+    QStringList notCarried;
+    QString error;
+};
+// Carries the user's own records of the set-aside copy `aside` into `copy` in one
+// transaction, but those `copy` has under the same key already; a damaged copy gives what can
+// be read of it. His records are those of a set `bundled` does not ship. Unless a write failed,
+// `aside` is not offered again.
+VALTOR_CORE_EXPORT SetAsideCarry CarryFromSetAside(const QString& aside, const QString& copy, const QString& bundled);
+// The user chose not to carry `aside`'s records: it is not offered again.
+VALTOR_CORE_EXPORT bool PassOver(const QString& aside, const QString& copy);
+// What the user is asked before the carry, and told after it.
+VALTOR_CORE_EXPORT QString OfferText(const QString& aside, const QString& copy);
+VALTOR_CORE_EXPORT QString Message(const SetAsideCarry& carry, const QString& aside);
 
 // Copies the user's own records of `from` into the database `into` in one transaction: the
 // rows of every table whose source set is not one of `into`'s sets (the user set aside),

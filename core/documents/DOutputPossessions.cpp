@@ -201,8 +201,9 @@ void WriteKnownSpell(QTextStream& stream, const DChosenSpell& spell)
     endXMLElement(stream, "spell");
 }
 
-// The level-0 spells of the Wizard from the rules database; false when the query failed.
-void WriteWizardCantrips(QTextStream& stream, bool sortSpells)
+// The level-0 spells of the Wizard from the rules database but those of the schools the
+// character's specialisation prohibits.
+void WriteWizardCantrips(DCharacter* character, QTextStream& stream, bool sortSpells)
 {
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
@@ -211,21 +212,24 @@ void WriteWizardCantrips(QTextStream& stream, bool sortSpells)
     const QString levels = DDatabase::GetTableName(kTableInfoSpellLevel);
     // Every wizard row of a stat block lists them: kept while a lookup scope lives. A failed
     // query lists what it read before it failed, and is not kept.
-    static LookupKept<int, QList<QUuid>> kept;
-    QList<QUuid> partial;
-    const std::optional<QList<QUuid>> guids = kept.get(0, [&]() -> std::optional<QList<QUuid>> {
-        QList<QUuid> read;
+    // The spell and its school.
+    using Cantrips = QList<QPair<QUuid, QUuid>>;
+    static LookupKept<int, Cantrips> kept;
+    Cantrips partial;
+    const std::optional<Cantrips> guids = kept.get(0, [&]() -> std::optional<Cantrips> {
+        Cantrips read;
         try {
             // Asked by every wizard's export: the statement is kept prepared.
             odbc::KeptStatement statement(
                 connection,
-                QStringLiteral("SELECT [Guid] FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE ((%2.[ClassId] = %3)) "
-                               "AND (%2.[Level]=0)%4")
+                QStringLiteral(
+                    "SELECT [Guid], [SchoolId] FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE ((%2.[ClassId] = %3)) "
+                    "AND (%2.[Level]=0)%4")
                     .arg(spells, levels, toODBCString(kClassWizard),
                          QString(DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString()))));
             odbc::ResultSet* row = statement->executeQuery();
             while (row->next())
-                read.append(QUuid::fromString(row->getString(1)));
+                read.append(qMakePair(QUuid::fromString(row->getString(1)), QUuid::fromString(row->getString(2))));
         } catch (const std::exception& error) {
             DDatabase::ReportQueryFailed(error);
             partial = read;
@@ -235,7 +239,9 @@ void WriteWizardCantrips(QTextStream& stream, bool sortSpells)
     });
     std::vector<FCRef<DChosenSpell>> made;
     QList<DChosenSpell*> cantrips;
-    for (const QUuid& guid : guids ? *guids : partial) {
+    for (const auto& [guid, school] : guids ? *guids : partial) {
+        if (character->IsSchoolProhibited(school))
+            continue;
         made.emplace_back(new DChosenSpell(guid, kClassWizard));
         made.back()->SetSpellLevel(0);
         cantrips.append(made.back().get());
@@ -371,9 +377,12 @@ void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCa
     endXMLElement(stream, "spell-save-dc");
     writeXMLElement(stream, "full-name", info->GetClassFullName());
     writeXMLElement(stream, "name", summary);
+    // 1: the spells listed are the class's list a caster who prepares picks from (a cleric's), none
+    // he has yet; a wizard's are his spellbook.
+    writeXMLElement(stream, "class-list", caster->HasCasterFlag(kCasterPrepares) && !caster->HasCasterFlag(kCasterKnows) ? 1 : 0);
 
     if (info->GetClassGuid() == kClassWizard) {
-        WriteWizardCantrips(stream, sortSpells);
+        WriteWizardCantrips(character, stream, sortSpells);
     } else if (caster->HasCasterFlag(kCasterPrepares) &&
                WritePreparedCasterList(character, stream, info->GetClassGuid(), maxLevel)) {
         endXMLElement(stream, "class");
@@ -411,6 +420,7 @@ void WriteCasterPreparedSpells(DCharacter* character, QTextStream& stream, DSpel
     summary += QLatin1Char(')');
     startXMLElement(stream, "class");
     writeXMLElement(stream, "name", summary);
+    writeXMLElement(stream, "full-name", info->GetClassFullName());
     for (DChosenSpell* spell : SpellsOf(character->GetPreparedSpellSet())) {
         if (spell->GetCasterClassGuid() != caster->GetClassGuid() || spell->HasSpellFlag(kSpellOfRace) != race)
             continue;

@@ -291,8 +291,8 @@ void DTreasureGenerator::GenerateCursedItem(DItem* item)
         return;
     }
 
-    // A specific cursed item takes the place of the item.
-    item->ClearAll();
+    // A specific cursed item takes the place of the item; one the rules database has no record
+    // of leaves the item as it was rather than an empty one.
     ResetSpecialAbilityCount();
     const int roll = DDieRoller::RollDie(100);
     int kind = -1;
@@ -367,6 +367,7 @@ void DTreasureGenerator::GenerateCursedItem(DItem* item)
     }
     if (record == nullptr)
         return;
+    item->ClearAll();
     item->SetItemInfo(record.get());
     item->AddMarketCost(price);
 }

@@ -29,6 +29,113 @@ void DFeatureInfo::SetData(odbc::ResultSet* row)
     mStacks = stacks >= 0 && DRecordRow::Int(row, stacks) != 0;
     const int second = DRecordRow::FindOptional(row, QStringLiteral("SecondClassFeatureId"));
     mSecondClassFeature = second >= 0 ? row->getGUID(second) : QUuid();
+    const int uses = DRecordRow::FindOptional(row, QStringLiteral("Uses"));
+    mUses = uses >= 0 ? row->getString(uses) : QString();
+}
+
+namespace {
+
+// One number in braces: terms joined by + and -, each factors joined by * and /; false when the
+// text is no such sum.
+bool FigureSum(QStringView text, int level, const int (&modifiers)[6], qint64& value)
+{
+    static const char* const kAbilities[6] = {"Str", "Dex", "Con", "Int", "Wis", "Cha"};
+    qint64 sum = 0;
+    qint64 term = 0;
+    QChar termSign = QLatin1Char('+');
+    QChar factorSign = QLatin1Char('*');
+    bool first = true;
+    qsizetype at = 0;
+    const auto skipBlanks = [&] {
+        while (at < text.size() && text.at(at).isSpace())
+            ++at;
+    };
+    while (true) {
+        skipBlanks();
+        qsizetype end = at;
+        while (end < text.size() && text.at(end).isLetterOrNumber())
+            ++end;
+        const QStringView word = text.mid(at, end - at);
+        if (word.isEmpty())
+            return false;
+        qint64 factor = 0;
+        bool known = false;
+        if (word == QLatin1String("level")) {
+            factor = level;
+            known = true;
+        }
+        for (int i = 0; i < 6 && !known; ++i)
+            if (word == QLatin1String(kAbilities[i])) {
+                factor = modifiers[i];
+                known = true;
+            }
+        if (!known) {
+            bool number = false;
+            factor = word.toLongLong(&number);
+            if (!number || factor > 1000000)
+                return false;
+        }
+        if (first)
+            term = factor;
+        else if (factorSign == QLatin1Char('*'))
+            term *= factor;
+        else if (factor == 0)
+            return false;
+        else
+            term /= factor;
+        first = false;
+        at = end;
+        skipBlanks();
+        const QChar next = at < text.size() ? text.at(at) : QChar();
+        if (next == QLatin1Char('*') || next == QLatin1Char('/')) {
+            factorSign = next;
+            ++at;
+            continue;
+        }
+        sum += termSign == QLatin1Char('-') ? -term : term;
+        if (next.isNull())
+            break;
+        if (next != QLatin1Char('+') && next != QLatin1Char('-'))
+            return false;
+        termSign = next;
+        factorSign = QLatin1Char('*');
+        first = true;
+        ++at;
+    }
+    value = sum;
+    return true;
+}
+
+} // namespace
+
+QString DFeatureInfo::FigureUses(const QString& uses, int level, const int (&modifiers)[6])
+{
+    QString text;
+    qsizetype at = 0;
+    while (at < uses.size()) {
+        const qsizetype open = uses.indexOf(QLatin1Char('{'), at);
+        const qsizetype close = open < 0 ? -1 : uses.indexOf(QLatin1Char('}'), open);
+        if (close < 0) {
+            text += QStringView(uses).mid(at);
+            break;
+        }
+        text += QStringView(uses).mid(at, open - at);
+        QStringView inside = QStringView(uses).mid(open + 1, close - open - 1).trimmed();
+        const bool signedNumber = inside.startsWith(QLatin1Char('+'));
+        if (signedNumber)
+            inside = inside.mid(1);
+        qint64 value = 0;
+        if (FigureSum(inside, level, modifiers, value)) {
+            if (signedNumber)
+                text += (value < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(qAbs(value));
+            else
+                text += QString::number(qMax<qint64>(value, 0));
+        } else {
+            text += QStringView(uses).mid(open, close - open + 1);
+        }
+        at = close + 1;
+    }
+    return text;
 }
 
 FCString DFeatureInfo::GetDescription(const QUuid& data) const

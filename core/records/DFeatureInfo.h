@@ -4,6 +4,7 @@
 #include "System/DInfo.h"
 #include "System/FCString.h"
 
+#include <QString>
 #include <QUuid>
 
 // The group of a class feature: the "Group" column of "[info Features]".
@@ -46,9 +47,20 @@ public:
     // null for none.
     QUuid GetSecondClassFeature() const { return mSecondClassFeature; }
 
+    // What the feature amounts to for a character ("{1+level/5}/day, {+Cha}/{+level}"): empty
+    // for most features.
+    const QString& GetUses() const { return mUses; }
+    void SetUses(const QString& uses) { mUses = uses; }
+
     // The feature's text for the data a character chose: a number in the data's first four
     // bytes (-1 none) or, for a weapon feature, the weapon's GUID.
     FCString GetDescription(const QUuid& data) const;
+
+    // The uses with each number in braces figured from the class level and the six ability
+    // modifiers (Str, Dex, Con, Int, Wis, Cha): whole numbers, level, the abilities' short names,
+    // "+ - * /" from left to right with * and / first; "{+...}" shows the sign, any other number
+    // never goes below 0. A brace that does not read as such stays as written.
+    static QString FigureUses(const QString& uses, int level, const int (&modifiers)[6]);
 
 private:
     QUuid mFeatureGuid;
@@ -57,4 +69,5 @@ private:
     DFeatureType mType = 0;
     bool mStacks = false;
     QUuid mSecondClassFeature;
+    QString mUses;
 };

@@ -13,8 +13,8 @@ DPotionInfo::DPotionInfo()
 
 DPotionInfo::DPotionInfo(const DPotionInfo& other) : DMagicItemInfo(other), DSpellBase(other)
 {
+    // The kind is fixed; the grade is the record's own (a generated medium potion stays medium).
     SetMagicType(kMagicPotion);
-    SetMagicQuality(kMagicQualityMinor);
 }
 
 DPotionInfo::~DPotionInfo() = default;

@@ -14,8 +14,8 @@ DStaffInfo::DStaffInfo()
 
 DStaffInfo::DStaffInfo(const DStaffInfo& other) : DMagicItemInfo(other), mCharges(other.mCharges)
 {
+    // The kind is fixed; the grade is the record's own (a generated major staff stays major).
     SetMagicType(kMagicStaff);
-    SetMagicQuality(kMagicQualityMinor);
 }
 
 DStaffInfo::~DStaffInfo() = default;

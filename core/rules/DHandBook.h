@@ -394,6 +394,13 @@ public:
     // Armour class.
     static void ComputeAndSetArmorClass(DCharacter* character);
     static void GetArmorClassValues(DCharacter* character, DACValues& values);
+    // The armour class against a touch attack (no armour, shield or natural armour, an amulet's
+    // enhancement of it neither) and when caught flat-footed (no Dexterity bonus, unless the
+    // character has uncanny dodge), as the sheet and the stat block figure them.
+    static void GetTouchAndFlatFootedArmorClass(DCharacter* character, int& touch, int& flatFooted);
+    // The highest enhancement of natural armour the character's worn rings, rods, staffs and
+    // wondrous items give.
+    static int GetWornNaturalArmorEnhancement(DCharacter* character);
     // The bonus of an ability that a class feature adds to the armour class: variable add
     // plus the modifier (capped at variable cap when the character has it); 0 when negative
     // or without the feature.

@@ -3,10 +3,13 @@
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
 #include "core/character/DCharHistory.h"
+#include "core/character/DChosenFeature.h"
 #include "core/character/DChosenItem.h"
 #include "core/character/DDieRoller.h"
 #include "core/character/DRace.h"
 #include "core/database/DDatabase.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
 #include "core/records/Class.h"
 #include "core/records/DClassInfo.h"
 #include "core/records/DClassLevelInfo.h"
@@ -563,6 +566,55 @@ void DHandBook::GetArmorClassValues(DCharacter* character, DACValues& values)
             values.defense = 0;
         }
     }
+}
+
+int DHandBook::GetWornNaturalArmorEnhancement(DCharacter* character)
+{
+    // The bonus type of an enhancement of natural armour.
+    constexpr int kBonusTypeEnhancement = 12;
+    int enhancement = 0;
+    if (character == nullptr)
+        return enhancement;
+    for (const FCRef<DChosenItem>& item : handbook::HeldItems(character)) {
+        if (item->GetItemLocation() != kLocationWorn || !item->GetIsMagicItem())
+            continue;
+        const DItemInfo* base = item->GetBaseItemInfo();
+        const int baseType = item->GetBaseItemType();
+        if (base == nullptr ||
+            (baseType != kItemRing && baseType != kItemRod && baseType != kItemStaff && baseType != kItemWondrous))
+            continue;
+        handbook::ForEachRow(
+            QStringLiteral("SELECT Bonus FROM %1 WHERE (Id=?) AND (BonusType=%2)")
+                .arg(handbook::TableName(kTableInfoEquipmentBonuses))
+                .arg(kBonusTypeEnhancement),
+            [base](odbc::PreparedStatement& statement) { statement.setGUID(1, base->GetItemGuid()); },
+            [&enhancement](odbc::ResultSet* row) {
+                enhancement = std::max(enhancement, row->getInt(1));
+                return true;
+            });
+    }
+    return enhancement;
+}
+
+void DHandBook::GetTouchAndFlatFootedArmorClass(DCharacter* character, int& touch, int& flatFooted)
+{
+    touch = flatFooted = 0;
+    if (character == nullptr)
+        return;
+    DACValues values;
+    GetArmorClassValues(character, values);
+    const qint64 total = character->GetCharacterStat(kStatArmorClass);
+    touch = Clamp(qint64(values.base) + values.ability + values.size + values.magic - GetWornNaturalArmorEnhancement(character) +
+                  values.feature + values.classBonus + values.user + values.defense);
+    // Uncanny dodge keeps the Dexterity bonus when caught flat-footed.
+    bool uncanny = false;
+    for (int array : {kFeaturesAutomatic, kFeaturesPicked}) {
+        FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(array);
+        for (int i = 0; i < features.GetSize() && !uncanny; ++i)
+            if (DChosenFeature* feature = features.GetAt(i))
+                uncanny = QString(feature->GetFeatureDescription(character)).contains(QLatin1String("Uncanny Dodge"));
+    }
+    flatFooted = Clamp(values.ability > 0 && !uncanny ? total - values.ability : total);
 }
 
 void DHandBook::ComputeAndSetArmorClass(DCharacter* character)

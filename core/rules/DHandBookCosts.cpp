@@ -118,9 +118,13 @@ void DHandBook::ComputeItemCost(DItemInfo* record, DCharacter* /*character*/, un
     if (record == nullptr)
         return;
     qint64 copper = DCurrency::GetCopperCost(record->GetCost(), record->GetCostCoinType());
-    if (size != kSizeNone && record->CanBeResized() && size != record->GetSizeType()) {
+    // Priced against the size the record is made for, as it is weighed: a weapon under the
+    // revised size rules by its wielder's (a greatsword for a Small wielder costs what a
+    // Medium one's does, not half of a Large weapon's).
+    const DSizeType reference = DPurchaseCatalogue::ReferenceSize(record);
+    if (size != kSizeNone && record->CanBeResized() && size != reference) {
         float ratio = 1.0f;
-        if (SizeRatio(size, record->GetSizeType(), &DSizeInfo::GetCostMod, ratio))
+        if (SizeRatio(size, reference, &DSizeInfo::GetCostMod, ratio))
             copper = ToCoins(double(copper) * double(ratio));
     }
     const DItemType type = record->GetItemType();

@@ -415,7 +415,9 @@ void DHandBook::ChangeCharacterRace(DCharacter* character, DFileObject* race)
     ComputeAndSetInitialHeightAndWeight(character);
     ComputeAndSetAllSavingThrows(character);
     character->SetCharacterStat(kStatBaseAttack, ComputeBaseAttack(character));
-    ComputeAndSetStartingGold(character, true);
+    // His purse stays as it is: the gold he spent on the gear he keeps is spent (a generated
+    // dwarf made of a human would otherwise hold his level's whole wealth beside that gear).
+    ComputeAndSetStartingGold(character, false);
     ComputeAndSetSpellData(character);
     ComputeAndSetProficiencies(character);
     ComputeAndSetLanguagePoints(character);

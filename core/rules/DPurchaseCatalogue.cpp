@@ -66,6 +66,12 @@ std::vector<DArmorShieldBaseInfo*> DPurchaseCatalogue::ArmorOrShields(bool armor
     return offered;
 }
 
+bool DPurchaseCatalogue::IsBarding(const DItemInfo* record)
+{
+    return record != nullptr && record->GetItemType() == kItemArmor &&
+           DRecordRow::Shown(record->GetItemName()).startsWith(QLatin1String("Barding"), Qt::CaseInsensitive);
+}
+
 std::vector<DGoodsInfo*> DPurchaseCatalogue::Goods(int kind)
 {
     std::vector<DGoodsInfo*> offered;

@@ -73,6 +73,9 @@ public:
     // those the character is proficient with, one- or two-handed.
     std::vector<DWeaponInfo*> Weapons(bool magic, bool proficientOnly) const;
     static std::vector<DArmorShieldBaseInfo*> ArmorOrShields(bool armor, bool magic);
+    // Armour made for a mount's body (its name begins "Barding"), for a build that is not
+    // humanoid.
+    static bool IsBarding(const DItemInfo* record);
     static std::vector<DGoodsInfo*> Goods(int kind);
     // The kinds of goods offered: those the loaded sets have goods of, mounts aside.
     static QSet<int> GoodsKinds();

@@ -5,7 +5,7 @@ INSERT INTO [Valtor Internal] ([Id], [LData]) VALUES
   (2, 20),        -- maximum character level
   (3, 3),         -- highest spell level the magic item dialog offers for potions
   (4, 4),         -- highest spell level the magic item dialog offers for wands
-  (5, 0),         -- revised weapon sizes
+  (5, 1),         -- revised weapon sizes: weapons sized by their wielder
   (6, -1),        -- spell sort order of the character output
   (7, 0),         -- off-hand indication in the character output
   (9, 1),         -- game style: the revised rules

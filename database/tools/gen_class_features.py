@@ -120,6 +120,60 @@ STYLES = ['Archery', 'Two-Weapon']
 COMBAT_STYLE_COLUMNS = ['ClassId', 'GroupId', 'Level', 'FeatureId', 'Data', 'DataGuid', 'Notes', 'Var1', 'Var2']
 
 
+# What a feature amounts to for a character, shown after its name ([info Features].Uses): the
+# numbers in braces are figured by the program from his level in the class and his ability
+# modifiers. Each is the class_feature_effects.csv row of that class and effect, its words turned
+# into the program's: (class, feature, [(effect, how the number shows)], text with {0}, {1} ...).
+USES = [
+    ('Paladin', 'Smite Evil', [('smite_evil_per_day', ''), ('smite_evil_attack', '+'), ('smite_evil_damage', '+')],
+     '{0}/day, {1}/{2}'),
+    ('Paladin', 'Lay on Hands', [('lay_on_hands', '')], '{0} hp/day'),
+    # A paladin turns undead as a cleric three levels lower, as often as a cleric does.
+    ('Paladin', 'Turn Undead', [(('Cleric', 'turn_undead_per_day'), ''), ('turn_undead_level', '')],
+     '{0}/day, as a cleric of level {1}'),
+    ('Cleric', 'Turn or Rebuke Undead', [('turn_undead_per_day', '')], '{0}/day'),
+    ('Bard', 'Bardic Music', [('bardic_music_per_day', '')], '{0}/day'),
+]
+# The words of the effects' formulas and what the program figures them from.
+FORMULA_WORDS = [(r'\b(?:paladin |bard |cleric )?level\b', 'level'), (r'\bCha modifier\b', 'Cha'), (r'\s*x\s*', '*'),
+                 (r'\s+', '')]
+
+
+def uses_formula(rows, cls, effect):
+    """The program's formula of an effect: a word formula of its first row, or a number that grows
+    by steady steps of levels from its first level ("1 + level/5"), checked against every row."""
+    if not rows:
+        sys.exit('%s: no %s in class_feature_effects.csv' % (cls, effect))
+    first_level, first_value = rows[0]
+    if not re.fullmatch(r'\d+', first_value):
+        formula = first_value
+        for pattern, word in FORMULA_WORDS:
+            formula = re.sub(pattern, word, formula)
+        if not re.fullmatch(r'[0-9A-Za-z+\-*/]+', formula) or re.search(r'[A-Za-z]+', formula.replace('level', '').replace('Cha', '')):
+            sys.exit('%s %s: formula %r' % (cls, effect, first_value))
+        return formula
+    values = {level: int(value) for level, value in rows}
+    changes = [level for level in sorted(values)[1:] if values[level] != values[level - 1]]
+    step = changes[0] if changes else 0
+    formula = str(values[first_level]) if not step else '%d+level/%d' % (values[first_level], step)
+    for level, value in values.items():
+        if (values[first_level] + (level // step if step else 0)) != value:
+            sys.exit('%s %s: %d at level %d is not %s' % (cls, effect, value, level, formula))
+    return formula
+
+
+def feature_uses(effects):
+    """Name -> uses text of the features of USES."""
+    uses = {}
+    for cls, name, parts, text in USES:
+        numbers = []
+        for effect, sign in parts:
+            owner, key = effect if isinstance(effect, tuple) else (cls, effect)
+            numbers.append('{%s%s}' % (sign, uses_formula(effects.get((owner, key), []), owner, key)))
+        uses[name] = text.format(*numbers)
+    return uses
+
+
 def read_effects(argv=None):
     """(class, feature) -> [(level, value)] of class_feature_effects.csv, by level."""
     effects = {}
@@ -356,6 +410,13 @@ def main(argv=None):
     for name, second in sorted(SECOND_CLASS.items()):
         body += 'UPDATE [info Features] SET [SecondClassFeatureId] = %s WHERE [Guid] = %s;\n' % (
             facts.sql_text(features[second.lower()][0]), facts.sql_text(features[name.lower()][0]))
+    body += '\n-- What features amount to for a character: the numbers in braces are figured from his class level\n'
+    body += '-- and ability modifiers.\n'
+    for name, uses in sorted(feature_uses(effects).items()):
+        if name.lower() not in features:
+            sys.exit('%s is no class feature of the facts' % name)
+        body += 'UPDATE [info Features] SET [Uses] = %s WHERE [Guid] = %s;\n' % (
+            facts.sql_text(uses), facts.sql_text(features[name.lower()][0]))
     body += '\n-- The groups of the growing features: a later level takes the place of the class\'s earlier one.\n'
     body += facts.insert('[lookup Feature Group]', ['Id', 'Name'], sorted(groups.items()))
     body += '\n'

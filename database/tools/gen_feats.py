@@ -24,9 +24,10 @@ GENERAL = 0
 TARGETS = {'': 0, 'weapon': 1, 'skill': 2, 'spell school': 3, 'spell': 7, 'feat': 8, 'domain': 0, 'option': 0}
 # Feats whose target the choice column does not tell: 3 spell schools, 6 psionic disciplines,
 # 9 spell levels up to one above the highest castable, 10 spell levels below the highest known,
-# 11 energy types, 12 item kinds.
+# 11 energy types, 12 item kinds. Weapon Finesse takes none under the revised rules the content
+# ships (settings.sql, game style 1): it serves every light weapon and those of
+# [info Weapon Finessable] at once.
 TARGET_OF = {
-    'Weapon Finesse': 1,
     'Epic Spell Focus': 3,
     'Psionic Focus': 6,
     'Greater Psionic Focus': 6,

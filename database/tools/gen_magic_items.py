@@ -186,6 +186,35 @@ def check_constants(rows, constants, what):
             sys.exit('%s %s is not in magic_items.csv' % (what, name))
 
 
+# Wondrous items the random wondrous item table gives that magic_items.csv lists as no wondrous
+# item (the talisman of the sphere is there an artifact without a price, the carpet of flying of
+# 6 ft. by 9 ft. is not there): records of their own at the table's price, named as the records
+# of their kind are. The facts give them no weight and no slot.
+TABLE_ONLY_WONDROUS = {'Talisman of the sphere': 'Talisman of the Sphere',
+                       'Carpet of flying, 6 ft. by 9 ft.': 'Carpet of Flying, 6 Ft. by 9 Ft.'}
+
+
+def item_rows(argv=None):
+    """The rows of magic_items.csv and, after them, a row of kind wondrous for each item of
+    TABLE_ONLY_WONDROUS, priced as the random wondrous item table prices it."""
+    items = facts.read_csv('magic_items.csv', argv)
+    listed = {row['name'].strip().lower() for row in items if row['kind'].strip() in KINDS['wondrous']}
+    prices = {}
+    for row in facts.read_csv('random_magic_items.csv', argv):
+        result = row['result'].strip()
+        if row['table'].strip() == 'Wondrous Items' and result in TABLE_ONLY_WONDROUS:
+            prices[result] = row['price_gp'].strip()
+    extra = []
+    for result, name in TABLE_ONLY_WONDROUS.items():
+        if name.lower() in listed:
+            sys.exit('%s is a wondrous item of magic_items.csv now: take it off TABLE_ONLY_WONDROUS' % name)
+        if not prices.get(result):
+            sys.exit('%s: no price in the random wondrous item table' % result)
+        blank = {column: '' for column in items[0]} if items else {}
+        extra.append(dict(blank, name=name, kind='wondrous', price_gp=prices[result]))
+    return items + extra
+
+
 def wondrous_quality():
     quality = {}
     for row in facts.read_csv('random_magic_items.csv'):
@@ -315,7 +344,7 @@ DEFAULTS = {'Count': 1, 'SizeId': gen_items.MEDIUM, 'CriticalMin': 20, 'Critical
 
 
 def main(argv=None):
-    items = facts.read_csv('magic_items.csv', argv)
+    items = item_rows(argv)
     tables = {key: pick(items, kinds) for key, kinds in KINDS.items()}
     check_constants(tables['ring'], RINGS, 'Ring')
     check_constants(tables['wondrous'], WONDROUS, 'Wondrous item')

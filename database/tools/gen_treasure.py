@@ -118,7 +118,7 @@ def goods():
 def magic_records(kind, argv=None):
     """Name and GUID of each record gen_magic_items.py ships for one of its kinds, with the GUID
     it gives that record."""
-    items = facts.read_csv('magic_items.csv', argv)
+    items = gen_magic_items.item_rows(argv)
     rows = gen_magic_items.pick(items, gen_magic_items.KINDS[kind])
     table = {'weapon': 'weapon', 'armor': 'armor', 'shield': 'shield', 'potion': 'potion', 'ring': 'ring',
              'rod': 'rod', 'staff': 'staff', 'wondrous': 'wondrous'}[kind]

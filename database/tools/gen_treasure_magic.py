@@ -53,8 +53,6 @@ RING_NAMES = {'Friend shield (pair)': 'Ring of Friend Shield'}
 WONDROUS_NAMES = {'Ioun stone, orange': 'Ioun Stone, Orange Prism'}
 WONDROUS_NAMES.update({'Manual of quickness in action +%d' % i: 'Manual of Quickness of Action +%d' % i
                        for i in range(1, 6)})
-# Wondrous results without a shipped record: the band stays, pointing at nothing.
-WONDROUS_WITHOUT_RECORD = {'Carpet of flying, 6 ft. by 9 ft.', 'Talisman of the sphere'}
 
 # Classes whose spell list a scroll or wand is taken from, in order of preference.
 ARCANE_CLASSES = ['Wizard', 'Sorcerer', 'Bard']
@@ -349,10 +347,7 @@ def main(argv=None):
         p = Plain(name)
         for r in t.facts_rows(rows, 'Wondrous Items', column):
             result = r['result']
-            if result in WONDROUS_WITHOUT_RECORD:
-                p.add(*bands(r), [[facts.NULL_GUID]])
-            else:
-                p.add(*bands(r), [[g] for g in wondrous.find_all(WONDROUS_NAMES.get(result, result))], result)
+            p.add(*bands(r), [[g] for g in wondrous.find_all(WONDROUS_NAMES.get(result, result))], result)
         wondrous_tables[name] = p.check()
         report.extend(p.unrolled())
 

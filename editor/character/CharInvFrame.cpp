@@ -100,7 +100,20 @@ CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags fl
     connect(mHumanoid, &QCheckBox::toggled, this, &CharInvFrame::ToggleHumanoid);
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { FromItemHelp(row); });
     mFromColumns = new ContentColumns(mFromList);
+    // The names as wide as they are (a ring's name is long), and wider where the list has room.
+    mFromColumns->SetNameColumn(0);
     WatchRowHeights(mFromList);
+    // Both lists sort by name, and by the column whose heading the user clicks.
+    for (QTreeWidget* list : {mFromList, mToList}) {
+        list->header()->setSectionsClickable(true);
+        list->header()->setSortIndicatorShown(true);
+        list->header()->setSortIndicator(0, Qt::AscendingOrder);
+    }
+    connect(mFromList->header(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+        mFromSortColumn = column;
+        mFromSortOrder = order;
+    });
+    mToList->setSortingEnabled(true);
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ToItemHelp(row); });
 
     mToList->setHeaderLabels({tr("Name"), tr("Value"), tr("Weight"), tr("Size")});
@@ -121,9 +134,25 @@ bool CharInvFrame::IsMonster() const { return mCharacter != nullptr && mCharacte
 
 int CharInvFrame::DialogStyle() const { return mCharacter != nullptr && mCharacter->IsMonsterClassOnly() ? 7 : 1; }
 
+DSizeType CharInvFrame::CharacterSize() const
+{
+    // A character without a size record counts as medium, as the rules engine counts him.
+    const DSizeInfo* size = mCharacter != nullptr ? mCharacter->GetSizeInfo() : nullptr;
+    return size != nullptr ? DSizeType(size->GetSizeId()) : kSizeMedium;
+}
+
 DSizeType CharInvFrame::ChosenSize() const
 {
-    return mOverrideSize->isChecked() ? DSizeType(Util::GetCurrentItemData(mSize)) : kSizeNone;
+    // Gear of the character's own size unless the user overrides it.
+    return mOverrideSize->isChecked() ? DSizeType(Util::GetCurrentItemData(mSize)) : CharacterSize();
+}
+
+bool CharInvFrame::ShowCharacterSize()
+{
+    if (mOverrideSize->isChecked() || Util::GetCurrentItemData(mSize) == CharacterSize())
+        return false;
+    Util::SetCurrentItemWithData(mSize, CharacterSize());
+    return true;
 }
 
 DItemType CharInvFrame::GetBaseItemType() const
@@ -163,8 +192,8 @@ void CharInvFrame::SetCharacter(DCharacter* character)
         FillItemTypeCombo();
         FillSubTypeCombo();
         Util::FillComboWithTable(mSize, kTableInfoSize, 0, INT_MAX, FCString("ID"), FCString());
-        if (DDatabase::bUseRevisedWeaponSize && mCharacter->GetSizeInfo() != nullptr)
-            Util::SetCurrentItemWithData(mSize, mCharacter->GetSizeInfo()->GetSizeId());
+        // The greyed box names the size the gear is made for: the character's.
+        Util::SetCurrentItemWithData(mSize, CharacterSize());
         mSize->setEnabled(mOverrideSize->isChecked());
         mEditButton->hide();
         const bool monster = IsMonster();
@@ -211,10 +240,12 @@ void CharInvFrame::HandleChanges()
         return;
     }
     if (mCharacter != nullptr) {
+        // A race or template may have made him bigger or smaller: the gear follows.
+        const bool resized = ShowCharacterSize();
         if (mProficient->isChecked())
             FillFromList();
         else
-            UpdateCosts(false, false, false);
+            UpdateCosts(false, resized, false);
     }
     ClearChangeFlags();
 }
@@ -279,14 +310,8 @@ void CharInvFrame::AddColumn(const QString& title, Qt::Alignment alignment)
     mFromList->setColumnCount(column + 1);
     mFromList->headerItem()->setText(column, title);
     mFromList->headerItem()->setTextAlignment(column, alignment | Qt::AlignVCenter);
-    // Long names would push the prices out of sight: the name column keeps a width.
-    if (column == 0) {
-        mFromList->header()->setSectionResizeMode(column, QHeaderView::Interactive);
-        mFromList->setColumnWidth(column, 190);
-    } else {
-        // As wide as their texts, sized by mFromColumns.
-        mFromList->header()->setSectionResizeMode(column, QHeaderView::Fixed);
-    }
+    // As wide as their texts, sized by mFromColumns.
+    mFromList->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     mFromAlignment->append(alignment | Qt::AlignVCenter);
 }
 
@@ -367,10 +392,20 @@ void CharInvFrame::FillFromList()
     mFromTableFirst = mFromTableCount = 0;
     mFromTableOneLine = true;
     mFromTablePriced = false;
+    // Sorted once filled: the fill counts on the rows staying in the order they are made. The
+    // arrow stays, so that the headings are measured with it.
+    mFromList->setSortingEnabled(false);
+    mFromList->header()->setSortIndicatorShown(true);
     mFromList->clear();
     SetFromListColumns();
     bool showProficient = false;
     bool showHumanoid = false;
+    // Before the rows: the armour offered follows the build, the race's unless the user has
+    // just chosen another.
+    if (!std::exchange(mKeepHumanoid, false)) {
+        const QSignalBlocker block(mHumanoid);
+        mHumanoid->setChecked(mCharacter != nullptr && mCharacter->GetRaceClassGuid(true) == kHumanoid);
+    }
     switch (mItemType) {
     case kItemWeapon:
         AddWeaponRows(false);
@@ -391,10 +426,6 @@ void CharInvFrame::FillFromList()
     case kItemGem: AddRowsFromTable(kTableInfoGem, QString()); break;
     default: break;
     }
-    {
-        const QSignalBlocker block(mHumanoid);
-        mHumanoid->setChecked(mCharacter != nullptr && mCharacter->GetRaceClassGuid(true) == kHumanoid);
-    }
     mHumanoid->setVisible(showHumanoid);
     if (showProficient) {
         mProficient->show();
@@ -405,8 +436,18 @@ void CharInvFrame::FillFromList()
     }
     // Before the first row is made current, which lays the rows out.
     SetFromRowHeights();
-    mFromList->scrollToTop();
     UpdateCosts(true, true, false);
+    // By the column the user sorted by, when the kind shows it, else by name.
+    if (mFromSortColumn >= mFromList->columnCount()) {
+        mFromSortColumn = 0;
+        mFromSortOrder = Qt::AscendingOrder;
+    }
+    {
+        const QSignalBlocker block(mFromList->header());
+        mFromList->header()->setSortIndicator(mFromSortColumn, mFromSortOrder);
+    }
+    mFromList->setSortingEnabled(true);
+    mFromList->scrollToTop();
 }
 
 void CharInvFrame::SetFromRowHeights()
@@ -425,11 +466,6 @@ void CharInvFrame::SetFromRowHeights()
 
 void CharInvFrame::AddWeaponRows(bool magic)
 {
-    if (DDatabase::bUseRevisedWeaponSize && !mOverrideSize->isChecked()) {
-        const QSignalBlocker block(mOverrideSize);
-        mOverrideSize->setChecked(true);
-        mSize->setEnabled(true);
-    }
     for (DWeaponInfo* weapon : DPurchaseCatalogue(mCharacter).Weapons(magic, mProficient->isChecked())) {
         InventoryItem* row = NewFromRow();
         row->SetItemInfo(weapon);
@@ -445,7 +481,11 @@ void CharInvFrame::AddWeaponRows(bool magic)
 void CharInvFrame::AddArmorShieldRows(bool magic)
 {
     const bool armor = GetBaseItemType() == kItemArmor;
+    // Barding is armour for a mount's body: offered to a build that is not humanoid.
+    const bool humanoid = mHumanoid->isChecked();
     for (DArmorShieldBaseInfo* record : DPurchaseCatalogue::ArmorOrShields(armor, magic)) {
+        if (humanoid && DPurchaseCatalogue::IsBarding(record))
+            continue;
         InventoryItem* row = NewFromRow();
         row->SetItemInfo(record);
         row->setText(0, DRecordRow::Shown(record->GetItemName()));
@@ -670,7 +710,9 @@ UIListViewItem* CharInvFrame::GetGroupRow(int group)
         // A group the rules database does not name still gets its row.
         const QString name = DDatabase::GetInfo(kTableTypesInventoryGroups, group, &info) ? QString(info.GetInfoName())
                                                                                           : QString::number(group);
-        auto* row = new UIListViewItem(mToList);
+        // The groups keep their order, whatever column the items are sorted by.
+        auto* row = new UIListViewOrderedItem(mToList);
+        row->setOrder(group);
         row->setText(0, name);
         row->SetData(0);
         row->AddItemFlag(UIItemBase::FlagBold);
@@ -716,6 +758,9 @@ void CharInvFrame::AddToListRow(DItem* item)
     row->SetItem(item);
     row->setOn(item->HasItemFlag(DItem::kFlagCarried));
     row->setText(1, item->GetCostDescription());
+    DCurrency value;
+    item->GetMarketCost(value);
+    row->SetCopperCost(value.GetCopperCost());
     row->setText(2, item->GetWeightDescription());
     auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo());
     row->setText(3, item->GetIsBaseWeapon() && weapon != nullptr && DDatabase::bUseRevisedWeaponSize
@@ -846,7 +891,7 @@ void CharInvFrame::SellItem()
 
 void CharInvFrame::ClearInventory()
 {
-    if (mCharacter == nullptr)
+    if (mCharacter == nullptr || !ConfirmClearAll())
         return;
     {
         const QSignalBlocker block(mToList);
@@ -858,6 +903,29 @@ void CharInvFrame::ClearInventory()
     UpdateMoney();
     UpdateCosts(false, false, false);
     UpdateWeight();
+}
+
+bool CharInvFrame::ConfirmClearAll()
+{
+    QString text;
+    if (IsMonster()) {
+        text = tr("Remove everything the monster has, its coins too?");
+    } else if (mBuyForFree->isChecked()) {
+        text = tr("Remove everything in the inventory, without refunding it?");
+    } else {
+        // What the sale brings back: each item's market cost.
+        DCurrency refund;
+        DChosenItem* item = nullptr;
+        while (mCharacter->GetNextItem(&item))
+            if (item != nullptr) {
+                DCurrency value;
+                item->GetMarketCost(value);
+                refund += value;
+            }
+        text = tr("Sell everything in the inventory for %1?").arg(QString(DHandBook::BuildCoinString(refund)));
+    }
+    return FCReport::Ask(this, QMessageBox::Question, tr("Clear All"), text, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) == QMessageBox::Yes;
 }
 
 // ---- Buttons, money and weight ----
@@ -911,13 +979,25 @@ void CharInvFrame::ToItemSelected(QTreeWidgetItem* item)
 
 void CharInvFrame::ToggleMasterwork(bool) { UpdateCosts(true, false, false); }
 void CharInvFrame::ToggleBuyForFree(bool) { UpdateCosts(false, false, false); }
-void CharInvFrame::ToggleHumanoid(bool) { UpdateCosts(false, false, true); }
+void CharInvFrame::ToggleHumanoid(bool)
+{
+    // The armour list gains or loses the barding.
+    if (GetBaseItemType() == kItemArmor) {
+        mKeepHumanoid = true;
+        FillFromList();
+    } else {
+        UpdateCosts(false, false, true);
+    }
+}
 void CharInvFrame::SizeChanged(int) { UpdateCosts(false, true, false); }
 void CharInvFrame::ToggleProficient(bool) { FillFromList(); }
 
 void CharInvFrame::ToggleOverrideSize(bool on)
 {
     mSize->setEnabled(on);
+    // Back to the character's own size when the override ends.
+    if (!on)
+        ShowCharacterSize();
     UpdateCosts(false, true, false);
 }
 

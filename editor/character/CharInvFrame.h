@@ -86,6 +86,8 @@ protected:
     void BuyItem();
     void SellItem();
     void ClearInventory();
+    // Asks before Clear All sells (or, for free, removes) everything; true to go on.
+    bool ConfirmClearAll();
     void UpdateButtons();
     void UpdateMoney();
     void UpdateWeight();
@@ -94,7 +96,12 @@ protected:
     DItemType GetBaseItemType() const;
     bool IsMonster() const;
     int DialogStyle() const;
+    // The character's size: what his gear is made for.
+    DSizeType CharacterSize() const;
+    // The size the gear is priced, weighed and made at: the character's unless overridden.
     DSizeType ChosenSize() const;
+    // The size box shows the character's size while it is not overridden; true when it changed.
+    bool ShowCharacterSize();
     // The size, build and payment the page's boxes choose.
     DPurchaseCatalogue::Terms BuyTerms() const;
 
@@ -118,4 +125,9 @@ private:
     // Whether those rows were priced for the character's purse when made, for the fill's own
     // update of the costs to pass over them.
     bool mFromTablePriced = false;
+    // The column and order the list of what can be bought is sorted by, the user's last choice.
+    // The next fill keeps the build the user chose in the Humanoid box.
+    bool mKeepHumanoid = false;
+    int mFromSortColumn = 0;
+    Qt::SortOrder mFromSortOrder = Qt::AscendingOrder;
 };

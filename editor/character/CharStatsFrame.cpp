@@ -172,6 +172,11 @@ void CharStatsFrame::UpdateArmorClass()
     mMagicAC->setText(StatsNumber(values.magic));
     mMiscAC->setText(StatsNumber(DSaturate(qint64(values.size) + values.feature + values.classBonus + values.defense)));
     SetUser(mUserAC, values.user);
+    int touch = 0;
+    int flatFooted = 0;
+    DHandBook::GetTouchAndFlatFootedArmorClass(mCharacter, touch, flatFooted);
+    mTouchAC->setText(StatsNumber(touch));
+    mFlatFootedAC->setText(StatsNumber(flatFooted));
 }
 
 void CharStatsFrame::UpdateAttacks()

@@ -123,6 +123,14 @@ CharStatsFrameBase::CharStatsFrameBase(QWidget* parent, const char* name, Qt::Wi
              {StatsBaseTr("Base"), StatsBaseTr("Natural"), StatsBaseTr("Mod"), StatsBaseTr("Armor"), StatsBaseTr("Magic"),
               StatsBaseTr("Misc.")},
              {mBaseAC, mNaturalAC, mModAC, mArmorAC, mMagicAC, mMiscAC}, mUserAC);
+    // The armour class against a touch attack and when caught flat-footed, under the equation.
+    mTouchAC = StatsBaseNumber(this, "mTouchAC");
+    mFlatFootedAC = StatsBaseNumber(this, "mFlatFootedAC");
+    grid->addWidget(Text(this, StatsBaseTr("Touch:"), Qt::AlignRight | Qt::AlignVCenter), row, 0);
+    grid->addWidget(mTouchAC, row, 1);
+    grid->addWidget(Text(this, StatsBaseTr("Flat-footed:"), Qt::AlignRight | Qt::AlignVCenter), row, 3, 1, 4);
+    grid->addWidget(mFlatFootedAC, row, 7);
+    ++row;
 
     const QStringList attackCaptions{StatsBaseTr("Base"), StatsBaseTr("Mod"), StatsBaseTr("Size"), StatsBaseTr("Misc")};
     mMelee = StatsBaseNumber(this, "mMelee");

@@ -51,6 +51,8 @@ public:
     QLabel* mArmorAC;
     QLabel* mMagicAC;
     QLabel* mMiscAC;
+    QLabel* mTouchAC;
+    QLabel* mFlatFootedAC;
     QSpinBox* mUserAC;
     QLabel* mMelee;
     QLabel* mMeleeBase;

@@ -5,12 +5,42 @@
 #include "core/records/DItem.h"
 #include "core/records/DItemInfo.h"
 
+#include <QCollator>
 #include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
 
 QString NumberKey(int value) { return QString::asprintf("%010d", value); }
+
+// Texts of an item list in the order a reader expects: without regard to case, and numbers by
+// their values ("2 lb." before "10 lb.", "Ring +2" before "Ring +10").
+int CompareItemTexts(const QString& a, const QString& b)
+{
+    static const QCollator collator = [] {
+        QCollator made;
+        made.setNumericMode(true);
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator.compare(a, b);
+}
+
+// A row of a priced item list before another: by the copper price in the price column, by the
+// texts in the others, by name where those are alike.
+bool ItemRowLess(const QTreeWidgetItem& row, int rowCopper, const QTreeWidgetItem& other, const int* otherCopper)
+{
+    const QTreeWidget* view = row.treeWidget();
+    const int column = view != nullptr ? view->sortColumn() : 0;
+    int order = 0;
+    if (column == 1 && otherCopper != nullptr)
+        order = rowCopper < *otherCopper ? -1 : (rowCopper > *otherCopper ? 1 : 0);
+    else
+        order = CompareItemTexts(row.text(column), other.text(column));
+    if (order == 0 && column != 0)
+        order = CompareItemTexts(row.text(0), other.text(0));
+    return order < 0;
+}
 
 // Drops the held reference and takes one of the new object; nothing when it is the same.
 template <class T> void Hold(T*& held, T* object)
@@ -73,6 +103,13 @@ QString InventoryItem::key(int column, bool ascending) const
     if (column == 1)
         return NumberKey(GetCopperCost());
     return UIListViewGuidItem::key(column, ascending);
+}
+
+bool InventoryItem::operator<(const QTreeWidgetItem& other) const
+{
+    const auto* item = dynamic_cast<const InventoryItemBase*>(&other);
+    const int otherCopper = item != nullptr ? item->GetCopperCost() : 0;
+    return ItemRowLess(*this, GetCopperCost(), other, item != nullptr ? &otherCopper : nullptr);
 }
 
 QVariant InventoryItem::data(int column, int role) const
@@ -154,18 +191,9 @@ QString EquipInventoryItem::key(int column, bool) const
 
 bool EquipInventoryItem::operator<(const QTreeWidgetItem& other) const
 {
-    const QTreeWidget* view = treeWidget();
-    const int column = view != nullptr ? view->sortColumn() : 0;
-    const bool ascending = view == nullptr || view->header() == nullptr ||
-                           view->header()->sortIndicatorOrder() == Qt::AscendingOrder;
-    QString otherKey;
-    if (const auto* equip = dynamic_cast<const EquipInventoryItem*>(&other))
-        otherKey = equip->key(column, ascending);
-    else if (const auto* item = dynamic_cast<const UIListViewItem*>(&other))
-        otherKey = item->key(column, ascending);
-    else
-        otherKey = other.text(column);
-    return QString::localeAwareCompare(key(column, ascending), otherKey) < 0;
+    const auto* item = dynamic_cast<const InventoryItemBase*>(&other);
+    const int otherCopper = item != nullptr ? item->GetCopperCost() : 0;
+    return ItemRowLess(*this, GetCopperCost(), other, item != nullptr ? &otherCopper : nullptr);
 }
 
 QString SpellItem::key(int column, bool ascending) const

@@ -236,6 +236,8 @@ public:
     bool PlainCellText(int column, QString& text) const override;
 
     QString key(int column, bool ascending) const override;
+    // Column 1 by copper price, the others by their texts with numbers by value, then by name.
+    bool operator<(const QTreeWidgetItem& other) const override;
     // The rows of one list share its columns' alignment instead of each storing its own (a
     // value and a change signal per cell); a column's own alignment set on the row wins.
     void SetColumnAlignments(std::shared_ptr<const QList<Qt::Alignment>> alignments)
@@ -273,6 +275,7 @@ public:
     virtual int rtti() const { return kRtti; }
     // Column 1 by copper cost, the others by their texts.
     virtual QString key(int column, bool ascending) const;
+    // As an InventoryItem sorts.
     bool operator<(const QTreeWidgetItem& other) const override;
 };
 

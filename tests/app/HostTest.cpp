@@ -838,8 +838,8 @@ private slots:
 
         // Base attack 10, Strength 17, Weapon Focus and Specialization, Improved Critical.
         QString text = statBlock(QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), 10);
-        QVERIFY2(text.contains(QStringLiteral("Atk Longsword +14 (1d8+5, 17-20/x2)")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Full Atk Longsword +14/+9 (1d8+5, 17-20/x2)")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Atk Longsword +14 melee (1d8+5, 17-20/x2)")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Full Atk Longsword +14/+9 melee (1d8+5, 17-20/x2)")), qPrintable(text));
         // The revised rules' grapple (base attack 10, Strength 17) and a Medium creature's space and reach.
         QVERIFY2(text.contains(QStringLiteral("Base Atk +10; Grp +13; Atk")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("; Space/Reach 5 ft./5 ft.;")), qPrintable(text));
@@ -855,11 +855,13 @@ private slots:
         QCOMPARE(fighter->GetCharacter()->GetCharacterStat(kStatExperience), 45000);
         delete fighter;
 
-        // Class levels 4/2/1 and Wisdom 15's 0/1/1, and a domain spell of each level from 1st.
+        // Class levels 4/2/1 and Wisdom 15's 0/1/1, and a domain spell of each level from 1st; the
+        // spells he prepares, none yet, not the class and domain lists he prepares from.
         text = statBlock(QStringLiteral("Cleric"), QStringLiteral("Neutral Good"), 3);
-        for (const char* part : {"Spells (Clr 4/3+1/2+1)", "Turn or Rebuke Undead", "Deity: Mirethe of the Open Hand.",
-                                 "Domains: Good, Healing.", "Bear's Endurance"})
+        for (const char* part : {"Spells (Clr 4/3+1/2+1): none prepared.", "Turn or Rebuke Undead",
+                                 "Deity: Mirethe of the Open Hand.", "Domains: Good, Healing."})
             QVERIFY2(text.contains(QLatin1String(part)), qPrintable(part + QStringLiteral(" in ") + text));
+        QVERIFY2(!text.contains(QStringLiteral("Bear's Endurance")), qPrintable(text));
         // Names show their apostrophes, not the backticks the rules database keeps them as.
         QVERIFY2(!text.contains(QLatin1Char('`')), qPrintable(text));
         if (!shots.isEmpty())

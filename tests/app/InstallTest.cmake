@@ -18,6 +18,32 @@ foreach(file bin/valtor lib/valtor/libcore.so lib/valtor/libvaltor.so share/valt
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+# The program and its libraries find their libraries relative to their own folder and nowhere
+# else, staged as installed: every RUNPATH entry starts at $ORIGIN, and none is empty (the
+# working folder, from which a planted library would be loaded).
+find_program(READELF readelf REQUIRED)
+file(GLOB staged_libraries ${BUILD_DIR}/stage/lib/*.so)
+file(GLOB installed_libraries ${prefix}/lib/valtor/*.so)
+foreach(file ${BUILD_DIR}/stage/valtor ${staged_libraries} ${prefix}/bin/valtor ${installed_libraries})
+  execute_process(COMMAND ${READELF} -d ${file} RESULT_VARIABLE result OUTPUT_VARIABLE dynamic ERROR_VARIABLE error)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "readelf -d ${file} failed: ${error}")
+  endif()
+  if(NOT dynamic MATCHES "\\((RUNPATH|RPATH)\\)[^[]*\\[([^]]*)\\]")
+    message(FATAL_ERROR "${file} has no RUNPATH:\n${dynamic}")
+  endif()
+  set(runpath "${CMAKE_MATCH_2}")
+  string(REPLACE ":" ";" entries "${runpath}")
+  foreach(entry IN LISTS entries)
+    if(entry STREQUAL "")
+      message(FATAL_ERROR "${file}: an empty RUNPATH entry (the working folder) in \"${runpath}\"")
+    endif()
+    if(NOT entry MATCHES "^\\$ORIGIN(/|$)")
+      message(FATAL_ERROR "${file}: RUNPATH entry \"${entry}\" is not relative to the file's own folder")
+    endif()
+  endforeach()
+endforeach()
+
 # The program and its libraries are not data; the user's folders are his own.
 foreach(file share/valtor/valtor share/valtor/lib share/valtor/User)
   if(EXISTS ${prefix}/${file})

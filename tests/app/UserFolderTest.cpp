@@ -432,6 +432,76 @@ private slots:
         QCOMPARE(Listing(install()), before);
     }
 
+    // A new release ships a feat under the key of one of the user's: his copy is set aside with
+    // both his feats. The next start offers to carry them over, and carries the one it can.
+    void aCopySetAsideIsOfferedAtTheNextStart()
+    {
+        ReportRecorder reports;
+        {
+            ValtorHost host;
+            QVERIFY(startUp(host));
+            QVERIFY(addFeat(host, QStringLiteral("Hearth Warden")) != nullptr);
+            QVERIFY(addFeat(host, QStringLiteral("Zealot Strike")) != nullptr);
+            host.ShutDown();
+        }
+        QVERIFY2(reports.count() == 0, qPrintable(reports.messages.value(0).text));
+        const QString copy = user() + QLatin1Char('/') + kDatabase;
+        const QStringList taken =
+            Rows(copy, QStringLiteral("SELECT Guid FROM [info Feat] WHERE Name=?"), QStringLiteral("Zealot Strike"));
+        QCOMPARE(taken.size(), 1);
+        SetWritable(install(), true);
+        QVERIFY(Run(install() + QLatin1Char('/') + kDatabase,
+                    QStringLiteral("UPDATE [Valtor Internal] SET LData = LData + 1 WHERE Id = %1;"
+                                   "INSERT INTO [info Feat] (Guid, Name, SetType) VALUES ('%2', 'Shipped Strike', %3);")
+                        .arg(DUserDatabase::kContentVersionRowId)
+                        .arg(taken.first(), QStringLiteral("'{dd525952-4cd0-40f7-8a23-922ae7f297cb}'"))));
+        SetWritable(install(), false);
+        const auto feat = [&copy](const QString& name) {
+            return Rows(copy, QStringLiteral("SELECT Name FROM [info Feat] WHERE Name=?"), name).size();
+        };
+        {
+            ValtorHost host;
+            QVERIFY(startUp(host));
+            host.ShutDown();
+        }
+        QCOMPARE(reports.count(), 1);
+        QVERIFY2(reports.messages.first().text.contains(QStringLiteral("offers to carry them over again")),
+                 qPrintable(reports.messages.first().text));
+        QCOMPARE(feat(QStringLiteral("Hearth Warden")), 0);
+        const QStringList aside = QDir(user() + QStringLiteral("/Database")).entryList({QStringLiteral("rules_v30e-*.sqlite")});
+        QCOMPARE(aside.size(), 1);
+
+        reports.messages.clear();
+        reports.answerNext(QMessageBox::Yes);
+        ValtorHost host;
+        QVERIFY(startUp(host));
+        QCOMPARE(reports.count(), 2);
+        const FCReport::Message question = reports.messages.first();
+        QCOMPARE(question.icon, QMessageBox::Question);
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY2(question.text.contains(aside.first()), qPrintable(question.text));
+        QVERIFY2(reports.messages.last().text.contains(QStringLiteral("1 of your own records was carried over")) &&
+                     reports.messages.last().text.contains(QStringLiteral("1 was left out")),
+                 qPrintable(reports.messages.last().text));
+        QCOMPARE(feat(QStringLiteral("Hearth Warden")), 1);
+        QCOMPARE(feat(QStringLiteral("Zealot Strike")), 0);
+        // His again, in the customisation window.
+        QPointer<DB_CustomFeat> page = openFeats(host);
+        QVERIFY(page != nullptr);
+        QTreeWidgetItem* row = Row(page->mFeatList, QStringLiteral("Hearth Warden"));
+        QVERIFY(row != nullptr);
+        ClickRow(page->mFeatList, row);
+        QVERIFY(page->GetEditable());
+        host.ShutDown();
+
+        // Asked once.
+        reports.messages.clear();
+        ValtorHost again;
+        QVERIFY(startUp(again));
+        QVERIFY2(reports.count() == 0, qPrintable(reports.messages.value(0).text));
+        again.ShutDown();
+    }
+
     void aFullUserDiskLeavesTheInstallationAsItWas_data()
     {
         QTest::addColumn<bool>("tmpfs");

@@ -786,7 +786,9 @@ protected:
             const QString line = QString(shownLine).remove(total);
             static const QRegularExpression counted(QStringLiteral("^(.*) \\((\\d+)\\)$"));
             const QRegularExpressionMatch match = counted.match(line);
-            const QString text = match.hasMatch() ? match.captured(1) : line;
+            // What a feature amounts to a day follows its name ("Bardic Music (3/day)").
+            static const QRegularExpression uses(QStringLiteral(" \\([^()]*/day[^()]*\\)$"));
+            const QString text = QString(match.hasMatch() ? match.captured(1) : line).remove(uses);
             // The bonus feats a class grants by level are counted below.
             if (Plain(text) != QLatin1String("bonus feat"))
                 seen.insert(Plain(text), {text, match.hasMatch() ? match.captured(2).toInt() : 1});

@@ -107,11 +107,12 @@ TEST_F(MonsterStatBlocks, AtkIsEachAttackAlone)
         const QString block = Block(QLatin1String(monster));
         const QString atk = Field(block, QStringLiteral("Atk"));
         EXPECT_FALSE(atk.contains(QStringLiteral(" and "))) << monster << ": " << atk.toStdString();
-        static const QRegularExpression attack(QStringLiteral("^(.+?) ([+-]\\d+) (?:melee|ranged)(?: touch)? \\(([^/)]+)"));
+        static const QRegularExpression attack(QStringLiteral("^(.+?) ([+-]\\d+) (melee|ranged)(?: touch)? \\(([^/)]+)"));
         for (const QString& part : Fact(QLatin1String(monster), "attack").split(QStringLiteral(" or "))) {
             const QRegularExpressionMatch match = attack.match(part.trimmed());
             ASSERT_TRUE(match.hasMatch()) << monster << ": " << part.toStdString();
-            const QString expected = QStringLiteral("%1 %2 (%3").arg(match.captured(1), match.captured(2), match.captured(3));
+            const QString expected =
+                QStringLiteral("%1 %2 %3 (%4").arg(match.captured(1), match.captured(2), match.captured(3), match.captured(4));
             EXPECT_TRUE(atk.contains(expected, Qt::CaseInsensitive))
                 << monster << ": " << expected.toStdString() << " in " << atk.toStdString();
         }

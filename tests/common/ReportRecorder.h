@@ -10,7 +10,9 @@
 class ReportRecorder
 {
 public:
-    ReportRecorder()
+    ReportRecorder() { install(); }
+    // Makes this recorder the hook again, after a test set another one.
+    void install()
     {
         FCReport::SetHook([this](const FCReport::Message& message) {
             messages.append(message);

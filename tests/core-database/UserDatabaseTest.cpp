@@ -1,9 +1,11 @@
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/PermissionsHold.h"
 #include "tests/common/TestDatabase.h"
 #include "tests/common/TestMount.h"
 #include "core/database/DUserDatabase.h"
 #include "core/odbc/Odbc.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,6 +160,45 @@ protected:
     }
     QStringList Feats(const QString& path) { return Rows(path, QStringLiteral("SELECT Name FROM [info Feat] ORDER BY Name")); }
     QStringList AsideCopies() { return QDir(QFileInfo(mCopy).path()).entryList({QStringLiteral("rules-*.sqlite")}, QDir::Files); }
+    // Everything in the copy's folder.
+    QStringList Folder()
+    {
+        return QDir(QFileInfo(mCopy).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // The user's languages: some 180 KB of records.
+    void AddUsersLanguages(int count)
+    {
+        QString error;
+        ASSERT_TRUE(TestDatabase::Build(
+            mCopy,
+            // Not arg(): the printf patterns hold what it takes for its markers.
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") + QString::number(count) +
+                QStringLiteral(") INSERT INTO [info Language] (Guid, Name, HelpText, SetType) "
+                               "SELECT printf('{1a000000-0000-4000-8000-%012d}', i), printf('Tongue %03d', i), "
+                               "hex(zeroblob(300)), ") +
+                QLatin1String(kUser) + QStringLiteral(" FROM n;"),
+            &error))
+            << error.toStdString();
+    }
+    // Overwrites a page in the middle of the user's languages.
+    void DamageLanguages()
+    {
+        const QStringList pages = Rows(mCopy, QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'info Language' "
+                                                             "AND pagetype = 'leaf' ORDER BY pageno"));
+        ASSERT_GE(pages.size(), 10) << pages.value(0).toStdString();
+        const qint64 pageSize = Rows(mCopy, QStringLiteral("PRAGMA page_size")).value(0).toLongLong();
+        ASSERT_GT(pageSize, 0);
+        QFile file(mCopy);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((pages.at(pages.size() / 2).toLongLong() - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\xa5')), pageSize);
+    }
+    int Count(const QString& path, const char* table)
+    {
+        return Rows(path, QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(table)))
+            .value(0, QStringLiteral("-1"))
+            .toInt();
+    }
 
     QTemporaryDir mDir;
     QString mBundled;
@@ -625,6 +666,243 @@ TEST_F(UserDatabase, AProgramStillOnACopyThatWasMadeAnewIsToldToRestart)
         EXPECT_FALSE(e.getMessage().contains(QStringLiteral("readonly"))) << e.what();
     }
     EXPECT_EQ(Feats(mCopy), QStringList{"Cleave"});
+}
+
+TEST_F(UserDatabase, AReadOnlyUserFolderGivesTheSystemsReasonForTheFolderItCannotMake)
+{
+    Ship(1, 5);
+    const QString user = QFileInfo(QFileInfo(mCopy).path()).path();
+    ASSERT_TRUE(QDir().mkpath(user));
+    ASSERT_EQ(::chmod(QFile::encodeName(user).constData(), 0555), 0);
+    DUserDatabase::Outcome outcome;
+    {
+        // Root writes past permission bits unless held to them.
+        PermissionsHold held;
+        ASSERT_TRUE(held.ok());
+        outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+    }
+    ::chmod(QFile::encodeName(user).constData(), 0755);
+    EXPECT_EQ(outcome.kind, DUserDatabase::Outcome::Failed);
+    EXPECT_EQ(outcome.error,
+              QStringLiteral("The folder %1 cannot be made: %2.").arg(QFileInfo(mCopy).path(), SystemText(EACCES)));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(mCopy).path()));
+}
+
+// The new copy holds the bundled content and the disk no more: the user's records cannot be
+// written into it. The copy in use stays as it was, and the next start, with room, carries.
+TEST_F(UserDatabase, ACarryThatFailsForAWriteErrorKeepsTheCopyAndIsTriedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        bool damaged;
+        DUserDatabase::Outcome::Kind later;
+    };
+    const Case cases[] = {
+        {"carry", false, DUserDatabase::Outcome::Upgraded},
+        {"rows read from a damaged copy", true, DUserDatabase::Outcome::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        Ship(1, 5);
+        ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+        AddUsersRows();
+        AddUsersLanguages(300);
+        if (c.damaged)
+            DamageLanguages();
+        Ship(2, 5);
+        const QByteArray copy = Bytes(mCopy);
+        const QStringList folder = Folder();
+        DUserDatabase::Outcome outcome;
+        {
+            FileSizeLimit limit(QFileInfo(mBundled).size() + 16 * 1024);
+            outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+        }
+        EXPECT_EQ(outcome.kind, DUserDatabase::Outcome::Failed);
+        EXPECT_TRUE(outcome.error.contains(SystemText(EFBIG))) << outcome.error.toStdString();
+        const QString message = DUserDatabase::Message(outcome, mCopy);
+        EXPECT_TRUE(message.contains(QStringLiteral("could not be brought up to date")) &&
+                    message.contains(QStringLiteral("The program goes on with it as it was.")))
+            << message.toStdString();
+        // Nothing set aside, nothing made left behind, the copy byte for byte.
+        EXPECT_EQ(Folder(), folder);
+        EXPECT_EQ(Bytes(mCopy), copy);
+
+        const auto later = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+        EXPECT_EQ(later.kind, c.later) << later.error.toStdString();
+        EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Hearth Lore", "Zealot's Blow"}));
+        EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT LData FROM [Valtor Internal] WHERE Id=21")), QStringList{"2"});
+        if (c.damaged) {
+            EXPECT_GT(Count(mCopy, "info Language"), 250);
+        } else {
+            EXPECT_EQ(Count(mCopy, "info Language"), 300);
+        }
+    }
+}
+
+// A start killed while it carried left the new copy's journal: the next new copy of that name
+// never gets its pages, and what the kill left is cleared.
+TEST_F(UserDatabase, AJournalAKilledCarryLeftIsNeverRolledIntoTheNextNewCopy)
+{
+    Ship(1, 5);
+    ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+    AddUsersRows();
+    const QString fresh = mCopy + QStringLiteral(".new");
+    ASSERT_TRUE(QFile::copy(mBundled, fresh));
+    KillWriterMidTransaction(fresh,
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                             "INSERT INTO [info Feat] (Guid, Name, Description) "
+                             "SELECT printf('{f0000000-0000-4000-8000-%012d}', i), 'Never Kept', hex(zeroblob(400)) FROM n;");
+    ASSERT_GT(QFileInfo(fresh + QStringLiteral("-journal")).size(), 0);
+    {
+        QFile master(fresh + QStringLiteral("-mj0A1B2C3D"));
+        ASSERT_TRUE(master.open(QIODevice::WriteOnly));
+        master.write(QFile::encodeName(fresh));
+    }
+    Ship(2, 5,
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                        "INSERT INTO [info Language] (Guid, Name, HelpText, SetType) "
+                        "SELECT printf('{2b000000-0000-4000-8000-%012d}', i), printf('Shipped %04d', i), hex(zeroblob(100)), ") +
+             QLatin1String(kCore) + QStringLiteral(" FROM n;"));
+
+    const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+    ASSERT_EQ(outcome.kind, DUserDatabase::Outcome::Upgraded) << outcome.error.toStdString();
+    EXPECT_EQ(Rows(mCopy, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    EXPECT_EQ(Count(mCopy, "info Language"), 2000);
+    EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Hearth Lore", "Zealot's Blow"}));
+    EXPECT_EQ(Folder(), QStringList{"rules.sqlite"});
+}
+
+// A start killed between the two steps of setting a copy aside left its new name on the copy
+// itself, and the new copy beside it: the copy is used, the rest cleared.
+TEST_F(UserDatabase, ACopyKilledHalfwaySetAsideIsStillTheCopy)
+{
+    Ship(1, 5);
+    ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+    AddUsersRows();
+    const QString aside = QFileInfo(mCopy).path() + QStringLiteral("/rules-2024-03-01-101500.sqlite");
+    ASSERT_EQ(::link(QFile::encodeName(mCopy).constData(), QFile::encodeName(aside).constData()), 0);
+    ASSERT_TRUE(QFile::copy(mBundled, mCopy + QStringLiteral(".new")));
+    const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+    EXPECT_EQ(outcome.kind, DUserDatabase::Outcome::Used) << outcome.error.toStdString();
+    EXPECT_EQ(Folder(), QStringList{"rules.sqlite"});
+    EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Hearth Lore", "Zealot's Blow"}));
+}
+
+// Only a copy set aside is there (a start killed while it set the copy aside, or the copy
+// removed): the new copy gets its records, or the user is told why not.
+TEST_F(UserDatabase, WithoutACopyTheNewestSetAsideIsCarriedOver)
+{
+    struct Case
+    {
+        const char* name;
+        QString newContent;
+        QStringList feats;
+        bool carried;
+    };
+    const Case cases[] = {
+        {"carried", QString(), {"Cleave", "Hearth Lore", "Zealot's Blow"}, true},
+        {"key taken",
+         QStringLiteral("INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'Taken', %2);")
+             .arg(QLatin1String(kUserFeat), QLatin1String(kCore)),
+         {"Cleave", "Taken"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        Ship(1, 5);
+        ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+        AddUsersRows();
+        ASSERT_EQ(::chmod(QFile::encodeName(mCopy).constData(), 0600), 0);
+        // An older one beside it is passed over.
+        const QString older = QFileInfo(mCopy).path() + QStringLiteral("/rules-2023-01-01-000000.sqlite");
+        ASSERT_TRUE(QFile::copy(mBundled, older));
+        {
+            QFile file(older);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
+        }
+        const QString aside = QFileInfo(mCopy).path() + QStringLiteral("/rules-2024-03-01-101500.sqlite");
+        ASSERT_TRUE(QFile::rename(mCopy, aside));
+        const QByteArray kept = Bytes(aside);
+        Ship(2, 5, c.newContent);
+
+        const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+        ASSERT_EQ(outcome.kind, DUserDatabase::Outcome::Recovered) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.keptCopy, aside);
+        EXPECT_EQ(Feats(mCopy), c.feats);
+        EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT LData FROM [Valtor Internal] WHERE Id=21")), QStringList{"2"});
+        EXPECT_EQ(Mode(mCopy), 0600u);
+        EXPECT_EQ(Bytes(aside), kept);
+        const QString message = DUserDatabase::Message(outcome, mCopy);
+        EXPECT_TRUE(message.contains(QStringLiteral("was missing")) && message.contains(aside)) << message.toStdString();
+        EXPECT_EQ(outcome.carryError.isEmpty(), c.carried) << outcome.carryError.toStdString();
+        // Told once: the next start neither carries nor offers it again.
+        EXPECT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Used);
+        EXPECT_TRUE(DUserDatabase::NewerSetAside(mCopy).isEmpty());
+    }
+}
+
+// A copy set aside because its content could not be carried is offered at the next start,
+// until its records are carried or the user passes it over. Records the copy in use has under
+// the same key stay as they are.
+TEST_F(UserDatabase, ACopySetAsideIsOfferedUntilCarriedOrPassedOver)
+{
+    struct Case
+    {
+        const char* name;
+        bool carry;
+        QStringList feats;
+    };
+    const Case cases[] = {
+        {"carried", true, {"Cleave", "Hearth Lore", "Taken"}},
+        {"passed over", false, {"Cleave", "Taken"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        Ship(1, 5);
+        ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+        AddUsersRows();
+        // The new content ships a feat under the key of the user's Zealot's Blow.
+        Ship(2, 5,
+             QStringLiteral("INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'Taken', %2);")
+                 .arg(QLatin1String(kUserFeat), QLatin1String(kCore)));
+        const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+        ASSERT_EQ(outcome.kind, DUserDatabase::Outcome::KeptAside);
+        EXPECT_TRUE(DUserDatabase::Message(outcome, mCopy).contains(QStringLiteral("offers to carry them over again")));
+        // The next start finds it.
+        EXPECT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Used);
+        ASSERT_EQ(DUserDatabase::NewerSetAside(mCopy), outcome.keptCopy);
+        EXPECT_TRUE(DUserDatabase::OfferText(outcome.keptCopy, mCopy).contains(outcome.keptCopy));
+        if (c.carry) {
+            const DUserDatabase::SetAsideCarry carry = DUserDatabase::CarryFromSetAside(outcome.keptCopy, mCopy, mBundled);
+            EXPECT_TRUE(carry.carried) << carry.error.toStdString();
+            // Hearth Lore and the set Home; Zealot's Blow stays out with its links.
+            EXPECT_EQ(carry.rowsCarried, 2);
+            EXPECT_EQ(carry.rowsLeft, 1);
+            const QString told = DUserDatabase::Message(carry, outcome.keptCopy);
+            EXPECT_TRUE(told.contains(QStringLiteral("2 of your own records were carried over")) &&
+                        told.contains(QStringLiteral("1 was left out")))
+                << told.toStdString();
+            EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT Name FROM [types Set] ORDER BY Name")),
+                      (QStringList{"Core Rules", "Home", "User"}));
+        } else {
+            EXPECT_TRUE(DUserDatabase::PassOver(outcome.keptCopy, mCopy));
+        }
+        EXPECT_EQ(Feats(mCopy), c.feats);
+        EXPECT_EQ(Rows(mCopy, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        EXPECT_TRUE(DUserDatabase::NewerSetAside(mCopy).isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(outcome.keptCopy));
+        // An upgrade keeps what was offered.
+        Ship(3, 5,
+             QStringLiteral("INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'Taken', %2);")
+                 .arg(QLatin1String(kUserFeat), QLatin1String(kCore)));
+        EXPECT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Upgraded);
+        EXPECT_TRUE(DUserDatabase::NewerSetAside(mCopy).isEmpty());
+    }
 }
 
 } // namespace

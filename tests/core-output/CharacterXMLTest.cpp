@@ -775,7 +775,8 @@ TEST_F(CharacterXML, SpellListsAndTheGameMastersSpellCounts)
         QStringLiteral("<spells-per-day><level name=\"0\" value=\"3\"/><level name=\"1st\" value=\"3\"/></spells-per-day>"));
     EXPECT_TRUE(Element(xml, QStringLiteral("spells-known")).contains(QStringLiteral("<name>(Wiz 3/3)</name>")));
     EXPECT_EQ(Element(xml, QStringLiteral("spells-prepared")),
-              QStringLiteral("<spells-prepared><class><name>(Wiz 3/4)</name><spell><name>Magic Missile</name><level>1</level>"
+              QStringLiteral("<spells-prepared><class><name>(Wiz 3/4)</name><full-name>Wizard</full-name><spell>"
+                             "<name>Magic Missile</name><level>1</level>"
                              "<count>2</count><slot-level>3</slot-level><metamagic><name>'{e0000000-0000-4000-8000-0000000000ff}'"
                              "</name><name>Power Attack</name></metamagic></spell></class></spells-prepared>"));
     EXPECT_EQ(Element(xml, QStringLiteral("known-spells")),
@@ -909,10 +910,12 @@ TEST_F(CharacterXML, MonsterDocumentMatchesItsGolden)
     again->Release();
     EXPECT_EQ(ReadFileText(path), xml);
     // A monster's block names no sex.
-    EXPECT_EQ(block,
-              QStringLiteral("<b>Wolf:</b> Wolf; CR 1; Medium Animal; HD 2d8+4; hp 13; Init +2; Spd 50 ft.; "
-                             "AC 14, touch 12, flat-footed 12; Base Atk +1; Atk Bite +2 (1d6+1); Full Atk Bite +2 (1d6+1); AL N; "
-                             "SV Fort +2, Ref +2, Will +1; Str 13, Dex 15, Con 15, Int 2, Wis 12, Cha 6.<br>\n"));
+    EXPECT_EQ(
+        block,
+        QStringLiteral(
+            "<b>Wolf:</b> Wolf; CR 1; Medium Animal; HD 2d8+4; hp 13; Init +2; Spd 50 ft.; "
+            "AC 14, touch 12, flat-footed 12; Base Atk +1; Atk Bite +2 melee (1d6+1); Full Atk Bite +2 melee (1d6+1); AL N; "
+            "SV Fort +2, Ref +2, Will +1; Str 13, Dex 15, Con 15, Int 2, Wis 12, Cha 6.<br>\n"));
 }
 
 TEST_F(CharacterXML, TemplateEffectsChangeHitDiceAndGrantFeats)

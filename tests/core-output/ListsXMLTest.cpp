@@ -13,11 +13,14 @@
 #include "core/records/DItem.h"
 #include "core/records/DItemInfo.h"
 #include "core/rules/DHandBook.h"
+#include "tests/common/SyncFaults.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -232,6 +235,17 @@ TEST(ListsXML, ExportToXMLWritesUtf8AndKeepsTheOldFileWhenItCannotWrite)
     EXPECT_FALSE(DOutput::ExportToXML(&hoard, FCString(blocked), FCString()));
     EXPECT_TRUE(QFileInfo(blocked).isDir());
     EXPECT_FALSE(DOutput::ExportToXML(&hoard, FCString(dir.filePath(QStringLiteral("no/such/folder.xml"))), FCString()));
+
+    // A write the disk lost: the old file stays, and the system says why.
+    ASSERT_TRUE(WriteFileText(path, "old"));
+    QString error;
+    {
+        SyncFault lost(EIO);
+        EXPECT_FALSE(DOutput::ExportToXML(&hoard, FCString(path), FCString("Treasure Sheet.xsl"), &error));
+    }
+    EXPECT_EQ(ReadFileText(path), QStringLiteral("old"));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"hoard.xml"});
 }
 
 TEST(ListsXML, StatBlocksOfTreasureTablesAndRollsComeOutAsText)

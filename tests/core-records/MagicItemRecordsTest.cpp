@@ -250,6 +250,21 @@ TEST_F(MagicItemRecordsTest, CopiesShareNothingWithTheirSource)
     EXPECT_EQ(wondrousCopy->GetTargetDataArray(), nullptr);
 }
 
+// A copy keeps the grade the record had (a hoard's items are copied into an editor window and a
+// character's possessions); only the kind is fixed.
+TEST_F(MagicItemRecordsTest, CopiesKeepTheGrade)
+{
+    FCRef<DMagicItemInfo> records[] = {FCRef<DMagicItemInfo>(new DPotionInfo), FCRef<DMagicItemInfo>(new DStaffInfo)};
+    for (const FCRef<DMagicItemInfo>& record : records)
+        for (const DMagicQualityType quality : {kMagicQualityMinor, kMagicQualityMedium, kMagicQualityMajor}) {
+            SCOPED_TRACE(record->GetClassInfo()->GetClassName());
+            record->SetMagicQuality(quality);
+            FCRef<DMagicItemInfo> copy(static_cast<DMagicItemInfo*>(record->Clone()));
+            EXPECT_EQ(copy->GetMagicQuality(), quality);
+            EXPECT_EQ(copy->GetMagicType(), record->GetMagicType());
+        }
+}
+
 TEST_F(MagicItemRecordsTest, RecordsReadBackWhatTheyStored)
 {
     FCRef<DRingInfo> ring(new DRingInfo);

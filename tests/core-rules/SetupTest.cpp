@@ -100,7 +100,10 @@ TEST_F(CharacterSetup, AChangeOfRaceRecomputesTheCharacterWithItsClasses)
     ASSERT_NE(dwarf, nullptr);
     // The editor hands over a race document it has loaded.
     ASSERT_NE(dwarf->GetCoreObject(kFileObjectComplete), nullptr);
+    // What he spent on his gear stays spent: a new race gives him no new purse.
+    fighter->SetCurrencyAmount(kCoinGold, 160);
     DHandBook::ChangeCharacterRace(fighter.get(), dwarf);
+    EXPECT_EQ(fighter->GetCurrencyAmount(kCoinGold), 160);
     ASSERT_NE(fighter->GetRace(), nullptr);
     EXPECT_EQ(QString(fighter->GetRace()->GetRaceName()), QStringLiteral("Dwarf"));
     // The dwarf's Constitution +2 and Charisma -2; the fighter levels stay.

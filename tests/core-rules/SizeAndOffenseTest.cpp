@@ -250,8 +250,8 @@ TEST_F(SizeAndOffense, AWeaponWieldedAloneTakesNoHandPenalty)
         EXPECT_EQ(total, expected) << qPrintable(label);
         QString block;
         ASSERT_TRUE(DOutput::ExportToText(character.get(), block)) << qPrintable(label);
-        const QString atk =
-            QStringLiteral("; Atk %1 %2 (").arg(QString(weapon->GetItemName()), QString(FCString::numberWithSign(expected)));
+        const QString atk = QStringLiteral("; Atk %1 %2 melee (")
+                                .arg(QString(weapon->GetItemName()), QString(FCString::numberWithSign(expected)));
         EXPECT_TRUE(block.contains(atk)) << qPrintable(label) << ": " << qPrintable(atk) << " in " << qPrintable(block);
     }
 }

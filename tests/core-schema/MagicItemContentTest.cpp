@@ -64,9 +64,12 @@ TEST_F(StagedMagicItems, CountsPerKindMatchTheFacts)
         {"SELECT COUNT(*) FROM [info Rods]", FactsItems({"rod", "epic rod"})},
         // Staff of Necromancy is both a staff and an epic staff: one record.
         {"SELECT COUNT(*) FROM [info Staffs]", FactsItems({"staff", "epic staff"})},
+        // And the two the random wondrous item table names that the facts list as no wondrous
+        // item: the talisman of the sphere and the 6 ft. by 9 ft. carpet of flying.
         {"SELECT COUNT(*) FROM [info Wondrous Items]",
          FactsItems({"wondrous", "epic wondrous", "universal item", "psionic wondrous", "cognizance crystal", "psicrown",
-                     "psionic tattoo"})},
+                     "psionic tattoo"}) +
+             2},
         // Sun Blade is listed twice; Luck Blade is one name at four prices, four weapons.
         {"SELECT COUNT(*) FROM [info Weapons] WHERE IsMagic<>0", FactsItems({"specific weapon", "epic specific weapon"}) + 3},
         {"SELECT COUNT(*) FROM [info Armor] WHERE IsMagic<>0", FactsItems({"specific armor", "epic specific armor"})},

@@ -612,8 +612,9 @@ TEST_F(BundledDatabase, SourceSetsAreThereWithTheirFolders)
 
 TEST_F(BundledDatabase, SettingsRowsHoldTheDefaults)
 {
-    // All defaults but the game style: the bundled content follows the revised rules (style 1).
-    const std::pair<int, int> cases[] = {{2, 20}, {3, 3}, {4, 4}, {5, 0}, {6, -1}, {7, 0}, {9, 1}, {10, 2}, {11, 0}, {12, 0}};
+    // All defaults but the game style and the weapon sizes: the bundled content follows the revised
+    // rules (style 1), whose weapons are sized by their wielder (row 5).
+    const std::pair<int, int> cases[] = {{2, 20}, {3, 3}, {4, 4}, {5, 1}, {6, -1}, {7, 0}, {9, 1}, {10, 2}, {11, 0}, {12, 0}};
     for (const auto& [id, value] : cases) {
         // The query form the program reads its options with.
         const auto rows = sDb->query(QStringLiteral("SELECT Id,LData AS Data FROM [Valtor Internal] WHERE (Id=%1)").arg(id));

@@ -297,8 +297,8 @@ TEST_F(StagedTreasure, ResultsPointAtRecordsThatExist)
         {"[Random Divine Spell Scrolls]", "SpellId", "[info Spell]", 0},
         {"[Random Divine Spell Scrolls]", "CasterClass", "[info Class]", 0},
         {"[Random Wondrous Minor Items]", "Id", "[info Wondrous Items]", 0},
-        {"[Random Wondrous Medium Items]", "Id", "[info Wondrous Items]", 1}, // talisman of the sphere
-        {"[Random Wondrous Major Items]", "Id", "[info Wondrous Items]", 1}, // carpet of flying 6 by 9 ft.
+        {"[Random Wondrous Medium Items]", "Id", "[info Wondrous Items]", 0},
+        {"[Random Wondrous Major Items]", "Id", "[info Wondrous Items]", 0},
         {"[Table RFB186 Designated Foe]", "Id", "[info Class]", 0},
         // 20 wondrous records; the bag of devouring and the crystal hypnosis ball have none.
         {"[Table 8-39 Specific Cursed Items]", "WondrousId", "[info Wondrous Items]", 30 - 20},

@@ -239,6 +239,7 @@ TEST(CursedItems, ASpecificCursedItemTakesTheItemsPlace)
         QUuid guid;
         DItemType type;
         const char* cost;
+        int count = 1;
     } cases[] = {
         {5, kPotionVigor, kItemPotion, "300 gp"},
         {6, kRingClimbing, kItemRing, "2500 gp"},
@@ -246,9 +247,10 @@ TEST(CursedItems, ASpecificCursedItemTakesTheItemsPlace)
         // The weapon's own price; the wrapper is a specific item without abilities.
         {0, kLongsword, kItemCustomMagic, "15 gp"},
         {1, kMithralShirt, kItemCustomMagic, "1100 gp"},
-        // A kind the table does not know, and a record that is missing, leave an empty item.
-        {3, kRope, kItemGeneric, ""},
-        {11, kRope, kItemGeneric, ""},
+        // A kind the table does not know, and a record that is missing, leave the item as it was
+        // (three bags of holding at 2,500 gp) rather than an empty one.
+        {3, kRope, kItemWondrous, "2500 gp", 3},
+        {11, kRope, kItemWondrous, "2500 gp", 3},
     };
     for (const auto& c : cases) {
         const QString id = Sql(c.guid);
@@ -266,7 +268,7 @@ TEST(CursedItems, ASpecificCursedItemTakesTheItemsPlace)
         DTreasureGenerator::AdjustSpecialAbilityCount(4);
         DTreasureGenerator::GenerateCursedItem(item);
         EXPECT_EQ(item->GetItemType(), c.type) << c.kind;
-        EXPECT_EQ(item->GetCount(), 1) << c.kind;
+        EXPECT_EQ(item->GetCount(), c.count) << c.kind;
         EXPECT_EQ(DTreasureGenerator::GetSpecialAbilityCount(), 0) << c.kind;
         DCurrency cost;
         item->GetMarketCost(cost);
@@ -364,12 +366,15 @@ INSERT INTO [Table RFB228 Random Intelligent Scores] ([Id], [High], [Medium], [L
     EXPECT_EQ(record->GetIntelligentData()->GetAbilityStat(kAbilityIntelligence), 12);
     EXPECT_EQ(record->GetCursedData(), nullptr);
 
-    // Not intelligent, cursed by a kind the specific table does not know: an empty item stays.
+    // Not intelligent, cursed by a kind the specific table does not know: the item stays as it was,
+    // never an empty one.
     ASSERT_TRUE(world.exec(QStringLiteral("DELETE FROM [Text RFB228 Item Randomly Intelligent];")));
     DTreasure cursed;
     DTreasureGenerator::PickMagicItem(&cursed, kTreasureTypeMinor);
     ASSERT_EQ(cursed.GetItemArray().GetSize(), 1);
-    EXPECT_EQ(cursed.GetItemArray().GetAt(0)->GetItemInfo(), nullptr);
+    record = dynamic_cast<DMagicItemInfo*>(cursed.GetItemArray().GetAt(0)->GetItemInfo());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetCursedData(), nullptr);
     EXPECT_EQ(reports.count(), 0);
 }
 

@@ -90,10 +90,14 @@ protected:
     // The from list for the feat, set up as the rules engine or a page does it.
     QList<Row> Offered(PickerMulti& picker, DCharRaceBase* who, bool isCharacter, const QUuid& feat, bool enforce)
     {
+        return Offered(picker, who, isCharacter, Feat::getInfo(feat), enforce);
+    }
+    QList<Row> Offered(PickerMulti& picker, DCharRaceBase* who, bool isCharacter, DFeatInfo* feat, bool enforce)
+    {
         DPickFeatTargetValues values;
         values.charRace = who;
         values.isCharacter = isCharacter;
-        values.feat = Feat::getInfo(feat);
+        values.feat = feat;
         values.enforcePrereqs = enforce;
         values.targetCount = 1;
         EXPECT_NE(values.feat, nullptr);
@@ -185,8 +189,13 @@ TEST_F(FeatTargets, FinesseOffersTheUnarmedStrikeAndFinessableWeaponsWithTheAtta
     FCRef<DCharacter> fighter(NewCharacter(mFighter, 1));
     // Simple and martial weapons, as the fighter's class gives them.
     fighter->AddProfFlag(1 | 2);
+    // Where the rules give Weapon Finesse a weapon to pick (the bundled rules' game style gives
+    // it none: it serves every weapon it may).
+    ASSERT_NE(Feat::getInfo(kFeatWeaponFinesse), nullptr);
+    DFeatInfo finesse(*Feat::getInfo(kFeatWeaponFinesse));
+    finesse.SetFeatTargetType(DFeatInfo::kTargetWeapon);
     PickerMulti picker;
-    const QList<Row> rows = Offered(picker, fighter.get(), true, kFeatWeaponFinesse, true);
+    const QList<Row> rows = Offered(picker, fighter.get(), true, &finesse, true);
     EXPECT_NE(Find(rows, kWeaponUnarmed), nullptr);
     EXPECT_NE(Find(rows, mRapier), nullptr);
     EXPECT_NE(Find(rows, mDagger), nullptr);

@@ -349,8 +349,9 @@ void EquipmentTest::monsterTradesForFreeAndSellsItsCoins()
     Pick(page->mToList, AnyRow(page->mToList, QStringLiteral("Silver")));
     page->mRemoveButton->click();
     QVERIFY(TopRow(page->mToList, QStringLiteral("Coins")) == nullptr);
-    // Clear All empties a monster's purse too.
+    // Clear All, once the user says yes, empties a monster's purse too.
     c->SetCurrencyAmount(kCoinCopper, 7);
+    Reports().answerNext(QMessageBox::Yes);
     page->PerformAction(2);
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
     QCOMPARE(Copper(c.get()), qint64(0));
@@ -1237,10 +1238,7 @@ void EquipmentTest::itemAndFeatPictures()
         box->grab().save(folder + QStringLiteral("/feats-multiweapon-requirements.png"));
     });
     QTest::mouseClick(feats->mRequirementButton, Qt::LeftButton);
-    FCReport::SetHook([&reports](const FCReport::Message& message) {
-        reports.messages.append(message);
-        return message.defaultButton != QMessageBox::NoButton ? message.defaultButton : QMessageBox::Ok;
-    });
+    reports.install();
 
     // The character sheet's feats, as printing lays the page out.
     DHandBook::SetCharacterAbilityStatBase(c.get(), kAbilityStrength, 13, true);

@@ -133,6 +133,24 @@ DCharacter* MakeFighter(int gold)
     return c;
 }
 
+DCharacter* MakeCharacter(const QString& race, const QString& className, int gold, int level)
+{
+    DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(race), kSetCore);
+    const QUuid classGuid = GuidOf(QStringLiteral("info Class"), className);
+    if (document == nullptr || classGuid.isNull())
+        return nullptr;
+    auto* c = new DCharacter;
+    DHandBook::SetupCharacterWithRace(c, document);
+    c->AddHistory(classGuid, 1.0f);
+    DHandBook::CharacterSetup(c, true);
+    for (int next = 2; next <= level; ++next) {
+        c->AddHistory(classGuid, 1.0f);
+        DHandBook::CharacterSetup(c, false);
+    }
+    c->SetCurrencyAmount(kCoinGold, gold);
+    return c;
+}
+
 DCharacter* LoadMonster(const QString& name)
 {
     const QString path = Stage() + QStringLiteral("/Core/Monsters/Fauna Register/") + name + QStringLiteral(".mon");

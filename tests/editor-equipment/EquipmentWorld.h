@@ -25,6 +25,10 @@ DItemInfo* Shield(const QString& name);
 
 // A first-level human fighter with the purse given in gold; one reference for the caller.
 DCharacter* MakeFighter(int gold);
+// A character of the bundled race and class, set up as New Character sets him up and raised
+// level by level as the level-up does, with the purse given in gold; one reference for the
+// caller, null when either is missing.
+DCharacter* MakeCharacter(const QString& race, const QString& className, int gold, int level = 1);
 // A monster document of the installation; one reference for the caller, null when missing.
 DCharacter* LoadMonster(const QString& name);
 // Gives the character an item of the record, for nothing.

@@ -1,8 +1,9 @@
 // The equipment pages' tests on the bundled rules: Purchase, Funds and Equip, and the Monster
-// Treasure dialog.
+// Treasure dialog, and a Small character's gear bought and wielded.
 #include "tests/common/TestRun.h"
 #include "tests/editor-equipment/EquipmentTest.h"
 #include "tests/editor-equipment/EquipmentWorld.h"
+#include "tests/editor-equipment/GearOfHisSizeTest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -18,6 +19,10 @@ int main(int argc, char* argv[])
     int failures = 0;
     {
         EquipmentTest test;
+        failures += ExecTests(&test, argc, argv);
+    }
+    {
+        GearOfHisSizeTest test;
         failures += ExecTests(&test, argc, argv);
     }
     eworld::Stop();

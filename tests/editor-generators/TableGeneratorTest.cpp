@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -1137,4 +1138,38 @@ void TableGeneratorTest::aJumpWindowLeavesOtherWindowsAtHand()
     QCOMPARE(clicksWhileOpen, 1);
     // The panel waited, and takes clicks again.
     QVERIFY(panel.isEnabled());
+}
+
+// The generator opened over many tables that cannot be read names them in one message, and
+// lists each without its dice.
+void TableGeneratorTest::unreadableTablesAreNamedInOneMessage()
+{
+    QStringList broken;
+    for (int i = 1; i <= 12; ++i) {
+        const QString path =
+            gworld::AppPath() + QStringLiteral("/Core/Table/Broken, Table %1.tbl").arg(i, 2, 10, QLatin1Char('0'));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a table");
+        file.close();
+        DObjectManager::HandleTableSave(FCString(path));
+        broken << path;
+    }
+    // Readable again for whatever opens the generator after.
+    const auto mend = qScopeGuard([] {
+        for (int i = 1; i <= 12; ++i)
+            Save(QStringLiteral("Broken, Table %1").arg(i, 2, 10, QLatin1Char('0')), 1, 1, 0,
+                 {Spec{1, 0, kTableGenerateText, QStringLiteral("Mended")}});
+    });
+    gworld::Reports().messages.clear();
+    TablePanel panel;
+    QCOMPARE(gworld::Reports().count(), 1);
+    const FCReport::Message told = gworld::Reports().messages.first();
+    QCOMPARE(told.title, QStringLiteral("Tables not read"));
+    QVERIFY2(told.text.startsWith(QStringLiteral("12 tables could not be read")), qPrintable(told.text));
+    QCOMPARE(std::count_if(broken.begin(), broken.end(), [&told](const QString& path) { return told.text.contains(path); }), 10);
+    QVERIFY2(told.text.endsWith(QStringLiteral("(and 2 more)")), qPrintable(told.text));
+    QTreeWidgetItem* leaf = Leaf(panel.mList, {QStringLiteral("Broken"), QStringLiteral("Table 07")});
+    QVERIFY(leaf != nullptr);
+    QVERIFY(leaf->text(1).isEmpty());
 }

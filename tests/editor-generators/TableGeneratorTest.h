@@ -35,4 +35,5 @@ private slots:
     void theHoardHoldsEveryTreasureRolled();
     void picture();
     void aJumpWindowLeavesOtherWindowsAtHand();
+    void unreadableTablesAreNamedInOneMessage();
 };

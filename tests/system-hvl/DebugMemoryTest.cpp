@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -124,20 +125,66 @@ TEST(DebugOutput, StartWritesTheHeaderLines)
     hvl_set_report_function(nullptr);
 }
 
-TEST(DebugOutput, FileSinkWritesDebugTxt)
+// debug.txt goes to the folder the program names (its cache folder), emptied at start; a
+// debug.txt there or in the working folder that links elsewhere never has its target written.
+TEST(DebugOutput, FileSinkWritesDebugTxtInItsFolderNeverThroughALink)
 {
     SinkReset reset;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QString victim = dir.path() + "/victim.txt";
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    const QString working = dir.path() + "/work";
+    ASSERT_TRUE(QDir().mkpath(working));
+    ASSERT_TRUE(QFile::link(victim, working + "/debug.txt"));
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    ASSERT_TRUE(hvl_install_sink(hvl_named_sink("file")));
-    hvl_debug_print("HVL File: Error - Invalid path \"%s\"\n", "x.dat");
-    hvl_debug_line("second");
+    QDir::setCurrent(working);
+    struct Case
+    {
+        const char* name;
+        bool link;
+        QByteArray before; // what debug.txt held before
+    };
+    const Case cases[] = {
+        {"new file", false, QByteArray()},
+        {"earlier session's file", false, QByteArray("last time\n")},
+        {"link to another file", true, QByteArray()},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.path() + "/cache" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString debug = folder + "/debug.txt";
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(victim, debug));
+        } else if (!c.before.isEmpty()) {
+            QFile file(debug);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.before);
+        }
+        hvl_set_debug_folder(QFile::encodeName(folder).constData());
+        ASSERT_TRUE(hvl_install_sink(hvl_named_sink("file")));
+        hvl_debug_print("HVL File: Error - Invalid path \"%s\"\n", "x.dat");
+        hvl_debug_line("second");
+        ASSERT_TRUE(hvl_remove_sink(hvl_named_sink("file")));
+        hvl_set_debug_folder(nullptr);
+        QFile file(debug);
+        if (c.link) {
+            EXPECT_TRUE(QFileInfo(debug).isSymLink());
+        } else {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("HVL File: Error - Invalid path \"x.dat\"\nsecond\n"));
+        }
+    }
     QDir::setCurrent(previous);
-    QFile file(dir.path() + "/debug.txt");
+    QFile file(victim);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("HVL File: Error - Invalid path \"x.dat\"\nsecond\n"));
+    EXPECT_EQ(file.readAll(), QByteArray("precious"));
 }
 
 TEST(TrackedAllocator, ReportCountsBlocksBytesAndOverhead)

@@ -3,6 +3,7 @@
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/ReportRecorder.h"
 #include "tests/common/TestMount.h"
+#include "tests/common/SyncFaults.h"
 #include "System/Style.h"
 #include "System/UIDocFrame.h"
 #include "System/UIDocWindow.h"
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -440,6 +443,45 @@ private slots:
         // With room again the same save goes through.
         QCOMPARE(window.save(), FCResultSuccess);
         QCOMPARE(readAll(path), QByteArray(100000, 'x'));
+    }
+
+    // Ctrl+S while the disk loses the write: the document is not called saved, and the good
+    // file stays.
+    void aSaveTheDiskLostKeepsTheOldFileAndSaysWhy()
+    {
+        QTemporaryDir target;
+        const QString path = target.filePath(QStringLiteral("hero.chr"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old hero");
+        }
+        ReportRecorder reports;
+        RecordingManager manager;
+        TestWindow window;
+        window.setWindowManager(&manager);
+        window.setFileName(path);
+        window.setHasNeverBeenSaved(false);
+        window.setHasChanged(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        {
+            SyncFault lost(EIO);
+            QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(SyncFault::Calls() >= 1);
+        }
+        QCOMPARE(readAll(path), QByteArray("old hero"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("hero.chr")});
+        QVERIFY(window.getHasChanged());
+        QCOMPARE(manager.count(QStringLiteral("saveFailed")), 1);
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(reports.messages.last().text,
+                 QStringLiteral("Couldn't save file %1\n\n%2").arg(path, QString::fromLocal8Bit(std::strerror(EIO))));
+
+        // Saved once the disk keeps it.
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readAll(path), QByteArray("Valeros"));
+        QVERIFY(!window.getHasChanged());
     }
 
     void diskFillingUpBeforeTheCopyKeepsTheOldFile()

@@ -269,6 +269,14 @@ UPDATE [info Features] SET [Stacks] = 1 WHERE [Guid] = '{29d4640d-2efe-5e39-b31b
 UPDATE [info Features] SET [Stacks] = 1 WHERE [Guid] = '{ca88ac39-4340-5c51-8813-644dc026cdf7}';
 UPDATE [info Features] SET [SecondClassFeatureId] = '{639b2f49-ed29-5dc5-9a0d-0c7c54541cac}' WHERE [Guid] = '{e293353b-27c2-56e2-9824-0ab09f2a2769}';
 
+-- What features amount to for a character: the numbers in braces are figured from his class level
+-- and ability modifiers.
+UPDATE [info Features] SET [Uses] = '{level}/day' WHERE [Guid] = '{1fcf2572-6c14-56c5-aff7-c1b11ce1d60b}';
+UPDATE [info Features] SET [Uses] = '{level*Cha} hp/day' WHERE [Guid] = '{35d3b24b-3df9-5c47-b890-bfe5062891c9}';
+UPDATE [info Features] SET [Uses] = '{1+level/5}/day, {+Cha}/{+level}' WHERE [Guid] = '{6b4f260c-653e-587a-95d3-eddb08fac9ed}';
+UPDATE [info Features] SET [Uses] = '{3+Cha}/day, as a cleric of level {level-3}' WHERE [Guid] = '{c7ffa48b-13fb-5f3a-b854-1005b930072a}';
+UPDATE [info Features] SET [Uses] = '{3+Cha}/day' WHERE [Guid] = '{bc72c2fe-d00a-5c71-9b98-aaa580b4d56c}';
+
 -- The groups of the growing features: a later level takes the place of the class's earlier one.
 INSERT INTO [lookup Feature Group] ([Id], [Name]) VALUES
   (1, 'Rage #/day'),

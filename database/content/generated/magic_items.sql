@@ -310,7 +310,7 @@ INSERT INTO [info Staffs] ([Guid], [Name], [CoinCount], [CoinType], [Weight]) VA
   ('{b0f0bf09-74f5-5db0-9461-831c163d59f5}', 'Staff of Walls', 275625, 2, 4.0),
   ('{f7cf389b-d326-57ef-a0cd-6e06c2adcc3d}', 'Staff of Winter', 292500, 2, 4.0);
 
--- Wondrous items: 495; SubType is the slot, QualityType the lowest random table column, PickTargetType 1 or 2 for an item that asks for one or several targets.
+-- Wondrous items: 497; SubType is the slot, QualityType the lowest random table column, PickTargetType 1 or 2 for an item that asks for one or several targets.
 INSERT INTO [info Wondrous Items] ([Guid], [Name], [CoinCount], [CoinType], [Weight], [SubType], [QualityType], [PickTargetType]) VALUES
   ('{767c5d1a-3d80-55b8-bb61-1788daac3e0b}', 'Everburning Torch', 110, 2, 1.0, 14, 1, 0),
   ('{3c5250a1-c051-518e-bf7f-63acfca6058b}', 'Amulet (Shield Guardian)', 20000, 2, 0.0, 2, 1, 0),
@@ -810,7 +810,9 @@ INSERT INTO [info Wondrous Items] ([Guid], [Name], [CoinCount], [CoinType], [Wei
   ('{24fc5d21-4515-53b2-beaf-5723bc1ef62c}', 'Periapt of Epic Wisdom +8', 640000, 2, 0.0, 2, 1, 0),
   ('{7ecc676d-547a-5b47-a7e6-4945eeaa8c33}', 'Periapt of Epic Wisdom +10', 1000000, 2, 0.0, 2, 1, 0),
   ('{0d0bb78a-1dfc-56fb-a951-0d680f0ead67}', 'Periapt of Epic Wisdom +12', 1440000, 2, 0.0, 2, 1, 0),
-  ('{c5bf9961-c56c-57a0-9525-b2694139ec63}', 'Circlet of Eyes', 120000, 2, 0.0, 0, 1, 0);
+  ('{c5bf9961-c56c-57a0-9525-b2694139ec63}', 'Circlet of Eyes', 120000, 2, 0.0, 0, 1, 0),
+  ('{f5b5bac2-717c-568a-bd4b-171979c1a6fe}', 'Talisman of the Sphere', 9000, 2, 0.0, 14, 1, 0),
+  ('{9dcce2f5-a605-5023-8e8a-5a85a1a77d64}', 'Carpet of Flying, 6 Ft. by 9 Ft.', 53000, 2, 0.0, 14, 2, 0);
 
 -- Targets of the wondrous items that ask for them: 14.
 INSERT INTO [info Wondrous Items Sub] ([Id], [SubId], [Name]) VALUES

@@ -61,6 +61,8 @@
 			<xsl:text>; Grp </xsl:text>
 			<xsl:value-of select="attacks/grapple"/>
 		</xsl:if>
+		<!-- Every attack group is one way of attacking: "or" between the groups (a rapier or a
+		     bow), "and" between the weapons of a group. -->
 		<xsl:text>; Atk </xsl:text>
 		<xsl:choose>
 			<!-- One attack action: each weapon or natural attack of the groups alone, at its own
@@ -75,6 +77,10 @@
 						<xsl:when test="string(single-bonus) != ''"><xsl:value-of select="single-bonus"/></xsl:when>
 						<xsl:otherwise><xsl:value-of select="bonus"/></xsl:otherwise>
 					</xsl:choose>
+					<xsl:if test="type = 'Melee' or type = 'Ranged'">
+						<xsl:text> </xsl:text>
+						<xsl:value-of select="translate(type, 'MR', 'mr')"/>
+					</xsl:if>
 					<xsl:variable name="damage">
 						<xsl:choose>
 							<xsl:when test="string(single-damage) != ''"><xsl:value-of select="single-damage"/></xsl:when>
@@ -98,23 +104,8 @@
 		</xsl:choose>
 		<xsl:text>; Full Atk </xsl:text>
 		<xsl:choose>
-			<!-- Every attack of the first group with its own sequence: natural attacks do not iterate. -->
 			<xsl:when test="equiped-items/weapons/weapon[name]">
-				<xsl:for-each select="equiped-items/weapons[1]/weapon[name]">
-					<xsl:if test="position() &gt; 1"><xsl:text> and </xsl:text></xsl:if>
-					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
-					<xsl:text> </xsl:text>
-					<xsl:choose>
-						<xsl:when test="string(attack-string) != ''"><xsl:value-of select="attack-string"/></xsl:when>
-						<xsl:otherwise><xsl:value-of select="bonus"/></xsl:otherwise>
-					</xsl:choose>
-					<xsl:if test="string(damage) != ''">
-						<xsl:text> (</xsl:text>
-						<xsl:value-of select="damage"/>
-						<xsl:if test="string(critical) != ''"><xsl:text>, </xsl:text><xsl:value-of select="critical"/></xsl:if>
-						<xsl:text>)</xsl:text>
-					</xsl:if>
-				</xsl:for-each>
+				<xsl:call-template name="attack-groups"><xsl:with-param name="full" select="true()"/></xsl:call-template>
 			</xsl:when>
 			<!-- Unarmed: the base attack's sequence. -->
 			<xsl:otherwise><xsl:value-of select="attacks/melee/attack-string"/></xsl:otherwise>
@@ -131,8 +122,13 @@
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack/name[string(.) != '']"/></xsl:call-template>
 		</xsl:if>
 		<!-- A companion's features by its master's level and a master's from his familiar are
-		     qualities too. -->
-		<xsl:variable name="qualities" select="features/special-qualities/special-quality[string(.) != ''] | features/class-features/animal-feature/feature"/>
+		     qualities too, and so are the race's senses (darkvision, low-light vision) and, when
+		     the race names no spell of them, its spell-like abilities. -->
+		<xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
+		<xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
+		<xsl:variable name="racial-spells" select="features/race-features/race-feature[starts-with(translate(., $upper, $lower), 'spell-like ability:')]"/>
+		<xsl:variable name="racial-qualities" select="features/race-features/race-feature[(contains(translate(., $upper, $lower), 'vision') or (translate(., $upper, $lower) = 'spell-like abilities' and not($racial-spells))) and not(. = ../../special-qualities/special-quality)]"/>
+		<xsl:variable name="qualities" select="features/special-qualities/special-quality[string(.) != ''] | features/class-features/animal-feature/feature | $racial-qualities"/>
 		<xsl:if test="$qualities">
 			<xsl:text>; SQ </xsl:text>
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="$qualities"/></xsl:call-template>
@@ -196,6 +192,18 @@
 			<xsl:text>.</xsl:text>
 			<xsl:call-template name="break"/>
 		</xsl:if>
+		<!-- The race's spell-like abilities ("Dancing Lights 1/day"). -->
+		<xsl:if test="$racial-spells">
+			<xsl:call-template name="label"><xsl:with-param name="text">Spell-Like Abilities:</xsl:with-param></xsl:call-template>
+			<xsl:for-each select="$racial-spells">
+				<xsl:if test="position() &gt; 1">, </xsl:if>
+				<xsl:call-template name="rich">
+					<xsl:with-param name="text" select="normalize-space(substring-after(., ':'))"/>
+				</xsl:call-template>
+			</xsl:for-each>
+			<xsl:text>.</xsl:text>
+			<xsl:call-template name="break"/>
+		</xsl:if>
 		<xsl:if test="languages/language">
 			<xsl:call-template name="label"><xsl:with-param name="text">Languages:</xsl:with-param></xsl:call-template>
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="languages/language"/></xsl:call-template>
@@ -215,27 +223,31 @@
 			</xsl:if>
 			<xsl:call-template name="break"/>
 		</xsl:if>
-		<xsl:if test="spells-prepared/class/spell | spells-known/class/spell">
-			<xsl:for-each select="spells-prepared/class[spell] | spells-known/class[spell and not(../../spells-prepared/class[spell])]">
-				<xsl:call-template name="label">
-					<xsl:with-param name="text">
-						<xsl:text>Spells </xsl:text>
-						<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
-						<xsl:text>:</xsl:text>
-					</xsl:with-param>
-				</xsl:call-template>
-				<!-- Lowest level first, by name within a level. -->
-				<xsl:for-each select="spell">
-					<xsl:sort select="level" data-type="number"/>
-					<xsl:sort select="name"/>
-					<xsl:if test="position() &gt; 1">, </xsl:if>
+		<!-- The spells each class casts: those prepared, else those known (a wizard's spellbook); the
+		     class list a cleric prepares from is no spell of his, so without spells prepared he has
+		     "none prepared". -->
+		<xsl:variable name="prepared" select="spells-prepared/class[spell]"/>
+		<xsl:variable name="class-lists" select="spells-known/class[string(class-list) = '1']"/>
+		<xsl:for-each select="spells-known/class[spell and string(class-list) != '1' and not(full-name = $prepared/full-name)] | spells-prepared/class[spell or full-name = $class-lists/full-name]">
+			<xsl:call-template name="label">
+				<xsl:with-param name="text">
+					<xsl:text>Spells </xsl:text>
 					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
-					<xsl:if test="number(count) &gt; 1"><xsl:text> (</xsl:text><xsl:value-of select="count"/><xsl:text>)</xsl:text></xsl:if>
-				</xsl:for-each>
-				<xsl:text>.</xsl:text>
-				<xsl:call-template name="break"/>
+					<xsl:text>:</xsl:text>
+				</xsl:with-param>
+			</xsl:call-template>
+			<xsl:if test="not(spell)"><xsl:text>none prepared</xsl:text></xsl:if>
+			<!-- Lowest level first, by name within a level. -->
+			<xsl:for-each select="spell">
+				<xsl:sort select="level" data-type="number"/>
+				<xsl:sort select="name"/>
+				<xsl:if test="position() &gt; 1">, </xsl:if>
+				<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+				<xsl:if test="number(count) &gt; 1"><xsl:text> (</xsl:text><xsl:value-of select="count"/><xsl:text>)</xsl:text></xsl:if>
 			</xsl:for-each>
-		</xsl:if>
+			<xsl:text>.</xsl:text>
+			<xsl:call-template name="break"/>
+		</xsl:for-each>
 		<xsl:if test="items/item">
 			<xsl:call-template name="label"><xsl:with-param name="text">Possessions:</xsl:with-param></xsl:call-template>
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="items/item/name"/></xsl:call-template>
@@ -274,6 +286,34 @@
 			<xsl:otherwise><xsl:value-of select="$whole"/></xsl:otherwise>
 		</xsl:choose>
 		<xsl:text> ft.</xsl:text>
+	</xsl:template>
+
+	<!-- The attack groups of a creature, each weapon with its bonus (full: every attack's sequence;
+	     natural attacks do not iterate), melee or ranged, and its damage. -->
+	<xsl:template name="attack-groups">
+		<xsl:param name="full"/>
+		<xsl:for-each select="equiped-items/weapons[weapon/name]">
+			<xsl:if test="position() &gt; 1"><xsl:text> or </xsl:text></xsl:if>
+			<xsl:for-each select="weapon[name]">
+				<xsl:if test="position() &gt; 1"><xsl:text> and </xsl:text></xsl:if>
+				<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+				<xsl:text> </xsl:text>
+				<xsl:choose>
+					<xsl:when test="$full and string(attack-string) != ''"><xsl:value-of select="attack-string"/></xsl:when>
+					<xsl:otherwise><xsl:value-of select="bonus"/></xsl:otherwise>
+				</xsl:choose>
+				<xsl:if test="type = 'Melee' or type = 'Ranged'">
+					<xsl:text> </xsl:text>
+					<xsl:value-of select="translate(type, 'MR', 'mr')"/>
+				</xsl:if>
+				<xsl:if test="string(damage) != ''">
+					<xsl:text> (</xsl:text>
+					<xsl:value-of select="damage"/>
+					<xsl:if test="string(critical) != ''"><xsl:text>, </xsl:text><xsl:value-of select="critical"/></xsl:if>
+					<xsl:text>)</xsl:text>
+				</xsl:if>
+			</xsl:for-each>
+		</xsl:for-each>
 	</xsl:template>
 
 </xsl:stylesheet>
