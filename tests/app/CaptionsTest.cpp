@@ -104,6 +104,27 @@ QStringList CutOnEveryTab(QWidget* window, const QString& where)
     return cut;
 }
 
+// Waits until the window's widgets keep their places and sizes for a moment: a list filled or
+// measured late widens its page, the page its window, one step after the other.
+void Settle(QWidget* window)
+{
+    const auto places = [window] {
+        QList<QRect> all{window->geometry()};
+        for (const QWidget* widget : window->findChildren<QWidget*>())
+            if (widget->isVisible())
+                all << widget->geometry();
+        return all;
+    };
+    QList<QRect> last = places();
+    for (int round = 0; round < 50; ++round) {
+        QTest::qWait(20);
+        QList<QRect> now = places();
+        if (now == last)
+            return;
+        last = std::move(now);
+    }
+}
+
 // Runs act on the next modal dialog once it is open; the dialog is rejected after act unless
 // act closed it.
 QTimer* WhenModal(std::function<void(QWidget*)> act)
@@ -182,7 +203,7 @@ void Visit(QStringList& cut, const QString& name, const std::function<bool()>& o
             cut << name + QStringLiteral(": no dialog opened");
             return;
         }
-        QTest::qWait(20);
+        Settle(modal);
         if (!HasTitleBar(modal))
             cut << name + QStringLiteral(": no title bar from the window manager");
         Picture(modal, name);
@@ -271,6 +292,7 @@ QStringList CutOnEveryPage(QWidget* window, const QString& where, const QString&
                 return true;
             },
             1000);
+        Settle(window);
         Picture(window, where + QStringLiteral(" ") + entry->text());
         AddNew(cut, CutOnEveryTab(window, where + QStringLiteral(" > ") + entry->text()));
     }

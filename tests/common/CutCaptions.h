@@ -141,6 +141,23 @@ inline QRect Unclipped(const QWidget* widget, const QWidget* top, QRect rect)
     return rect & top->rect();
 }
 
+// The part of widget's own rect (in its coordinates) that its ancestors up to its window leave
+// in view; stops at a scroll area's viewport, whose contents the user scrolls to.
+inline QRect InView(const QWidget* widget)
+{
+    QRect rect = widget->rect();
+    QPoint offset;
+    for (const QWidget* at = widget; !at->isWindow() && at->parentWidget() != nullptr; at = at->parentWidget()) {
+        const QWidget* parent = at->parentWidget();
+        offset += at->pos();
+        rect &= parent->rect().translated(-offset);
+        if (const auto* area = qobject_cast<const QScrollArea*>(parent->parentWidget());
+            area != nullptr && area->viewport() == parent)
+            break;
+    }
+    return rect;
+}
+
 // Whether other, wherever it is in the window, is drawn after (over) widget.
 inline bool DrawnOver(const QWidget* other, const QWidget* widget)
 {
@@ -436,7 +453,7 @@ public:
         if (model == nullptr || tree->header()->count() == 0)
             return;
         const int column = tree->header()->logicalIndex(0);
-        const QRect viewport = tree->viewport()->rect();
+        const QRect viewport = InView(tree->viewport());
         for (QModelIndex index = tree->indexAt(QPoint(viewport.left() + 1, viewport.top() + 1)); index.isValid();
              index = tree->indexBelow(index)) {
             const QModelIndex cell = index.siblingAtColumn(column);
@@ -466,7 +483,8 @@ public:
         QHeaderView* header = tree->header();
         if (model == nullptr || header->count() == 0)
             return;
-        const QRect viewport = tree->viewport()->rect();
+        // What the window shows of the list: a list wider than its window hides its last columns.
+        const QRect viewport = InView(tree->viewport());
         for (QModelIndex index = tree->indexAt(QPoint(viewport.left() + 1, viewport.top() + 1)); index.isValid();
              index = tree->indexBelow(index)) {
             if (tree->visualRect(index).top() >= viewport.bottom())
