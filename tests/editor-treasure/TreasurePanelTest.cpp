@@ -1,6 +1,7 @@
 #include "tests/editor-treasure/TreasureWindowTest.h"
 
 #include "tests/common/CutCaptions.h"
+#include "tests/common/Shot.h"
 #include "generator/DiceFrame.h"
 #include "System/FCRandom.h"
 #include "tests/common/ReportRecorder.h"
@@ -293,6 +294,7 @@ void TreasurePanelTest::aCurseDescriptionReadsWhole()
     QVERIFY(panel.mList->fontMetrics().horizontalAdvance(kLongDrawback) > panel.mList->columnWidth(0));
     const QStringList cut = CutCellsScrolled(panel.mList, QStringLiteral("Treasure Generator"));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QVERIFY(SaveShot(&panel, QStringLiteral("treasure-generator-curse")));
 }
 
 void TreasurePanelTest::screenshot()

@@ -482,6 +482,7 @@ void TreasureWindowTest::aCurseDescriptionReadsWhole()
     QVERIFY(list->fontMetrics().horizontalAdvance(kLongDrawback) > list->columnWidth(0));
     const QStringList cut = CutCellsScrolled(list, QStringLiteral("Treasure"));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QVERIFY(SaveShot(window.get(), QStringLiteral("treasure-window-curse")));
 }
 
 void TreasureWindowTest::screenshot()
