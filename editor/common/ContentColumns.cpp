@@ -221,8 +221,18 @@ void ContentColumns::FitViewWidth()
                         ? 0
                         : mView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mView->verticalScrollBar());
     int width = columns + 2 * mView->frameWidth() + bar;
-    if (const QScreen* screen = mView->screen())
-        width = qMin(width, screen->availableGeometry().width() / 2);
+    if (const QScreen* screen = mView->screen()) {
+        const int room = screen->availableGeometry().width();
+        int most = room / 2;
+        // Shown, no wider than leaves the least of the rest of its window on the screen.
+        if (mView->isVisible()) {
+            const QWidget* window = mView->window();
+            const int frame = window->frameGeometry().width() - window->width();
+            const int rest = window->minimumSizeHint().expandedTo(window->minimumSize()).width() - mView->minimumWidth();
+            most = qMin(most, room - frame - rest);
+        }
+        width = qMin(width, most);
+    }
     width = qMax(width, mLeastWidth);
     if (mView->minimumWidth() != width)
         mView->setMinimumWidth(width);

@@ -40,7 +40,8 @@ public:
     // The view asks for the room its columns need: its least width is their widths (the name
     // column's its texts', not the room it fills), its frame and a vertical scroll bar, never
     // less than the least width it had, nor more than half the screen (two such lists still
-    // fit side by side). A window laid out around it widens for its texts.
+    // fit side by side) or, shown, than leaves the rest of its window on the screen. A window
+    // laid out around it widens for its texts; a list capped scrolls sideways.
     void SetWidthToColumns();
     // Sizes the columns now when a row, a text or the font changed since the last time.
     void Fit();
