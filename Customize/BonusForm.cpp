@@ -1,5 +1,7 @@
 #include "Customize/BonusForm.h"
 
+#include "editor/common/EntryWidths.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +28,8 @@ QComboBox* Combo(const char* name, QWidget* parent, bool enabled)
     combo->setObjectName(QString::fromLatin1(name));
     combo->setMinimumSize(130, 20);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Filled later: every kind, skill and variable shows whole ("Base Power Points").
+    KeepWidthToEntries(combo, 130);
     combo->setEnabled(enabled);
     return combo;
 }

@@ -112,6 +112,19 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
     window->move(at);
 }
 
+void UIKeepOnScreen(QWidget* window)
+{
+    const QRect area = Area(window, {});
+    if (area.isEmpty())
+        return;
+    const QRect frame = FrameOf(window);
+    QPoint at = frame.topLeft();
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - frame.width())));
+    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft())
+        window->move(at);
+}
+
 void UIPlaceBeside(QWidget* window, const QList<QWidget*>& others)
 {
     const QList<const QWidget*> shown = Shown(window, others);

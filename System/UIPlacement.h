@@ -18,6 +18,10 @@ VALTOR_SYSTEM_EXPORT QMargins UIFrameMargins(const QWidget* window);
 // title stays in view; a step that would leave the screen starts a new column at its top.
 VALTOR_SYSTEM_EXPORT void UICascade(QWidget* window, const QList<QWidget*>& others);
 
+// A window grown beyond its screen's edge moves back onto the screen, as far as its size
+// allows: up and left, its title bar and its left edge stay in view.
+VALTOR_SYSTEM_EXPORT void UIKeepOnScreen(QWidget* window);
+
 // Beside the last of others that is shown (right of it, else left, else below or above),
 // covering none of them; where no place beside them is free, where it covers the least of
 // them; with none shown, cascaded.

@@ -2,6 +2,7 @@
 
 #include "System/DOptions.h"
 #include "editor/common/EditorListItems.h"
+#include "editor/common/WrappedTexts.h"
 #include "System/FCFile.h"
 #include "System/FCFileManager.h"
 #include "System/FCRandom.h"
@@ -174,6 +175,8 @@ TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags 
     connect(mGenerateList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { Jump(); });
     connect(mChangeName, &QPushButton::clicked, this, &TableFrame::slotChangeName);
     mGenerateList->viewport()->installEventFilter(this);
+    // A text rolled on a table is a sentence: read whole on as many lines as it needs.
+    WrapLongTexts(mGenerateList, {kColumnName, kColumnExtra});
     mPrintButton->setEnabled(false);
     if (QStyle* style = GetStyle(13))
         setStyle(style);
@@ -430,14 +433,27 @@ void TableFrame::ReportProblems()
 
 void TableFrame::FitNameColumn()
 {
-    // The whole name where there is room for it beside the number and the Extra heading; the
-    // Extra text takes what is left and shows whole in its tooltip.
+    // The names of the documents rolled (monsters, characters, treasure) whole on one line
+    // beside the number and the Extra heading; the Extra texts (a level, a race, an alignment) on
+    // one line where there is room left; a rolled text, a sentence, in what the others leave,
+    // on further lines where it is longer. An Extra text without room goes on further lines too.
     const QAbstractItemView* view = mGenerateList;
     const int viewport = mGenerateList->viewport()->width();
     const int number = mGenerateList->columnWidth(kTableColumnNumber);
     const int least = mGenerateList->header()->sectionSizeHint(kColumnExtra);
-    const int name = qMax(kNameColumnWidth, qMin(view->sizeHintForColumn(kColumnName), viewport - number - least));
+    const QAbstractItemModel* model = view->model();
+    int documents = 0;
+    for (int g = 0; g < mGenerateList->topLevelItemCount(); ++g) {
+        if (mGenerateList->topLevelItem(g)->text(kColumnName) == QLatin1String("Text"))
+            continue;
+        const QModelIndex group = model->index(g, kColumnName);
+        for (int i = 0; i < model->rowCount(group); ++i)
+            documents = qMax(documents, view->sizeHintForIndex(model->index(i, kColumnName, group)).width() +
+                                            2 * mGenerateList->indentation());
+    }
     const int extra = qBound(least, view->sizeHintForColumn(kColumnExtra), 150);
+    int name = qMax(kNameColumnWidth, qMin(view->sizeHintForColumn(kColumnName), viewport - number - extra));
+    name = qMax(name, qMin(documents, viewport - number - least));
     // The last column stretches over what is left, but never below the width it was given.
     mGenerateList->setColumnWidth(kColumnName, name);
     mGenerateList->setColumnWidth(kColumnExtra, qMax(least, qMin(extra, viewport - number - name)));

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +29,9 @@ DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::Wi
     DB_Records::SetupListView(mList,
                               {tr("Name"), tr("Set"), tr("Descriptor"), tr("School"), tr("Casting Time"), tr("Duration"),
                                tr("Components"), tr("Target/Area"), tr("Range"), tr("Save"), tr("Resistance"), tr("Text")});
-    mList->setMinimumSize(520, 125);
+    // Fifteen spells of the thousand in view at least: the window opens as high as that needs.
+    mList->setMinimumSize(520, mList->header()->sizeHint().height() + 15 * (mList->fontMetrics().height() + 1) +
+                                   2 * mList->frameWidth() + mList->horizontalScrollBar()->sizeHint().height());
 
     MakeRecordButtons();
     auto* buttons = new QHBoxLayout;
@@ -146,9 +150,9 @@ DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::Wi
     layout->addLayout(buttons, 1, 0);
     layout->addWidget(mDataFrame, 2, 0);
     layout->addWidget(mTab, 3, 0);
-    layout->setRowStretch(0, 3);
-    layout->setRowStretch(2, 2);
-    layout->setRowStretch(3, 2);
+    // The fields and the classes keep their least height, the list takes the rest: it asks for
+    // the height of all its rows, so a taller window lengthens the list alone.
+    mList->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
     QWidget* order[] = {mList,
                         mNewButton,

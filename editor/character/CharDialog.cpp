@@ -10,6 +10,7 @@
 #include "core/character/DRace.h"
 #include "core/character/DRaceAdvance.h"
 #include "editor/common/ComboRows.h"
+#include "editor/common/ContentColumns.h"
 #include "editor/common/DPickTargetValues.h"
 #include "editor/common/EditorListItems.h"
 #include "editor/common/Picker.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -113,6 +115,14 @@ CharDialog::CharDialog(QWidget* parent, const char* name, bool modal, int flags)
     if (mEnforcePrereq != nullptr)
         connect(mEnforcePrereq, &QCheckBox::toggled, this, &CharDialog::EnforcePrereqChanged);
     mToList->setSortingEnabled(false);
+    // Whole class names in the class tree, prestige and epic ones too, and in the levels taken:
+    // each list as wide as its texts, the dialog with them.
+    ContentColumns::NamesFirstWhole(mFromList);
+    auto* levels = new ContentColumns(mToList);
+    mToList->header()->setSectionResizeMode(QHeaderView::Fixed);
+    levels->SetColumns({0});
+    levels->SetNameColumn(1);
+    levels->SetWidthToColumns();
     if (QStyle* skin = GetStyle(kStyleCharacter))
         setStyle(skin);
 }

@@ -78,9 +78,10 @@ void SetState(QTreeWidget* view, UIListViewItem* row, bool usable)
 CharEquipFrame::CharEquipFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharEquipFrameBase(parent, name, flags)
 {
     Q_UNUSED(gEquipRegistered);
-    // Whole item names; the other columns take only what their texts need.
-    for (QTreeWidget* list : {mFromList, mToList})
-        ContentColumns::NamesFirst(list);
+    // Whole item names; the other columns take only what their texts need. The equipped list
+    // shows every column of its rows (hands, range, attack, damage, ...) without scrolling.
+    ContentColumns::NamesFirst(mFromList);
+    ContentColumns::NamesFirstWhole(mToList);
     for (QComboBox* combo : {mCombo1, mCombo2, mHands})
         KeepWidthToEntries(combo);
     connect(mCombo1, &QComboBox::activated, this, &CharEquipFrame::ItemTypeChanged);

@@ -46,9 +46,10 @@ CharFeatFrame::CharFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags 
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
     connect(mRequirementButton, &QPushButton::clicked, this, &CharFeatFrame::showRequirements);
-    // Whole feat names first: the type and set columns take only what their texts need.
+    // Whole feat names first: the type and set columns take only what their texts need, and
+    // each list is as wide as its columns, so no type or set lies beyond its right edge.
     for (QTreeWidget* list : {mFromList, mToList})
-        ContentColumns::NamesFirst(list);
+        ContentColumns::NamesFirstWhole(list);
 }
 
 QAbstractButton* CharFeatFrame::GetAddButton() { return mAddButton; }

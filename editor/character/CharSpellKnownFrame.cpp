@@ -83,7 +83,10 @@ CharSpellKnownFrame::CharSpellKnownFrame(QWidget* parent, const char* name, Qt::
     : CharSpellKnownFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSpellKnownRegistered);
-    ContentColumns::NamesFirst(mToList);
+    // Whole names, levels and schools, and the counts per level: each list as wide as its
+    // columns' texts.
+    for (QTreeWidget* list : {mFromList, mToList, mPerDay, mCanKnow})
+        ContentColumns::NamesFirstWhole(list);
     for (QTreeWidget* list : {mFromList, mToList})
         list->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
     for (QTreeWidget* list : {mPerDay, mCanKnow})

@@ -76,7 +76,10 @@ CharSpellPreparedFrame::CharSpellPreparedFrame(QWidget* parent, const char* name
     : CharSpellPreparedFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSpellPreparedRegistered);
-    ContentColumns::NamesFirst(mToList);
+    // Whole names, levels and schools, and the counts per level: each list as wide as its
+    // columns' texts.
+    for (QTreeWidget* list : {mFromList, mToList, mPerDay})
+        ContentColumns::NamesFirstWhole(list);
     mFromList->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
     for (int column : {1, 2}) {
         mToList->headerItem()->setTextAlignment(column, Qt::AlignHCenter);

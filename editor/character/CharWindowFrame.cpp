@@ -12,6 +12,7 @@
 #include "editor/common/ComboRows.h"
 #include "editor/common/DocumentOutput.h"
 #include "editor/common/EntryWidths.h"
+#include "editor/common/PageArea.h"
 #include "editor/common/Util.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DObjectManager.h"
@@ -43,6 +44,7 @@ int PageOfItem(const QListWidgetItem* item)
 CharWindowFrame::CharWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharWindowFrameBase(parent, name, flags)
 {
+    mPageArea = new PageAreaFit(mLocationFrame, [this] { return GetPage(mCurrentPage); });
     FCRef<DCharacter> character(new DCharacter);
     SetCharacter(character.get());
 
@@ -255,6 +257,7 @@ void CharWindowFrame::ShowPage(int page)
         next->SetCharacter(mCharacter.get());
         next->resize(mLocationFrame->size());
         next->show();
+        mPageArea->Fit();
     }
     setUpdatesEnabled(true);
     update();

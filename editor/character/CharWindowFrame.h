@@ -10,6 +10,7 @@
 
 class CharHeader;
 class CharMonsterHeader;
+class PageAreaFit;
 class QListWidgetItem;
 class QTimer;
 
@@ -89,4 +90,5 @@ private:
     int mCategoryListWidth = 0;
     bool mBuildingPageList = false;
     QTimer* mTimer = nullptr;
+    PageAreaFit* mPageArea = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DRace.h"
+#include "editor/common/ContentColumns.h"
 #include "editor/common/DialogFlags.h"
 #include "editor/common/EditorListItems.h"
 #include "editor/common/Util.h"
@@ -51,6 +52,8 @@ CharXPFrame::CharXPFrame(QWidget* parent, const char* name, Qt::WindowFlags flag
 {
     Q_UNUSED(gXPRegistered);
     mHistoryList->setSortingEnabled(false);
+    // Each level's class with its level ("Mystic Theurge(3)") whole; the last column takes the rest.
+    (new ContentColumns(mHistoryList))->SetColumns({0, 1, 2});
     connect(mAdjustXPButton, &QPushButton::clicked, this, &CharXPFrame::AdjustXP);
     connect(mLevelUpButton, &QPushButton::clicked, this, &CharXPFrame::LevelUp);
     connect(mRollHPButton, &QPushButton::clicked, this, &CharXPFrame::RerollHP);

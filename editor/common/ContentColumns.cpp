@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -186,6 +188,56 @@ ContentColumns* ContentColumns::NamesFirst(QTreeView* view)
     return columns;
 }
 
+ContentColumns* ContentColumns::NamesFirstWhole(QTreeView* view)
+{
+    ContentColumns* columns = NamesFirst(view);
+    columns->SetWidthToColumns();
+    return columns;
+}
+
+void ContentColumns::SetWidthToColumns()
+{
+    if (mLeastWidth < 0)
+        mLeastWidth = mView->minimumWidth();
+    Changed();
+}
+
+void ContentColumns::FitViewWidth()
+{
+    if (mLeastWidth < 0)
+        return;
+    QHeaderView* header = mView->header();
+    int columns = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        columns += column == mNameColumn
+                       ? qBound(header->minimumSectionSize(), qMax(mNameContent, header->sectionSizeHint(column)),
+                                header->maximumSectionSize())
+                       : header->sectionSize(column);
+    }
+    // The bar shows once the rows outgrow the view: room for it from the start.
+    const int bar = mView->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                        ? 0
+                        : mView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mView->verticalScrollBar());
+    int width = columns + 2 * mView->frameWidth() + bar;
+    if (const QScreen* screen = mView->screen()) {
+        const int room = screen->availableGeometry().width();
+        int most = room / 2;
+        // Shown, no wider than leaves the least of the rest of its window on the screen.
+        if (mView->isVisible()) {
+            const QWidget* window = mView->window();
+            const int frame = window->frameGeometry().width() - window->width();
+            const int rest = window->minimumSizeHint().expandedTo(window->minimumSize()).width() - mView->minimumWidth();
+            most = qMin(most, room - frame - rest);
+        }
+        width = qMin(width, most);
+    }
+    width = qMax(width, mLeastWidth);
+    if (mView->minimumWidth() != width)
+        mView->setMinimumWidth(width);
+}
+
 void ContentColumns::SetNameColumn(int column)
 {
     mNameColumn = column;
@@ -297,6 +349,7 @@ void ContentColumns::FitNow()
                                  : static_cast<const QAbstractItemView*>(mView)->sizeHintForColumn(mNameColumn);
         FillNameColumn();
     }
+    FitViewWidth();
 }
 
 ContentColumns::FontMeasures& ContentColumns::MeasuresOf(const QFont& font) const

@@ -37,6 +37,12 @@ public:
     // the other columns, as wide as that room, as a stretched column is. Not a stretched last
     // section's: the view no longer stretches its last one.
     void SetNameColumn(int column);
+    // The view asks for the room its columns need: its least width is their widths (the name
+    // column's its texts', not the room it fills), its frame and a vertical scroll bar, never
+    // less than the least width it had, nor more than half the screen (two such lists still
+    // fit side by side) or, shown, than leaves the rest of its window on the screen. A window
+    // laid out around it widens for its texts; a list capped scrolls sideways.
+    void SetWidthToColumns();
     // Sizes the columns now when a row, a text or the font changed since the last time.
     void Fit();
     // Sizes them now whatever changed.
@@ -45,6 +51,8 @@ public:
     // The usual list: the name column (the first) fills the room the others, sized to their
     // texts, leave; all fixed for the user.
     static ContentColumns* NamesFirst(QTreeView* view);
+    // The same, the view as wide as its columns' texts: nothing of a row is out of sight.
+    static ContentColumns* NamesFirstWhole(QTreeView* view);
 
     // A row the columns measure (the source's own).
     struct LaidOutRow;
@@ -58,6 +66,8 @@ private:
     int ContentWidth(int column, const std::vector<LaidOutRow>& rows, bool tree) const;
     // The name column's width from its texts' width and the room the others leave.
     void FillNameColumn();
+    // The view's least width from its columns, when it asks for their room.
+    void FitViewWidth();
     // What is known of the font's advances: shared by every view showing that font.
     struct FontMeasures;
     FontMeasures& MeasuresOf(const QFont& font) const;
@@ -80,4 +90,6 @@ private:
     bool mAllOthers = false;
     // The name column's texts' width at the last fit.
     int mNameContent = -1;
+    // The view's own least width, when it asks for its columns' room; -1 when it does not.
+    int mLeastWidth = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "System/Style.h"
 #include "System/UIListItems.h"
+#include "editor/common/ContentColumns.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -21,6 +22,8 @@ Details::Details(QWidget* parent, const char* name, bool modal, int flags, int s
 {
     // Rows stay in the order they are added.
     mDetailsList->setSortingEnabled(false);
+    // Whole names ("Hand/Order Mod") and values: the dialog widens for them.
+    ContentColumns::NamesFirstWhole(mDetailsList);
     if (callback != nullptr && owner != nullptr) {
         mOwner = owner;
         mCallback = callback;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -42,7 +43,12 @@ void KeepWidthToEntries(QComboBox* combo, int least)
 {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The box forgets its size hint when its rows change, before this hears of it.
-    const auto fit = [combo, least] { combo->setMinimumWidth(qMax(least, combo->sizeHint().width())); };
+    const auto fit = [combo, least] {
+        // An entry longer than a third of the screen does not widen a window beyond it.
+        const QScreen* screen = combo->screen();
+        const int most = screen != nullptr ? screen->availableGeometry().width() / 3 : combo->sizeHint().width();
+        combo->setMinimumWidth(qMax(least, qMin(most, combo->sizeHint().width())));
+    };
     const QAbstractItemModel* model = combo->model();
     QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, fit);
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, fit);

@@ -18,5 +18,6 @@ VALTOR_EDITOR_EXPORT void FitWidthToTitle(QWidget* window);
 class QComboBox;
 
 // A combo box never narrower than its widest entry, however often it is filled again (its
-// own minimum is measured once, often while still empty). least: the narrowest it gets.
+// own minimum is measured once, often while still empty), up to a third of its screen.
+// least: the narrowest it gets.
 VALTOR_EDITOR_EXPORT void KeepWidthToEntries(QComboBox* combo, int least = 0);

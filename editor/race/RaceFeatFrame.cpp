@@ -30,8 +30,9 @@ RaceFeatFrame::RaceFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags 
 {
     Q_UNUSED(gFeatRegistered);
     mFromList->setRootIsDecorated(true);
+    // Whole names and types, each list as wide as they are.
     for (QTreeWidget* list : {mFromList, mToList})
-        ContentColumns::NamesFirst(list);
+        ContentColumns::NamesFirstWhole(list);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceFeatFrame::PerformAction);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->currentItem()); });

@@ -4,6 +4,7 @@
 #include "editor/common/DocumentPages.h"
 #include "editor/common/Util.h"
 #include "editor/common/EntryWidths.h"
+#include "editor/common/PageArea.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DDatabaseTables.h"
 #include "core/documents/DObjectManager.h"
@@ -48,6 +49,7 @@ QString Label(int page) { return page >= 0 && page < kPageCount ? QString::fromL
 RaceWindowFrame::RaceWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceWindowFrameBase(parent, name, flags)
 {
+    mPageArea = new PageAreaFit(mLocationFrame, [this] { return GetPage(mCurrentPage); });
     FCRef<DRace> race(new DRace);
     SetRace(race.get());
 
@@ -152,6 +154,7 @@ void RaceWindowFrame::ShowPage(int page)
     next->SetRace(mRace);
     next->resize(mLocationFrame->size());
     next->show();
+    mPageArea->Fit();
 }
 
 void RaceWindowFrame::FrameDataChanged() { emit dataChanged(); }

@@ -4,6 +4,7 @@
 #include "editor/race/RaceWindowFrameBase.h"
 
 class DRace;
+class PageAreaFit;
 class RaceFrame;
 class QListWidgetItem;
 class QTimer;
@@ -95,4 +96,5 @@ private:
     int mCurrentPage = -1;
     int mCategoryListWidth = 0;
     QTimer* mTimer = nullptr;
+    PageAreaFit* mPageArea = nullptr;
 };

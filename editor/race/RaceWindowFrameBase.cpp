@@ -27,7 +27,8 @@ QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text)
 RaceWindowFrameBase::RaceWindowFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : UIDocFrame(parent, name != nullptr ? name : "RaceWindowFrameBase", flags)
 {
-    setMinimumSize(740, 440);
+    // No least size of its own: its layout's, which grows with the page shown, keeps the window
+    // from squeezing a page.
     resize(740, 440);
 
     mChangeTypeButton = new QPushButton(QStringLiteral("..."), this);

@@ -6,6 +6,7 @@
 #include "core/records/DRulesTypes.h"
 #include "core/rules/DHelp.h"
 #include "editor/treasure/TreasureUtil.h"
+#include "editor/common/WrappedTexts.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -46,6 +47,8 @@ private:
 TreasureMainFrame::TreasureMainFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : TreasureMainFrameBase(parent, name, flags), mListLogic(std::make_unique<List>(this))
 {
+    // A curse's description and other long texts read whole, on further lines.
+    WrapLongTexts(mList, {0});
     connect(mList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { slotItemSelected(current); });
     connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { mListLogic->UpdateActionButtons(); });

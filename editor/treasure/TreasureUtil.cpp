@@ -6,6 +6,7 @@
 #include "editor/common/ItemPickers.h"
 #include "editor/common/MagicItemGenerator.h"
 #include "editor/common/Util.h"
+#include "editor/common/WrappedTexts.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DDatabaseTables.h"
 #include "core/database/DSimpleInfo.h"
@@ -76,6 +77,8 @@ void TreasureUtil::SetupControls()
         view->setColumnWidth(1, 100);
         view->setSortingEnabled(true);
         view->sortByColumn(0, Qt::AscendingOrder);
+        // A curse's description and other long texts read whole, on further lines.
+        WrapLongTexts(view, {0});
     }
     UpdateActionButtons();
 }

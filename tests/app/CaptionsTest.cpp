@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -44,11 +45,28 @@ void ClickTab(QTabWidget* tabs, int index)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
-// Lists whose cells in view, every column, show whole: the end of the place's name, the list's.
+// Lists whose cells, every column of every row, show whole: the end of the place's name, the
+// list's.
 bool WholeCells(const QString& where, const QTreeView* list)
 {
     static const std::pair<const char*, const char*> kLists[] = {{".rac > Skills", "mFromList"},
                                                                  {".rac > Skills", "mToList"},
+                                                                 {"> Feats", "mFromList"},
+                                                                 {"> Feats", "mToList"},
+                                                                 {"Known", "mFromList"},
+                                                                 {"Known", "mToList"},
+                                                                 {"Known", "mPerDay"},
+                                                                 {"Known", "mCanKnow"},
+                                                                 {"> Spells Prepared", "mFromList"},
+                                                                 {"> Spells Prepared", "mToList"},
+                                                                 {"> Spells Prepared", "mPerDay"},
+                                                                 {"> Equip", "mToList"},
+                                                                 {"> XP & Level Up", "mHistoryList"},
+                                                                 {"Details", "mDetailsList"},
+                                                                 {"mNewCharacterAction", "mFromList"},
+                                                                 {"mNewCharacterAction", "mToList"},
+                                                                 {"Level-up dialog", "mFromList"},
+                                                                 {"Level-up dialog", "mToList"},
                                                                  {"mNewMonsterAction", "mRaceList"},
                                                                  {"Pick Item Type", "mItemTypeList"},
                                                                  {"Pick Item Type 2", "mItemTypeList"}};
@@ -63,7 +81,7 @@ QStringList CutTextsOf(QWidget* window, const QString& where, QWidget* within = 
     QStringList cut = CutCaptions(window, where, within);
     for (QTreeView* list : (within != nullptr ? within : window)->findChildren<QTreeView*>())
         if (list->isVisible() && list->window() == window && WholeCells(where, list))
-            cut << CutCells(list, where);
+            cut << CutCellsScrolled(list, where);
     return cut;
 }
 
@@ -84,6 +102,27 @@ QStringList CutOnEveryTab(QWidget* window, const QString& where)
         ClickTab(tabs, shown);
     }
     return cut;
+}
+
+// Waits until the window's widgets keep their places and sizes for a moment: a list filled or
+// measured late widens its page, the page its window, one step after the other.
+void Settle(QWidget* window)
+{
+    const auto places = [window] {
+        QList<QRect> all{window->geometry()};
+        for (const QWidget* widget : window->findChildren<QWidget*>())
+            if (widget->isVisible())
+                all << widget->geometry();
+        return all;
+    };
+    QList<QRect> last = places();
+    for (int round = 0; round < 50; ++round) {
+        QTest::qWait(20);
+        QList<QRect> now = places();
+        if (now == last)
+            return;
+        last = std::move(now);
+    }
 }
 
 // Runs act on the next modal dialog once it is open; the dialog is rejected after act unless
@@ -164,7 +203,7 @@ void Visit(QStringList& cut, const QString& name, const std::function<bool()>& o
             cut << name + QStringLiteral(": no dialog opened");
             return;
         }
-        QTest::qWait(20);
+        Settle(modal);
         if (!HasTitleBar(modal))
             cut << name + QStringLiteral(": no title bar from the window manager");
         Picture(modal, name);
@@ -253,6 +292,7 @@ QStringList CutOnEveryPage(QWidget* window, const QString& where, const QString&
                 return true;
             },
             1000);
+        Settle(window);
         Picture(window, where + QStringLiteral(" ") + entry->text());
         AddNew(cut, CutOnEveryTab(window, where + QStringLiteral(" > ") + entry->text()));
     }
@@ -290,8 +330,10 @@ private slots:
     void characterWindows_data()
     {
         QTest::addColumn<QString>("document");
-        for (const char* name : {"Human, Cleric, 7th Level.chr", "Human, Wizard, 7th Level.chr", "Human, Druid, 7th Level.chr",
-                                 "Human, Psion, 14th Level.chr", "Human, Ranger, 9th Level.chr"})
+        // The psychic warrior's class has the longest name of the classes with levels here.
+        for (const char* name :
+             {"Human, Cleric, 7th Level.chr", "Human, Wizard, 7th Level.chr", "Human, Druid, 7th Level.chr",
+              "Human, Psion, 14th Level.chr", "Human, Ranger, 9th Level.chr", "Human, Psychic Warrior, 11th Level.chr"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -311,6 +353,16 @@ private slots:
             for (QTreeWidget* list : window->findChildren<QTreeWidget*>(QString::fromLatin1(name)))
                 if (list->isVisible())
                     cut << CutNames(list, document + QStringLiteral(" > Feats"));
+        // Grown for its pages, the window is still whole on its screen.
+        const QRect frame = window->geometry().marginsAdded(cutcaptions::FrameMargins(window));
+        const QRect screen = window->screen()->availableGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("window at %1,%2 %3x%4 on a screen %5x%6")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())
+                                                        .arg(screen.width())
+                                                        .arg(screen.height())));
         window->close();
         QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
     }
@@ -383,11 +435,58 @@ private slots:
         QPointer<QWidget> window = mHost->mainWindow()->openCustomization();
         QVERIFY(window != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        const QStringList cut = CutOnEveryPage(window, QStringLiteral("Customize"), QStringLiteral("mFrameList"));
+        QStringList cut = CutOnEveryPage(window, QStringLiteral("Customize"), QStringLiteral("mFrameList"));
+        // The bonuses of a feat that gives power points and of an armour: every kind, skill and
+        // variable whole ("Base Power Points").
+        QVERIFY(ShowPage(window, QStringLiteral("Feats"), QStringLiteral("mFrameList")));
+        QVERIFY(ClickRowNamed(window, "mFeatList", QStringLiteral("Wild Talent")));
+        Visit(cut, QStringLiteral("Feat bonuses"), [&] { return Click(window, "mBonusButton"); });
+        QVERIFY(ShowPage(window, QStringLiteral("Armor"), QStringLiteral("mFrameList")));
+        QVERIFY(ClickRowNamed(window, "mList", QStringLiteral("Chain Shirt")));
+        Visit(cut, QStringLiteral("Armor bonuses"), [&] { return Click(window, "mBonusButton"); });
         window->close();
         while (QApplication::overrideCursor() != nullptr)
             QApplication::restoreOverrideCursor();
         QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+
+    // The spell list shows fifteen of the thousand spells at least at the size the window opens
+    // at, and takes whatever height the window gains: the fields keep theirs.
+    void customizationSpellList()
+    {
+        QPointer<QWidget> window = mHost->mainWindow()->openCustomization();
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(ShowPage(window, QStringLiteral("Spells"), QStringLiteral("mFrameList")));
+        QTreeWidget* list = nullptr;
+        QWidget* fields = nullptr;
+        for (QTreeWidget* found : window->findChildren<QTreeWidget*>(QStringLiteral("mList")))
+            if (found->isVisible())
+                list = found;
+        for (QWidget* found : window->findChildren<QWidget*>(QStringLiteral("mDataFrame")))
+            if (found->isVisible())
+                fields = found;
+        QVERIFY(list != nullptr && fields != nullptr);
+        QVERIFY(list->topLevelItemCount() > 1000);
+        // Rows shown whole between the header and the list's bottom.
+        const auto rowsInView = [list] {
+            const QRect viewport = list->viewport()->rect();
+            int rows = 0;
+            for (QModelIndex index = list->indexAt(viewport.topLeft() + QPoint(1, 1));
+                 index.isValid() && list->visualRect(index).bottom() <= viewport.bottom(); index = list->indexBelow(index))
+                ++rows;
+            return rows;
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return rowsInView() >= 15; }, 2000), qPrintable(QString::number(rowsInView())));
+        const int listHeight = list->height();
+        const int fieldsHeight = fields->height();
+        window->resize(window->width(), window->height() + 200);
+        QVERIFY2(QTest::qWaitFor([&] { return list->height() == listHeight + 200; }, 2000),
+                 qPrintable(QStringLiteral("%1 to %2").arg(listHeight).arg(list->height())));
+        QCOMPARE(fields->height(), fieldsHeight);
+        window->close();
+        while (QApplication::overrideCursor() != nullptr)
+            QApplication::restoreOverrideCursor();
     }
 
     // The dialogs of the File menu that make a new character or monster.
@@ -459,9 +558,22 @@ private slots:
         QVERIFY(ShowPage(window, QStringLiteral("Equip")));
         QVERIFY(ClickRowNamed(window, "mToList", QStringLiteral("Quarterstaff")));
         Visit(cut, QStringLiteral("Equip Details"), [&] { return Click(window, "mDetailsButton"); });
+        // A second weapon in the staff's group: an attack of the off hand, with its hand and
+        // order modifier.
+        QVERIFY(ClickRowNamed(window, "mFromList", QStringLiteral("Unarmed Strike")));
+        QVERIFY(Click(window, "mAddButton"));
+        QVERIFY(ClickRowNamed(window, "mToList", QStringLiteral("Unarmed Strike")));
+        Visit(cut, QStringLiteral("Off-hand Details"), [&] { return Click(window, "mDetailsButton"); });
         QVERIFY(ShowPage(window, QStringLiteral("Spells Known")));
         QVERIFY(ShowPage(window, QStringLiteral("Spells Prepared")));
         QVERIFY(ShowPage(window, QStringLiteral("XP & Level Up")));
+        // A level up: the 7,000 experience points the 8th level needs beyond the 21,000 of the
+        // 7th, typed and added; the dialog lists every class, prestige and epic ones too.
+        auto* amount = window->findChild<QSpinBox*>(QStringLiteral("mAmount"));
+        QVERIFY(amount != nullptr && amount->isVisible());
+        RetypeText(amount, QStringLiteral("7000"));
+        QVERIFY(Click(window, "mAdjustXPButton"));
+        Visit(cut, QStringLiteral("Level-up dialog"), [&] { return Click(window, "mLevelUpButton"); });
         Visit(cut, QStringLiteral("Print"), [&] {
             window->findChild<QAction*>(QStringLiteral("mPrintAction"))->trigger();
             return true;

@@ -21,11 +21,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -70,6 +72,32 @@ inline int LabelAdvance(const QLabel* label)
     return int(std::ceil(document.idealWidth()));
 }
 
+// A list that breaks long texts shows a cell's text on lines within the width shown, less the
+// margins the delegate keeps beside it, each word whole, and as many lines as the row is high.
+inline bool ShownOnLines(const QTreeView* tree, const QModelIndex& cell, const QString& text, int height, int shown)
+{
+    QFont font = tree->font();
+    if (const QVariant own = cell.data(Qt::FontRole); own.canConvert<QFont>())
+        font = own.value<QFont>().resolve(font);
+    const int width = shown - 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    if (width <= 0)
+        return false;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal lines = 0;
+    bool within = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        within = within && line.naturalTextWidth() <= width;
+        lines += line.height();
+    }
+    layout.endLayout();
+    return within && std::ceil(lines) <= height;
+}
+
 // The frame a window manager drew around the shown window: the native window's margins, which
 // follow the manager (the widget's own frame geometry follows only once the window moves).
 inline QMargins FrameMargins(const QWidget* window)
@@ -111,6 +139,23 @@ inline QRect Unclipped(const QWidget* widget, const QWidget* top, QRect rect)
         rect.translate(at->pos());
     }
     return rect & top->rect();
+}
+
+// The part of widget's own rect (in its coordinates) that its ancestors up to its window leave
+// in view; stops at a scroll area's viewport, whose contents the user scrolls to.
+inline QRect InView(const QWidget* widget)
+{
+    QRect rect = widget->rect();
+    QPoint offset;
+    for (const QWidget* at = widget; !at->isWindow() && at->parentWidget() != nullptr; at = at->parentWidget()) {
+        const QWidget* parent = at->parentWidget();
+        offset += at->pos();
+        rect &= parent->rect().translated(-offset);
+        if (const auto* area = qobject_cast<const QScrollArea*>(parent->parentWidget());
+            area != nullptr && area->viewport() == parent)
+            break;
+    }
+    return rect;
 }
 
 // Whether other, wherever it is in the window, is drawn after (over) widget.
@@ -408,7 +453,7 @@ public:
         if (model == nullptr || tree->header()->count() == 0)
             return;
         const int column = tree->header()->logicalIndex(0);
-        const QRect viewport = tree->viewport()->rect();
+        const QRect viewport = InView(tree->viewport());
         for (QModelIndex index = tree->indexAt(QPoint(viewport.left() + 1, viewport.top() + 1)); index.isValid();
              index = tree->indexBelow(index)) {
             const QModelIndex cell = index.siblingAtColumn(column);
@@ -438,7 +483,8 @@ public:
         QHeaderView* header = tree->header();
         if (model == nullptr || header->count() == 0)
             return;
-        const QRect viewport = tree->viewport()->rect();
+        // What the window shows of the list: a list wider than its window hides its last columns.
+        const QRect viewport = InView(tree->viewport());
         for (QModelIndex index = tree->indexAt(QPoint(viewport.left() + 1, viewport.top() + 1)); index.isValid();
              index = tree->indexBelow(index)) {
             if (tree->visualRect(index).top() >= viewport.bottom())
@@ -454,7 +500,7 @@ public:
                 const QRect rect = tree->visualRect(cell);
                 const int needed = static_cast<const QAbstractItemView*>(tree)->sizeHintForIndex(cell).width();
                 const int shown = qMax(0, qMin(rect.right(), viewport.right()) - qMax(rect.left(), viewport.left()) + 1);
-                if (shown < needed)
+                if (shown < needed && !(tree->wordWrap() && ShownOnLines(tree, cell, text, rect.height(), shown)))
                     mCut << QStringLiteral("%1: %2 cell \"%3\" needs %4 px, its column shows %5 px")
                                 .arg(mWhere, tree->objectName(), text)
                                 .arg(needed)
@@ -510,6 +556,25 @@ inline QStringList CutCells(QTreeView* list, const QString& where)
     cutcaptions::Checker checker(list->window(), where, list);
     checker.Cells(list);
     return checker.Cut();
+}
+
+// The cells a list (shown) cuts in any of its rows laid out, read page by page as a user
+// scrolls through it; the list is left scrolled where it was.
+inline QStringList CutCellsScrolled(QTreeView* list, const QString& where)
+{
+    QScrollBar* bar = list->verticalScrollBar();
+    const int was = bar->value();
+    QStringList cut;
+    for (int at = bar->minimum();; at += qMax(1, bar->pageStep())) {
+        bar->setValue(qMin(at, bar->maximum()));
+        for (const QString& line : CutCells(list, where))
+            if (!cut.contains(line))
+                cut << line;
+        if (at >= bar->maximum())
+            break;
+    }
+    bar->setValue(was);
+    return cut;
 }
 
 // The names a list (shown) cuts in the rows in view: the texts of its first column.

@@ -4,8 +4,14 @@
 
 #include "editor/common/ContentColumns.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -139,6 +145,58 @@ TEST(ContentColumns, NameColumnFillsTheRoomButNeverCutsItsNames)
     QCoreApplication::processEvents();
     EXPECT_EQ(header->sectionSize(0), view.viewport()->width() - others);
     EXPECT_GT(header->sectionSize(0), names);
+}
+
+} // namespace content_columns_test
+
+namespace content_columns_test {
+
+// A view that asks for its columns' room is as wide as Qt measures its columns' texts, its
+// frame and a vertical scroll bar: never narrower than it was made, never wider than half the
+// screen. The window laid out around it widens with it.
+TEST(ContentColumns, ViewAsWideAsItsColumns)
+{
+    const QString longName = QStringLiteral("Additional Loremaster Secret (Epic Loremaster)");
+    const struct
+    {
+        const char* what;
+        QStringList names;
+        int least;
+        bool capped;
+    } cases[] = {{"columns' texts", {QStringLiteral("Improved Initiative"), QStringLiteral("Dodge")}, 0, false},
+                 {"its own least width", {QStringLiteral("Dodge")}, 380, false},
+                 {"half the screen", {longName + QLatin1Char(' ') + longName + QLatin1Char(' ') + longName}, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* view = new QTreeWidget(&window);
+        layout->addWidget(view);
+        view->setColumnCount(3);
+        view->setRootIsDecorated(false);
+        view->setMinimumWidth(c.least);
+        for (const QString& name : c.names)
+            new QTreeWidgetItem(view, {name, QStringLiteral("Item Creation"), QStringLiteral("Core Rules")});
+        ContentColumns::NamesFirstWhole(view);
+        window.resize(200, 200);
+        window.show();
+        // The columns are sized once the event loop comes back, the window laid out after.
+        QTest::qWait(20);
+        const QAbstractItemView* measured = view;
+        int columns = 0;
+        for (int column = 0; column < 3; ++column)
+            columns += qMax(measured->sizeHintForColumn(column), view->header()->sectionSizeHint(column));
+        const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+        const int half = view->screen()->availableGeometry().width() / 2;
+        const int wanted = qMax(c.least, columns + 2 * view->frameWidth() + bar);
+        EXPECT_EQ(view->minimumWidth(), c.capped ? half : wanted);
+        if (!c.capped) {
+            EXPECT_LT(wanted, half);
+            // Every column of the rows within the view.
+            EXPECT_LE(view->header()->length(), view->viewport()->width());
+        }
+        EXPECT_GE(window.width(), view->minimumWidth());
+    }
 }
 
 } // namespace content_columns_test

@@ -1,6 +1,7 @@
 #include "tests/editor-table/EncounterTableTest.h"
 
 #include "System/FCRandom.h"
+#include "tests/common/CutCaptions.h"
 #include "tests/common/ReportRecorder.h"
 #include "generator/TableFrame.h"
 #include "core/character/DCharacter.h"
@@ -180,8 +181,17 @@ void EncounterTableTest::resultNamesShowWholeAtTheDefaultSize()
         QTest::mouseClick(panel.mGenerateButton, Qt::LeftButton);
     QCOMPARE(panel.mGenerateList->topLevelItemCount(), 4);
     QTreeWidget* list = panel.mGenerateList;
-    // The names of monsters, characters and treasure; a text longer than the list shows whole
-    // in its tooltip.
+    // A rolled text longer than the list is wide reads whole, on further lines.
+    bool longText = false;
+    for (int g = 0; g < list->topLevelItemCount(); ++g)
+        if (list->topLevelItem(g)->text(0) == QStringLiteral("Text"))
+            for (int i = 0; i < list->topLevelItem(g)->childCount(); ++i)
+                longText = longText ||
+                           list->fontMetrics().horizontalAdvance(list->topLevelItem(g)->child(i)->text(0)) > list->columnWidth(0);
+    QVERIFY(longText);
+    const QStringList cut = CutCellsScrolled(list, QStringLiteral("Table Generator"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    // The names of monsters, characters and treasure.
     for (int g = 0; g < list->topLevelItemCount(); ++g) {
         QTreeWidgetItem* group = list->topLevelItem(g);
         if (group->text(0) == QStringLiteral("Text"))

@@ -1,5 +1,7 @@
 #include "tests/editor-treasure/TreasureWindowTest.h"
 
+#include "tests/common/CutCaptions.h"
+#include "tests/common/Shot.h"
 #include "generator/DiceFrame.h"
 #include "System/FCRandom.h"
 #include "tests/common/ReportRecorder.h"
@@ -275,6 +277,24 @@ void TreasurePanelTest::theModifierFloorFollowsTheDie()
     QCOMPARE(dice.mModifier->minimum(), -9);
     dice.mModifier->setValue(-50);
     QCOMPARE(dice.mModifier->value(), -9);
+}
+
+// A curse's description in a generated treasure reads whole at the generator's size, on
+// further lines.
+void TreasurePanelTest::aCurseDescriptionReadsWhole()
+{
+    TreasureFrame panel;
+    DItem* cursed = MakeCursedItem(QStringLiteral("Stone of Ill Luck"), kLongDrawback);
+    panel.GetTreasure()->AddItem(cursed);
+    cursed->Release();
+    panel.FillGeneratedList();
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(FindRow(panel.mList, kLongDrawback) != nullptr);
+    QVERIFY(panel.mList->fontMetrics().horizontalAdvance(kLongDrawback) > panel.mList->columnWidth(0));
+    const QStringList cut = CutCellsScrolled(panel.mList, QStringLiteral("Treasure Generator"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QVERIFY(SaveShot(&panel, QStringLiteral("treasure-generator-curse")));
 }
 
 void TreasurePanelTest::screenshot()

@@ -33,12 +33,13 @@ DItem* MakeItem(DItemType type, const QString& name, int gold)
     return item;
 }
 
-DItem* MakeCursedItem(const QString& name)
+DItem* MakeCursedItem(const QString& name, const QString& description)
 {
     auto* record = new DWondrousInfo;
     record->SetItemName(FCString(name));
     auto* curse = new DCursedData;
     curse->SetCurseType(1);
+    curse->SetCurseDescription(FCString(description));
     record->SetCursedData(curse);
     curse->Release();
     auto* item = new DItem;

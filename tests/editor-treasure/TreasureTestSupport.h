@@ -15,9 +15,12 @@ class DItem;
 class DTreasure;
 
 // Items made by hand, one reference for the caller: a goods, art or gem item of that name
-// costing gold, and a cursed wondrous item worth nothing.
+// costing gold, and a cursed wondrous item worth nothing, its curse described as given.
+DItem* MakeCursedItem(const QString& name, const QString& description = QString());
 DItem* MakeItem(DItemType type, const QString& name, int gold);
-DItem* MakeCursedItem(const QString& name);
+// A drawback of the rules' cursed items, longer than a list's column is wide.
+inline const QString kLongDrawback =
+    QStringLiteral("Character either shrinks 1/2 inch (01-50 on d%) or grows that much taller (51-100). Only happens once.");
 // A +bonus longsword made through the magic item dialog, one reference for the caller.
 DItem* MakeMagicLongsword(int bonus);
 

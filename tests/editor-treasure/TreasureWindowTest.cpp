@@ -1,5 +1,7 @@
 #include "tests/editor-treasure/TreasureWindowTest.h"
 
+#include "tests/common/CutCaptions.h"
+
 #include "tests/common/Shot.h"
 #include "tests/common/ClickRow.h"
 #include "System/DOptions.h"
@@ -461,6 +463,26 @@ void TreasureWindowTest::blockTextDropsLineFeedsAndBreaksAtAtSigns()
 {
     QCOMPARE(TreasureStatblockFrame::BlockText(QStringLiteral("<b>a</b>\tb@c\r\n") + QString(200, QLatin1Char('x'))),
              QStringLiteral("<b>a</b>b<br>c") + QString(200, QLatin1Char('x')));
+}
+
+// A curse's description longer than the list's column is wide reads whole, on further lines.
+void TreasureWindowTest::aCurseDescriptionReadsWhole()
+{
+    DTreasure* treasure = SampleTreasure();
+    DItem* cursed = MakeCursedItem(QStringLiteral("Stone of Ill Luck"), kLongDrawback);
+    treasure->AddItem(cursed);
+    cursed->Release();
+    auto window = NewWindow(treasure);
+    treasure->Release();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTreeWidget* list = MainPage(window.get())->mList;
+    QTreeWidgetItem* description = FindRow(list, kLongDrawback);
+    QVERIFY(description != nullptr);
+    QVERIFY(list->fontMetrics().horizontalAdvance(kLongDrawback) > list->columnWidth(0));
+    const QStringList cut = CutCellsScrolled(list, QStringLiteral("Treasure"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QVERIFY(SaveShot(window.get(), QStringLiteral("treasure-window-curse")));
 }
 
 void TreasureWindowTest::screenshot()

@@ -27,6 +27,7 @@ private slots:
     void theChangedFlagRisesOnlyOnAChange();
     void helpAsksForThePagesTopic();
     void blockTextDropsLineFeedsAndBreaksAtAtSigns();
+    void aCurseDescriptionReadsWhole();
     void screenshot();
 };
 
@@ -48,5 +49,6 @@ private slots:
     void diceAppendGroups();
     void quickRollSets();
     void theModifierFloorFollowsTheDie();
+    void aCurseDescriptionReadsWhole();
     void screenshot();
 };
