@@ -19,6 +19,7 @@
 // The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
 #include "fuzz/UserDatabaseFixture.h"
 #include "core/database/DUserDatabase.h"
+#include "tests/common/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -28,12 +29,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -174,35 +173,6 @@ private:
     qsizetype mAt = 0;
 };
 
-// A file-size limit for the start: the disk fills up once the new copy has taken its bytes.
-// Past it a write fails, as the program has it; the signal libFuzzer takes for a fault is
-// ignored meanwhile.
-class Limit
-{
-public:
-    explicit Limit(rlim_t bytes)
-    {
-        mHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &mOld);
-        struct rlimit limit = mOld;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~Limit()
-    {
-        setrlimit(RLIMIT_FSIZE, &mOld);
-        std::signal(SIGXFSZ, mHandler);
-    }
-    Limit(const Limit&) = delete;
-    Limit& operator=(const Limit&) = delete;
-
-private:
-    struct rlimit mOld
-    {
-    };
-    void (*mHandler)(int) = SIG_DFL;
-};
-
 void Scenario(Reader& in)
 {
     // The new content.
@@ -331,7 +301,7 @@ void Scenario(Reader& in)
     const int full = in.next();
     DUserDatabase::Outcome outcome;
     {
-        std::optional<Limit> limit;
+        std::optional<FileSizeLimit> limit;
         if (full & 1)
             limit.emplace(rlim_t(BundledBytes().size() + (full >> 1) * 512));
         outcome = DUserDatabase::Prepare(bundled, Copy(), nullptr);
