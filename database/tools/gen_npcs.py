@@ -212,6 +212,27 @@ PICKS = {
                           'Great Fortitude', 'Alertness']),
 }
 
+# Further picks, so that each feat of the twenty levels finds one: the class's bonus feats (a
+# wizard's item creation and metamagic feats, a fighter's and a psychic warrior's combat feats, a
+# psion's psionic feats), then feats most characters qualify for. A pick whose requirements the
+# character does not meet is passed over.
+BONUS_PICKS = {
+    'Fighter': ['Greater Weapon Focus', 'Greater Weapon Specialization', 'Improved Sunder', 'Improved Bull Rush',
+                'Quick Draw', 'Spring Attack', 'Point Blank Shot', 'Precise Shot', 'Improved Shield Bash',
+                'Improved Overrun'],
+    'Wizard': ['Craft Wondrous Item', 'Extend Spell', 'Empower Spell', 'Quicken Spell', 'Maximize Spell', 'Craft Wand',
+               'Still Spell', 'Silent Spell'],
+    'Psion': ['Psionic Meditation', 'Psionic Endowment', 'Extend Power', 'Empower Power', 'Power Penetration',
+              'Maximize Power', 'Quicken Power', 'Enlarge Power', 'Greater Power Penetration'],
+    'Psychic Warrior': ['Weapon Specialization', 'Dodge', 'Mobility', 'Combat Reflexes', 'Blind-Fight',
+                        'Improved Critical', 'Greater Weapon Focus', 'Improved Sunder', 'Improved Bull Rush',
+                        'Psionic Meditation', 'Psionic Weapon', 'Greater Psionic Weapon', 'Quick Draw'],
+}
+COMMON_PICKS = ['Endurance', 'Run', 'Diehard', 'Self-Sufficient', 'Investigator', 'Negotiator', 'Athletic', 'Stealthy',
+                'Great Fortitude', 'Iron Will', 'Lightning Reflexes', 'Alertness']
+for _class, _pick in PICKS.items():
+    _pick['feats'] += [f for f in dict.fromkeys(BONUS_PICKS.get(_class, []) + COMMON_PICKS) if f not in _pick['feats']]
+
 # Document kinds as the table rows store them, and the kinds a row yields.
 KIND_TREASURE, KIND_CHARACTER, KIND_MONSTER, KIND_TABLE = 1, 6, 7, 8
 MONSTER, CHARACTER, TREASURE, TABLE, TEXT = 0, 1, 2, 3, 4

@@ -89,6 +89,17 @@ QUuid GuidByName(const QString& table, const QString& name)
     return rows->next() ? rows->getGUID(1) : QUuid();
 }
 
+// Whether the rules database names feats the class may take as its bonus feats: a class's bonus
+// feats can be chosen only from those (the monk's "Bonus feat" rows name none).
+bool HasBonusFeatList(const QUuid& classGuid)
+{
+    std::unique_ptr<odbc::PreparedStatement> statement(DDatabase::GetConnection()->prepareStatement(
+        QStringLiteral("SELECT COUNT(*) FROM [info Class Bonus Feats] WHERE (ClassId=?)")));
+    statement->setGUID(1, classGuid);
+    odbc::ResultSet* rows = statement->executeQuery();
+    return rows->next() && rows->getInt(1) > 0;
+}
+
 // "1d6" as die count and sides.
 bool Dice(const QString& text, int& count, int& sides)
 {
@@ -244,6 +255,7 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
     const QUuid rapidShot = GuidByName(QStringLiteral("[info Feat]"), QStringLiteral("Rapid Shot"));
     QVERIFY(!rapidShot.isNull());
 
+    QStringList unspent;
     int checked = 0;
     int casters = 0;
     QSet<QString> barredSeen;
@@ -297,7 +309,14 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
                     const DCharacterClass* own = character->GetClassAtPosition(i);
                     QVERIFY2(own->GetRemainingSkillPoints() >= 0, qPrintable(what));
                     QVERIFY2(own->GetSpentBonusFeatPoints() <= own->GetBonusFeatPoints(), qPrintable(what));
+                    // And complete: no feat of his levels or his class's left to choose.
+                    if (own->GetSpentBonusFeatPoints() < own->GetBonusFeatPoints() && HasBonusFeatList(own->GetClassGuid()))
+                        unspent << what + QStringLiteral(": %1 class bonus feat(s) open")
+                                              .arg(own->GetBonusFeatPoints() - own->GetSpentBonusFeatPoints());
                 }
+                if (character->GetCharacterStat(kStatFeatsTaken) < featPoints)
+                    unspent << what + QStringLiteral(": %1 feat(s) open")
+                                          .arg(featPoints - character->GetCharacterStat(kStatFeatsTaken));
 
                 // The class's numbers of the facts, the race's rating.
                 QVERIFY2(character->GetCharacterStat(kStatBaseAttack) ==
@@ -550,6 +569,7 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
             }
         }
     }
+    QVERIFY2(unspent.isEmpty(), qPrintable(unspent.join(QStringLiteral("\n"))));
     QCOMPARE(checked, 19 * 11 * 4);
     // Cleric, druid, paladin, ranger and wizard; clerics of each alignment but neutral had spells
     // barred them (a neutral one too when his deity is not neutral).
