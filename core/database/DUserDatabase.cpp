@@ -1138,10 +1138,11 @@ bool PassOver(const QString& aside, const QString& copy)
 
 QString OfferText(const QString& aside, const QString& copy)
 {
+    // The file's own time: a copy is set aside by a second name, which leaves its time as it was.
     const QString when = QLocale().toString(QFileInfo(aside).lastModified(), QLocale::ShortFormat);
-    return Tr("Your own records in %1, a copy of the rules database set aside on %2, are not in the copy the program uses "
-              "(%3). Carry them over into it now? Records that copy has under the same key stay as they are. If you "
-              "answer No, you are not asked again; the file stays where it is.")
+    return Tr("Your own records in %1, a copy of the rules database set aside (last written on %2), are not in the copy "
+              "the program uses (%3). Carry them over into it now? Records that copy has under the same key stay as they "
+              "are. If you answer No, you are not asked again; the file stays where it is.")
         .arg(QDir::toNativeSeparators(aside), when, QDir::toNativeSeparators(copy));
 }
 
