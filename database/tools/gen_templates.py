@@ -111,12 +111,18 @@ def creature_type_classes(argv=None):
     return out
 
 
-def shipped_qualities():
-    """{name (lower): GUID} of the bestiary's special qualities (content/generated/monsters.sql)."""
+def shipped_database(content):
+    """The schema and one of the content files in a database in memory."""
     db = sqlite3.connect(':memory:')
-    for name in ('schema.sql', 'content/generated/monsters.sql'):
+    for name in ('schema.sql', content):
         with open(os.path.join(facts.ROOT, 'database', name), encoding='utf-8') as f:
             db.executescript(f.read())
+    return db
+
+
+def shipped_qualities():
+    """{name (lower): GUID} of the bestiary's special qualities (content/generated/monsters.sql)."""
+    db = shipped_database('content/generated/monsters.sql')
     return {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [Name] FROM [info Race Special Quality]')}
 
 
@@ -161,10 +167,7 @@ def number(text):
 
 
 def subtype_ids():
-    db = sqlite3.connect(':memory:')
-    for name in ('schema.sql', 'content/lookups.sql'):
-        with open(os.path.join(facts.ROOT, 'database', name), encoding='utf-8') as f:
-            db.executescript(f.read())
+    db = shipped_database('content/lookups.sql')
     return {name.lower(): value for value, name in db.execute('SELECT [Id], [Name] FROM [info Race Subtypes]')}
 
 
@@ -191,10 +194,7 @@ def reductions(cell):
 
 
 def skill_ids():
-    db = sqlite3.connect(':memory:')
-    for name in ('schema.sql', 'content/records.sql'):
-        with open(os.path.join(facts.ROOT, 'database', name), encoding='utf-8') as f:
-            db.executescript(f.read())
+    db = shipped_database('content/records.sql')
     return {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [NAME] FROM [info Skill]')}
 
 
