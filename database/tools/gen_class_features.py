@@ -94,6 +94,8 @@ UNARMORED_AC = {'Monk': 'AC bonus +%d'}
 # The Wisdom modifier on the armour class while no armour is worn: the feature the program
 # knows by a constant, given at the level of the facts' ac_wis_bonus.
 WISDOM_TO_AC = 'wisdom bonus to ac'
+# It shows as the class's own feature of that level, with the whole bonus unarmoured.
+WISDOM_TO_AC_SHOWN = {'Monk': 'AC Bonus'}
 CHARISMA_TO_SAVES = {'divine_grace': 'Divine Grace', 'dark_blessing': 'Dark Blessing'}
 # - a dodge bonus to the armour class (type 14) by the number of the level's text: the Dwarven
 #   Defender's "AC bonus +1" to "+4". The shown text acts: its record, apart from the monk's
@@ -241,6 +243,20 @@ def stunning(effects):
     return '{level+other/4}/day, DC {10+HD/2+Wis}'
 
 
+def monk_armor_class(effects):
+    """The monk's armour class bonus unarmoured: his Wisdom bonus (if any) and the bonus of his
+    level."""
+    check_words(effects, 'Monk', 'ac_wis_bonus', 'Wis modifier')
+    forms = []
+    rows = effect_rows(effects, 'Monk', 'ac_bonus')
+    bands = [(level, int(value)) for index, (level, value) in enumerate(rows)
+             if index == 0 or rows[index - 1][1] != value]
+    for level, bonus in sorted(bands, reverse=True):
+        condition = 'level>=%d,' % level if level > rows[0][0] else ''
+        forms.append('%sWis<=0:%+d|%s{+Wis+%d}' % (condition, bonus, condition.rstrip(',') + ':' if condition else '', bonus))
+    return '|'.join(forms)
+
+
 def canny_defense(effects):
     """The Intelligence bonus to the armour class, at most one point per duelist level."""
     return 'Int<=0:+0 AC|level<Int:+{level} AC|{+Int} AC'
@@ -277,6 +293,7 @@ SHOWN_USES = {
     "Resist Nature's Lure": lambda e: bonus_with_condition(e, 'Druid', 'resist_natures_lure',
                                                            '%+d vs. spell-like abilities of fey'),
     'Canny Defense': canny_defense,
+    'AC Bonus': monk_armor_class,
 }
 # The features of the monk's unarmed damage show the dice of his unarmed strike for his size
 # ("=" puts them in the place of the name's number).
@@ -493,8 +510,15 @@ def main(argv=None):
         if cls['name'] in DOMAIN_CHOICES:
             level, count = DOMAIN_CHOICES[cls['name']]
             rows.append([guid, level, feature('Domains', False, TYPE_DOMAINS), count, facts.NULL_GUID, '', -1, -1])
+        wisdom_shown = set()
         for level, _ in effects.get((cls['name'], 'ac_wis_bonus'), []):
-            rows.append([guid, level, constant[WISDOM_TO_AC], -1, facts.NULL_GUID, '', -1, -1])
+            shown = WISDOM_TO_AC_SHOWN.get(cls['name'])
+            if shown is not None:
+                if not any(shown in items(r['special']) for r in class_levels if int(r['level']) == level):
+                    sys.exit('%s %d: no %s in the class table' % (cls['name'], level, shown))
+                wisdom_shown.add((level, shown))
+            rows.append([guid, level, constant[WISDOM_TO_AC], -1, feature(shown, False) if shown else facts.NULL_GUID,
+                         '', -1, -1])
         for level, feat in automatic_feats(cls['name']):
             rows.append([guid, level, feature(feat, False), -1, granted_feat(feat), '', -1, -1])
         for (effect_class, key), feat in FEAT_USES.items():
@@ -513,8 +537,8 @@ def main(argv=None):
         for level_row in class_levels:
             level = int(level_row['level'])
             for special in items(level_row['special']):
-                if special.lower() in granted:
-                    continue  # granted above with its feat
+                if special.lower() in granted or (level, special) in wisdom_shown:
+                    continue  # granted above with its feat, or shown by the acting feature
                 if cls['name'] in UNARMORED_AC:
                     name, value, grows = template(special)
                     if name == UNARMORED_AC[cls['name']]:
