@@ -164,9 +164,12 @@ void FeatFrame::UpdateFromListStates(int mode)
             } else if (featRow != nullptr && owner != nullptr) {
                 const bool plain = Feat::isAllowed(owner, isCharacter, featRow->GetFeatInfo(), featRow->GetTargetGuid(),
                                                    featRow->GetSubGuid(), nullptr);
-                bonusOpen = featRow->IsBonus() && character != nullptr &&
-                            Feat::isBonusFeatOpen(character, classGuid, featRow->GetFeatInfo(), featRow->GetTargetGuid(),
-                                                  featRow->GetSubGuid(), offers);
+                // A race's bonus feats are open as its feats are.
+                bonusOpen = featRow->IsBonus() &&
+                            (character == nullptr
+                                 ? plain
+                                 : Feat::isBonusFeatOpen(character, classGuid, featRow->GetFeatInfo(), featRow->GetTargetGuid(),
+                                                         featRow->GetSubGuid(), offers));
                 bonusOnly = !plain && bonusOpen;
                 if (plain || bonusOpen)
                     next = 0;

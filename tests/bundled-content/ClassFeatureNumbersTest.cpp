@@ -102,7 +102,8 @@ protected:
             if (mEffects.Cell(row, QStringLiteral("class")) == QLatin1String(cls) &&
                 mEffects.Cell(row, QStringLiteral("feature")) == QLatin1String(feature) &&
                 (changes.isEmpty() || changes.last().second != mEffects.Cell(row, QStringLiteral("value"))))
-                changes.append({mEffects.Cell(row, QStringLiteral("level")).toInt(), mEffects.Cell(row, QStringLiteral("value"))});
+                changes.append(
+                    {mEffects.Cell(row, QStringLiteral("level")).toInt(), mEffects.Cell(row, QStringLiteral("value"))});
         return changes;
     }
 
@@ -296,12 +297,12 @@ TEST_F(ClassFeatureNumbers, NewMonkStrikesWithTheDamageOfHisSize)
             const QString block = Block(monk.get());
             const QString attack = QStringLiteral("; Atk Unarmed Strike ");
             EXPECT_TRUE(block.contains(attack)) << qPrintable(block);
-            EXPECT_TRUE(block.contains(QRegularExpression(QStringLiteral("Atk Unarmed Strike [+-]\\d+ melee \\(%1[,+-]")
-                                                              .arg(QRegularExpression::escape(change.second)))))
+            EXPECT_TRUE(block.contains(QRegularExpression(
+                QStringLiteral("Atk Unarmed Strike [+-]\\d+ melee \\(%1[,+-]").arg(QRegularExpression::escape(change.second)))))
                 << qPrintable(change.second) << "\n"
                 << qPrintable(block);
-            EXPECT_TRUE(block.contains(QRegularExpression(
-                QStringLiteral("Unarmed damage %1[;.]").arg(QRegularExpression::escape(change.second)))))
+            EXPECT_TRUE(block.contains(
+                QRegularExpression(QStringLiteral("Unarmed damage %1[;.]").arg(QRegularExpression::escape(change.second)))))
                 << qPrintable(block);
         }
     }
@@ -362,7 +363,8 @@ TEST_F(ClassFeatureNumbers, CannyDefenseIsOneFeature)
         const FCRef<DCharacter> duelist = Make("Human", "Fighter", 6, {12, 16, 12, 14, 10, 8});
         AddLevels(duelist.get(), "Duelist", level);
         const QString block = Block(duelist.get());
-        EXPECT_TRUE(block.contains(QStringLiteral("Canny Defense (+%1 AC)").arg(std::min(level, Modifier(14))))) << qPrintable(block);
+        EXPECT_TRUE(block.contains(QStringLiteral("Canny Defense (+%1 AC)").arg(std::min(level, Modifier(14)))))
+            << qPrintable(block);
         EXPECT_FALSE(block.contains(QStringLiteral("Intelligence Bonus to AC"))) << qPrintable(block);
         EXPECT_FALSE(block.contains(QStringLiteral("cap"))) << qPrintable(block);
     }

@@ -44,11 +44,13 @@ TEST(FeatureUses, FiguresNumbersAndChoosesTheFormThatHolds)
         {"size<4,level>=12:1d10|size<4:1d4|1d6", Values(12, 12, 3, 0, 0), "1d10"},
         {"size<4,level>=12:1d10|size<4:1d4|1d6", Values(12, 12, 4, 0, 0), "1d6"},
         // A condition compares with a word too.
-        {"Int<=0:+0 AC|level<Int:+{level} AC|{+Int} AC", [] {
+        {"Int<=0:+0 AC|level<Int:+{level} AC|{+Int} AC",
+         [] {
              DFeatureInfo::UsesValues values = Values(1, 7, 4, 0, 0);
              values.modifiers[3] = 2;
              return values;
-         }(), "+1 AC"},
+         }(),
+         "+1 AC"},
         // Text before a colon that reads as no condition is text.
         {"targets: {level}", Values(2, 2, 4, 0, 0), "targets: 2"},
         // A brace that does not read as a number stays as written; a division by 0 too.
