@@ -324,8 +324,9 @@ void Equip(DCharacter* character, DItemInfo* record)
         return;
     // What he wears and holds he carries: it counts toward his load.
     DHandBook::ToggleItemCarryingStatus(character, item, true);
-    // A weapon goes into the first attack group, as the Equip page puts it in hand: in one hand
-    // where it can be, else in two; a bow or crossbow always in two, a double weapon as one.
+    // A weapon goes into the first empty attack group (a monk's first holds his unarmed strike),
+    // as the Equip page puts it in hand: in one hand where it can be, else in two; a bow or
+    // crossbow always in two, a double weapon as one.
     if (auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo())) {
         const unsigned uses = DHandBook::GetCharacterWeaponUses(character, weapon, false);
         const bool launcher = weapon->GetRangeType() != kRangeMelee && !weapon->GetCanBeThrown();
@@ -335,7 +336,10 @@ void Equip(DCharacter* character, DItemInfo* record)
                                                           : kOffenseDouble;
         if (DHandBook::IsWeaponLight(character, weapon))
             hands |= kOffenseLight;
-        character->AddOffenseToGroup(DOffenseItem::kOffenseWeapon, item->GetItemId(), hands, 0);
+        int group = 0;
+        while (character->GetOffenseGroup(group) != nullptr && character->GetOffenseGroup(group)->GetOffenseItemCount() > 0)
+            ++group;
+        character->AddOffenseToGroup(DOffenseItem::kOffenseWeapon, item->GetItemId(), hands, group);
     }
     DHandBook::EquipItem(character, item, true);
 }
