@@ -385,6 +385,18 @@ bool Class::canCastSpell(DCharacter* character, const QUuid& spellGuid)
     return false;
 }
 
+int Class::featCount(DCharacter* character, const QUuid& featGuid)
+{
+    int count = 0;
+    FCPointerSet<DChosenFeat>::Cursor cursor;
+    character->GetFeatSet().InitializeIterator(cursor);
+    DChosenFeat* feat = nullptr;
+    while (character->GetFeatSet().NextObject(feat, cursor))
+        if (feat != nullptr && feat->GetFeatGuid() == featGuid)
+            count += qMax(feat->GetCount(), 1);
+    return count;
+}
+
 int Class::classFeatureTotal(DCharacter* character, const QUuid& featureGuid)
 {
     // The highest of each class's own (a growing feature's later level replaces the earlier),
@@ -442,9 +454,11 @@ bool Class::testRequirement(DCharacter* character, odbc::ResultSet* row, int typ
         // A class proficiency in martial weapons is as good as the feat.
         if (feat == kFeatMartialWeaponProf)
             return character->HasProfFlag(kProfMartial);
-        // A feat aimed at a school or skill (Spell Focus (Conjuration)), or taken several times.
-        const DChosenFeat* held = character->GetFeat(feat, guid("DataGuid"), QUuid(), QUuid());
-        return held != nullptr && held->GetCount() >= qMax(data(), 1);
+        // A feat aimed at a school or skill (Spell Focus (Conjuration)), or taken several times
+        // (Spell Focus twice: of two schools).
+        if (data() > 1)
+            return featCount(character, feat) >= data();
+        return character->GetFeat(feat, guid("DataGuid"), QUuid(), QUuid()) != nullptr;
     }
     case kSkill: return skillRanksMet(character, guid("SkillId"), data());
     case kAlignment: return character->GetAlignmentId() == Low32(column("AlignmentId"));

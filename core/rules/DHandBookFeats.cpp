@@ -229,9 +229,11 @@ int RacialDiceCounted(DCharacter* character)
     DHandBook::GetFeatPointValues(race, values);
     if (values.base < 1 || values.hitDicePerFeat != kHitDicePerFeat || values.countTotalHitDice == 0)
         return 0;
+    // Dice that gave way to class levels (no level of the racial class) count none.
     const DCharacterClass* raceClass = character->GetClassPointer(character->GetRaceClassGuid(true));
-    const int dice = std::max(DTruncate(race->GetHitDieCount()), raceClass != nullptr ? DTruncate(raceClass->GetLevel()) : 0);
-    return std::max(0, dice);
+    if (raceClass == nullptr || raceClass->GetLevel() <= 0.0f)
+        return 0;
+    return std::max(DTruncate(race->GetHitDieCount()), DTruncate(raceClass->GetLevel()));
 }
 
 void ComputeBaseFeatPoints(DCharacter* character)
@@ -267,6 +269,14 @@ int ComputeRaceFeatPointsOnly(DCharacter* character)
 {
     DRace* race = character->GetRace();
     if (race == nullptr || !HasRaceClass(character)) {
+        character->SetCharacterStat(kStatRaceFeatPoints, 0);
+        character->SetCharacterStat(kStatEpicRaceFeatPoints, 0);
+        return 0;
+    }
+    // A racial die that gave way to the first class level (an elan's) brings no feat of its own:
+    // that level's feat is the first.
+    const DCharacterClass* raceClass = character->GetClassPointer(character->GetRaceClassGuid(true));
+    if (race->GetHitDieCount() <= 1.0f && (raceClass == nullptr || raceClass->GetLevel() <= 0.0f)) {
         character->SetCharacterStat(kStatRaceFeatPoints, 0);
         character->SetCharacterStat(kStatEpicRaceFeatPoints, 0);
         return 0;

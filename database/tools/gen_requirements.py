@@ -69,7 +69,7 @@ CASTER_KINDS = {'arcane': 1, 'divine': 2}
 # (AlignmentId the kind), a class feature (DataGuid; Data the sum of its numbers, as the dice of
 # sneak attack), a caster level of a kind (Data, AlignmentId) and a count of feats of a type (Data,
 # AlignmentId the [types Feat] id).
-CAN_CAST, SPONTANEOUS, CLASS_FEATURE, CASTER_LEVEL, FEAT_TYPE = 16, 17, 18, 19, 20
+CLASS_CAN_CAST, CLASS_SPONTANEOUS, CLASS_HAS_FEATURE, CLASS_CASTER_LEVEL, CLASS_FEAT_TYPE = 16, 17, 18, 19, 20
 ALL_CASTER_KINDS = {'arcane': 1, 'divine': 2, 'psionic': 3}
 
 FEAT_COLUMNS = ['Guid', 'Id', 'Type', 'Ability', 'Data', 'SubData', 'FeatId', 'SkillId', 'Class', 'DataGuid',
@@ -481,7 +481,7 @@ def class_requirements(cls, content, notes):
         feat = re.fullmatch(r'(.+?)(?: \((.+)\))?', item)
         any_type = re.fullmatch(r'any (\w[\w ]*?) feat', item)
         if any_type and any_type.group(1) in FEAT_TYPES:
-            row(FEAT_TYPE, data=1, alignment=FEAT_TYPES[any_type.group(1)])
+            row(CLASS_FEAT_TYPE, data=1, alignment=FEAT_TYPES[any_type.group(1)])
         elif ' or ' not in item and feat.group(1).lower() in content.feats:
             target = feat.group(2)
             times = re.fullmatch(r'(\d+) times', target) if target else None
@@ -500,15 +500,15 @@ def class_requirements(cls, content, notes):
         able = re.fullmatch(r'able to cast (.+)', item)
         caster_level = re.fullmatch(r'caster level (\d+) \((\w+)\)', item)
         if able and able.group(1).lower() in content.spells:
-            row(CAN_CAST, guid=content.spells[able.group(1).lower()])
+            row(CLASS_CAN_CAST, guid=content.spells[able.group(1).lower()])
             continue
         if caster_level and caster_level.group(2) in ALL_CASTER_KINDS:
-            row(CASTER_LEVEL, data=int(caster_level.group(1)), alignment=ALL_CASTER_KINDS[caster_level.group(2)])
+            row(CLASS_CASTER_LEVEL, data=int(caster_level.group(1)), alignment=ALL_CASTER_KINDS[caster_level.group(2)])
             continue
         if item == 'spontaneous caster':
             continue
         if item == 'arcane spells' and 'spontaneous caster' in items(cls['req_spellcasting']):
-            row(SPONTANEOUS, alignment=CASTER_KINDS['arcane'])
+            row(CLASS_SPONTANEOUS, alignment=CASTER_KINDS['arcane'])
             continue
         level = re.fullmatch(r'knows a (\d+)\w\w-level or higher (\w+) spell', item)
         number = re.fullmatch(r'knows (\d+) (\w+) spells', item)
@@ -544,10 +544,10 @@ def class_requirements(cls, content, notes):
         elif item == 'proficiency with all martial weapons':
             row(2, feat_id=facts.fixed('kFeatMartialWeaponProf'))
         elif re.fullmatch(r'sneak attack \+(\d+)d6', item) and content.feature('Sneak attack +%dd6'):
-            row(CLASS_FEATURE, data=int(re.fullmatch(r'sneak attack \+(\d+)d6', item).group(1)),
+            row(CLASS_HAS_FEATURE, data=int(re.fullmatch(r'sneak attack \+(\d+)d6', item).group(1)),
                 guid=content.feature('Sneak attack +%dd6'))
         elif content.feature(item):
-            row(CLASS_FEATURE, guid=content.feature(item))
+            row(CLASS_HAS_FEATURE, guid=content.feature(item))
         elif item == 'psionic':
             # A psionic character has a power point reserve.
             row(8, data=1)

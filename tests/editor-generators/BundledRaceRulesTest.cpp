@@ -4,6 +4,7 @@
 // Dragon Disciple's natural armour and the prestige requirements the facts name.
 #include "tests/common/FactsTable.h"
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/Shot.h"
 
 #include "System/DOptions.h"
 #include "System/FCFileManager.h"
@@ -22,6 +23,7 @@
 #include "core/records/DItemInfo.h"
 #include "core/records/DOffenseGroup.h"
 #include "core/records/DOffenseInfo.h"
+#include "core/records/DSizeInfo.h"
 #include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
 #include "editor/common/Util.h"
@@ -176,8 +178,8 @@ void BundledRaceRulesTest::psionicRacesAreWhatTheirRaceRowsMakeThem()
         const char* race;
         const char* className;
         int level;
-    } cases[] = {{"Elan", "Psion", 17},   {"Dromite", "Wilder", 6},  {"Half-Giant", "Barbarian", 19}, {"Blue", "Psion", 4},
-                 {"Xeph", "Soulknife", 5}, {"Maenad", "Wilder", 3}, {"Unbodied", "Psion", 4}};
+    } cases[] = {{"Elan", "Psion", 17},    {"Dromite", "Wilder", 6}, {"Half-Giant", "Barbarian", 19}, {"Blue", "Psion", 4},
+                 {"Xeph", "Soulknife", 5}, {"Maenad", "Wilder", 3},  {"Unbodied", "Psion", 4}};
     const char* const adjustments[] = {"str_adj", "dex_adj", "con_adj", "int_adj", "wis_adj", "cha_adj"};
     for (const auto& c : cases) {
         const QString what = QStringLiteral("%1 %2 %3").arg(QLatin1String(c.race), QLatin1String(c.className)).arg(c.level);
@@ -188,11 +190,11 @@ void BundledRaceRulesTest::psionicRacesAreWhatTheirRaceRowsMakeThem()
         QVERIFY2(character != nullptr && human != nullptr, qPrintable(what));
         QCOMPARE(QString(character->GetRace()->GetRaceName()), QLatin1String(c.race));
 
-        // The adjustments of races.csv on the human's scores.
+        // The adjustments of races.csv in place of the human's none.
         for (int ability = 0; ability < kAbilityCount; ++ability) {
             if (character->IsNullAbility(ability))
                 continue;
-            QVERIFY2(character->GetAbilityStat(ability) - human->GetAbilityStat(ability) ==
+            QVERIFY2(character->GetAbilityStatBonus(ability) - human->GetAbilityStatBonus(ability) ==
                          Number(mRaces.Cell(raceRow, QLatin1String(adjustments[ability]))),
                      qPrintable(what + QStringLiteral(": ") + QLatin1String(adjustments[ability])));
         }
@@ -214,12 +216,17 @@ void BundledRaceRulesTest::psionicRacesAreWhatTheirRaceRowsMakeThem()
         while (character->GetRace()->GetFeatSet().NextObject(feat, cursor))
             if (character->GetRace()->GetHitDieCount() <= 1.0f)
                 QVERIFY2(feat->HasFeatFlag(DChosenFeat::kFlagBonus), qPrintable(what));
+        // A feat at the first Hit Die and every third: the racial dice kept and the class levels.
+        const int hitDice = DTruncate(character->GetCharacterLevel());
+        QVERIFY2(character->GetCharacterStat(kStatFeatPoints) == 1 + hitDice / 3,
+                 qPrintable(what + QStringLiteral(": %1 feats").arg(character->GetCharacterStat(kStatFeatPoints))));
         QVERIFY2(character->GetCharacterStat(kStatFeatsTaken) <= character->GetCharacterStat(kStatFeatPoints), qPrintable(what));
 
         // The level adjustment of racial_traits.csv in the effective level and the experience.
         const QList<int> adjustment = Traits(mTraits, QLatin1String(c.race), QStringLiteral("level_adjustment"));
         QVERIFY2(adjustment.size() == 1, qPrintable(what));
-        const int effective = DTruncate(character->GetCharacterLevel()) + Number(mTraits.Cell(adjustment.first(), QStringLiteral("value")));
+        const int effective =
+            DTruncate(character->GetCharacterLevel()) + Number(mTraits.Cell(adjustment.first(), QStringLiteral("value")));
         QCOMPARE(character->GetEffectiveCharacterLevel(), effective);
         QVERIFY2(character->GetCharacterStat(kStatExperience) == ExperienceFor(effective),
                  qPrintable(what + QStringLiteral(": XP %1").arg(character->GetCharacterStat(kStatExperience))));
@@ -257,24 +264,34 @@ void BundledRaceRulesTest::racialSpellLikeAbilitiesAndResistanceAreNamedWithThei
             QVERIFY2(character->GetAbilityStat(kAbilityCharisma) >= 10, qPrintable(what));
             for (const bool charming : {true, false}) {
                 if (!charming)
-                    DHandBook::SetCharacterAbilityStatBase(
-                        character.get(), kAbilityCharisma,
-                        character->GetAbilityStatBase(kAbilityCharisma) - (character->GetAbilityStat(kAbilityCharisma) - 8),
-                        false);
+                    DHandBook::SetCharacterAbilityStatBase(character.get(), kAbilityCharisma,
+                                                           character->GetAbilityStatBase(kAbilityCharisma) -
+                                                               (character->GetAbilityStat(kAbilityCharisma) - 8),
+                                                           false);
                 const QString block = Block(character.get());
                 QTreeWidget features;
                 Util::FillListWithSpecialAttacks(character->GetRace(), &features, character.get());
                 QStringList rows;
                 for (QTreeWidgetItemIterator it(&features); *it != nullptr; ++it)
                     rows << (*it)->text(0);
+                if (charming && level == 1 && race == QLatin1String("Gnome")) {
+                    features.setHeaderLabel(QStringLiteral("Special Attacks"));
+                    features.resize(420, 200);
+                    features.show();
+                    QVERIFY(QTest::qWaitForWindowExposed(&features));
+                    QVERIFY(SaveShot(&features, QStringLiteral("race-rules-gnome-spell-like")));
+                }
                 for (int row : Traits(mTraits, race, QStringLiteral("spell_like"))) {
                     const QString spell = mTraits.Cell(row, QStringLiteral("target"));
-                    const bool held = charming || !mTraits.Cell(row, QStringLiteral("condition")).contains(QLatin1String("Charisma"));
+                    const bool held = charming ||
+                                      !mTraits.Cell(row, QStringLiteral("condition")).contains(QLatin1String("Charisma"));
                     const QString uses = spell + QLatin1Char(' ') + mTraits.Cell(row, QStringLiteral("value"));
-                    QVERIFY2(block.contains(uses) == held, qPrintable(what + QStringLiteral(": ") + uses + QLatin1Char('\n') + block));
+                    QVERIFY2(block.contains(uses) == held,
+                             qPrintable(what + QStringLiteral(": ") + uses + QLatin1Char('\n') + block));
                     bool listed = false;
                     for (const QString& text : std::as_const(rows))
-                        listed = listed || (text.startsWith(spell + QLatin1Char(' ')) && text.endsWith(QLatin1String("1 per day")));
+                        listed = listed ||
+                                 (text.startsWith(spell + QLatin1Char(' ')) && text.endsWith(QLatin1String("1 per day")));
                     QVERIFY2(listed == held, qPrintable(what + QStringLiteral(": ") + rows.join(QLatin1String(" | "))));
                 }
             }
@@ -317,15 +334,16 @@ void BundledRaceRulesTest::halflingsThrowAndSlingBetter()
             int misc[2] = {0, 0};
             DCharacter* both[] = {rogue.get(), human.get()};
             for (int i = 0; i < 2; ++i) {
-                FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemWeapon, GuidByName(QStringLiteral("[info Weapons]"),
-                                                                                         QLatin1String(w.weapon))));
+                FCRef<DItemInfo> record(
+                    DHandBook::BuildItemInfo(kItemWeapon, GuidByName(QStringLiteral("[info Weapons]"), QLatin1String(w.weapon))));
                 QVERIFY2(record != nullptr, qPrintable(what));
                 if (auto* offense = dynamic_cast<DOffenseInfo*>(record.get()))
                     offense->SetRangeType(DWeaponRangeType(w.range));
-                DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(both[i], record.get(), 0, kSizeNone, true, true);
+                // Made for the wielder's size, in his main hand.
+                DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(
+                    both[i], record.get(), 0, DSizeType(both[i]->GetSizeInfo()->GetSizeId()), true, true);
                 QVERIFY2(item != nullptr, qPrintable(what));
-                DOffenseItem entry(DOffenseItem::kOffenseWeapon, item->GetItemId(),
-                                   DOffenseItem::kFlagOneHand | DOffenseItem::kFlagMainHand);
+                DOffenseItem entry(DOffenseItem::kOffenseWeapon, item->GetItemId(), DOffenseItem::kFlagMainHand);
                 DOffenseBonusValues values;
                 DHandBook::GetOffenseBonus(both[i], &entry, values, false, nullptr);
                 misc[i] = values.miscModifier;
@@ -361,7 +379,8 @@ void BundledRaceRulesTest::gnomesRaiseTheirIllusionsDCs()
         // Ghost Sound (0) and Color Spray (1) of a gnome with Int 16: 14 and 15.
         QVERIFY2(sheet.contains(QStringLiteral("Save DC by level: %1 / %2").arg(10 + modifier).arg(11 + modifier)),
                  qPrintable(it.key()));
-        const QString illusion = QStringLiteral("Illusion: %1 / %2").arg(10 + modifier + it.value()).arg(11 + modifier + it.value());
+        const QString illusion =
+            QStringLiteral("Illusion: %1 / %2").arg(10 + modifier + it.value()).arg(11 + modifier + it.value());
         QVERIFY2(sheet.contains(illusion) == (it.value() != 0), qPrintable(it.key() + QStringLiteral(": ") + illusion));
     }
     QCOMPARE(reports.count(), 0);
@@ -464,7 +483,7 @@ void BundledRaceRulesTest::prestigeRequirementsAreTestedAndNamed()
         {"Metamind", "psionic >= 4", "Human", "Psion", 3, false},
         {"Psionic Fist", "Still Mind", "Human", "Monk", 3, true},
         {"Psionic Fist", "Still Mind", "Human", "Monk", 2, false},
-        {"Hierophant", "Any Metamagic", "Human", "Cleric", 5, false},
+        {"Hierophant", "Any Metamagic", "Human", "Fighter", 5, false},
     };
     for (const auto& c : cases) {
         const QString what = QStringLiteral("%1: %2 (%3 %4)")
