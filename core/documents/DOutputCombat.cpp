@@ -314,7 +314,8 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
             }
         }
         const int shown = DSaturate(value);
-        if (ability)
+        // Not twice where the feature's text names its number ("Natural armor increase +2").
+        if (ability && !text.endsWith(QLatin1Char(' ') + QString(FCString::numberWithSign(shown))))
             text += QStringLiteral(" (") + FCString::numberWithSign(shown) + QLatin1Char(')');
         else if (merged && shown > 1)
             text += QStringLiteral(" (%1)").arg(shown);

@@ -458,7 +458,7 @@ bool Class::testRequirement(DCharacter* character, odbc::ResultSet* row, int typ
         // (Spell Focus twice: of two schools).
         if (data() > 1)
             return featCount(character, feat) >= data();
-        return character->GetFeat(feat, guid("DataGuid"), QUuid(), QUuid()) != nullptr;
+        return character->GetFeat(feat, QUuid(), guid("DataGuid"), QUuid()) != nullptr;
     }
     case kSkill: return skillRanksMet(character, guid("SkillId"), data());
     case kAlignment: return character->GetAlignmentId() == Low32(column("AlignmentId"));

@@ -2,7 +2,8 @@
 """Races: the description of the core rules' races (and their subraces) from which the build's
 make-races tool writes one .rac document each into Core/Races of the installation folder.
 
-Facts: races.csv, racial_traits.csv, monsters.csv, race_ages.csv, race_height_weight.csv, creature_types.csv, classes.csv.
+Facts: races.csv, racial_traits.csv, monsters.csv, race_ages.csv, race_height_weight.csv, creature_types.csv, classes.csv,
+spells.csv (the spells of the racial spell-like abilities).
 Ids and GUIDs of sizes, subtypes, families, speeds and languages come from the hand-written
 content (lookups.sql, tables.sql, records.sql); classes from the class generator's GUIDs.
 Writes database/races/races.json.
