@@ -901,7 +901,7 @@ def main(argv=None):
     rows = same_as(facts.read_csv('monsters.csv', argv))
     creature_types = {r['creature_type']: r for r in facts.read_csv('creature_types.csv', argv)}
     class_names = {r['name'] for r in facts.read_csv('classes.csv', argv)}
-    playable = {r['name'] for r in facts.read_csv('races.csv', argv)}
+    playable = {r['name']: r for r in facts.read_csv('races.csv', argv)}
     npc_classes = {r['name']: r['kind'] == 'npc' for r in facts.read_csv('classes.csv', argv)}
     feat_ids = gen_feats.feat_guids(argv)
     skill_facts = SkillFacts(argv)
@@ -1021,13 +1021,30 @@ def main(argv=None):
                     and kind != 'Swarm':
                 strength.add(attack['kind'])
         feat_list = feats(row, feat_ids, features, target_of)
-        base_name = name if racial_dice is not None else None
+        # A race a character can be played of (the psionic races) is what races.csv and
+        # racial_traits.csv make it, not its bestiary member: a member of one racial die given
+        # way to a class level chose his feat as that level's, so the race gives its bonus feats
+        # alone.
+        race_row = playable.get(name)
+        if race_row is not None and racial_dice is not None:
+            feat_list = [f for f in feat_list if isinstance(f, list) and len(f) > 4 and f[4] == 1]
+        base_name = name if racial_dice is not None or race_row is not None else None
         bonuses = racial_trait_bonuses(base_name, traits, skill_ids) if base_name in traits else \
             skill_facts.racial_bonuses(row, CLASSED.match(row['name']) if racial_dice is not None else None)
         skill_list = skills(row, skill_ids, scores, row_notes, bonuses)
         weapon_profs, race_flags = proficiencies(row)
         climates = sorted({CLIMATES[w.lower()] for w in re.findall(r'\b(Any|Cold|Temperate|Warm)\b', row['environment'])})
         level_adjustment = re.match(r'\s*([+-]?\d+)', row['level_adjustment'])
+        level_adjustment = int(level_adjustment.group(1)) if level_adjustment else 0
+        race_scores = scores
+        if race_row is not None:
+            race_scores = [0 if n else 10 + int(race_row[k + '_adj'] or 0) for k, n in zip(ABILITY_KEYS, none)]
+            for trait in traits.get(name, []):
+                if trait['kind'] == 'level_adjustment':
+                    level_adjustment = int(trait['value'])
+                elif trait['kind'] == 'power_points':
+                    qualities.append({'kind': facts.fixed('kSpecialQualityBonusPowerPoints'),
+                                      'params': [int(trait['value']), 0, 0]})
         notes.extend('%s: %s' % (row['name'], n) for n in row_notes)
         return {
             'file': name,
@@ -1037,7 +1054,7 @@ def main(argv=None):
             'category': category,
             'hitDice': dice,
             'hitDie': die,
-            'abilities': scores,
+            'abilities': race_scores,
             'noAbilities': none,
             'goodSaves': good_saves(row, creature, dice, scores, none, feat_list_names(row)) if racial_dice is None
             else [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')],
@@ -1056,7 +1073,7 @@ def main(argv=None):
             'alignmentMod': mod,
             'alignment': align,
             'advance': advancement(row['advancement'], size_ids, size),
-            'levelAdjustment': int(level_adjustment.group(1)) if level_adjustment else 0,
+            'levelAdjustment': level_adjustment,
             'climates': climates,
             'sizeStats': size_stats(row, size),
             'features': features,
