@@ -78,7 +78,11 @@ ShownName ShowRecordName(const QString& name)
             shown.text += c;
             ++i;
         } else if (c == QLatin1Char('%') && (kind == QLatin1Char('d') || kind == QLatin1Char('i'))) {
-            shown.text += QLatin1Char(kParamLetters[std::min(shown.params, kMaxParams - 1)]);
+            // A number beyond the third is never filled: it shows as the description will.
+            if (shown.params < kMaxParams)
+                shown.text += QLatin1Char(kParamLetters[shown.params]);
+            else
+                shown.text += QStringView(name).mid(i, 2);
             ++shown.params;
             ++i;
         } else {

@@ -15,6 +15,9 @@
 #include "System/DOptions.h"
 #include "System/FCObject.h"
 #include "System/FCReport.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
 #include "core/records/DClassInfo.h"
 #include "core/records/DRulesGuids.h"
 #include "core/rules/DHandBook.h"
@@ -302,16 +305,26 @@ TEST_F(BundledRaces, StartingAgesRollTheDiceOfTheRaceAndTheClassGroup)
     const struct
     {
         const char* className;
+        QUuid guid;
         const char* column;
-    } groups[] = {{"Barbarian", "start_dice_simple"}, {"Fighter", "start_dice_moderate"}, {"Wizard", "start_dice_complex"}};
+    } groups[] = {{"Barbarian", kClassBarbarian, "start_dice_simple"},
+                  {"Fighter", Fighter(), "start_dice_moderate"},
+                  {"Wizard", kClassWizard, "start_dice_complex"}};
     int checked = 0;
     for (const QStringList& row : csv.mid(1)) {
         for (const auto& group : groups) {
             SCOPED_TRACE(qPrintable(row.value(race) + QLatin1Char(' ') + QLatin1String(group.className)));
             const QStringList dice = row.value(int(header.indexOf(QLatin1String(group.column)))).split(QLatin1Char('d'));
             ASSERT_EQ(dice.size(), 2);
-            FCRef<DCharacter> character = Make(row.value(race), ContentGuid("class", QLatin1String(group.className)), 1);
-            ASSERT_NE(character, nullptr) << "no race document";
+            // A human of the race's family: not every race of the facts has a document of its own.
+            FCRef<DCharacter> character = Make(QStringLiteral("Human"), group.guid, 1);
+            ASSERT_NE(character, nullptr);
+            std::unique_ptr<odbc::PreparedStatement> family(
+                DDatabase::GetConnection()->prepareStatement(QStringLiteral("SELECT Id FROM [types Race Family] WHERE Name=?")));
+            family->setString(1, row.value(race));
+            odbc::ResultSet* id = family->executeQuery();
+            ASSERT_TRUE(id->next()) << "no race family of that name";
+            character->GetRace()->SetRaceFamilyId(id->getInt(1));
             DDieData rolled;
             ASSERT_TRUE(DHandBook::GetRandomAgeModifier(character.get(), &rolled));
             EXPECT_EQ(rolled.GetDieCount(), dice.value(0).toInt());

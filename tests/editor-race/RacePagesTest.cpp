@@ -783,6 +783,8 @@ void RacePagesTest::specialEntriesNameTheirNumbersByLetters()
     RacePageHarness harness(race.get());
     auto* page = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
     QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     for (const QString& text : TopTexts(page->mFromList))
         QVERIFY2(!text.contains(QLatin1Char('%')) || text == QLatin1String("Odd %s %n X"), qPrintable(text));
     QCOMPARE((QStringList{page->mParamLabel1->text(), page->mParamLabel2->text(), page->mParamLabel3->text()}),
@@ -818,6 +820,8 @@ void RacePagesTest::proficiencyListsByName()
     RacePageHarness harness(race.get());
     auto* page = harness.show<RaceProfFrame>(QStringLiteral("Proficiency"));
     QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     const QStringList byName = {QStringLiteral("Chain, Spiked"), QStringLiteral("Dagger"), QStringLiteral("Trident")};
     QCOMPARE(TopTexts(page->mToList), byName);
     QCOMPARE(TopTexts(page->mFromList), (QStringList{QStringLiteral("Chain, Spiked"), QStringLiteral("Dagger"),
@@ -963,20 +967,20 @@ void RacePagesTest::specialQualitiesAndFeatures()
     QCOMPARE(harness.changes(), 0);
     QCOMPARE(page->mToList->headerItem()->text(0), QStringLiteral("Special Qualities"));
     // Four "%d" take three numbers.
-    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Damage Reduction %d/%d/%d/%d")));
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Damage Reduction X/Y/Z/%d")));
     QVERIFY(page->mSpinParam3->isEnabled());
-    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Darkvision %d ft.")));
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Darkvision X ft.")));
     QVERIFY(page->mSpinParam1->isEnabled());
     QVERIFY(!page->mSpinParam2->isEnabled());
     page->mSpinParam1->setValue(60);
     page->PerformAction(0);
     QVERIFY(race->HasRacialSpecialQuality(kDarkvision));
     QVERIFY(Row(page->mToList, QStringLiteral("Darkvision 60 ft.")) != nullptr);
-    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Darkvision %d ft."))), 1);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Darkvision X ft."))), 1);
     Select(page->mToList, Row(page->mToList, QStringLiteral("Darkvision 60 ft.")));
     page->PerformAction(1);
     QVERIFY(!race->HasRacialSpecialQuality(kDarkvision));
-    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Darkvision %d ft."))), 0);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Darkvision X ft."))), 0);
 
     // Other: free texts, the same one twice.
     page->mSpecialType->setCurrentIndex(2);
