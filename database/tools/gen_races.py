@@ -211,7 +211,7 @@ def main(argv=None):
         family = lookup(families, name, 'race family')
         for group, category in sorted(gen_classes.AGE_GROUPS.items(), key=lambda g: g[1]):
             count, sides = dice(ages[name]['start_dice_' + group])
-            starting.append([str(family), category, count, sides])
+            starting.append([family, category, count, sides])
     facts.write_sql('race_ages.sql', 'gen_races.py',
                     '-- The dice of a character\'s random starting age, by race family (Id of [types Race Family])\n'
                     '-- and class age group (0 simple, 1 moderate, 2 complex).\n' +
