@@ -496,10 +496,12 @@ void WriteClasses(DCharacter* character, QTextStream& stream)
     if (!character->HasInfoFlag(DCharacter::kInfoMonster)) {
         QString summary;
         bool first = true;
+        const DCharacterClass* racial = character->GetRaceClassPointer();
         for (int i = 0; i < character->GetClassCount(); ++i) {
             const DCharacterClass* characterClass = character->GetClassAtPosition(i);
             const DClassInfo* info = characterClass != nullptr ? Class::getInfo(characterClass->GetClassGuid()) : nullptr;
-            if (info == nullptr)
+            // Racial hit dice are the race's, named before the summary: "Thornback Ftr2".
+            if (info == nullptr || (racial != nullptr && characterClass == racial))
                 continue;
             if (!first)
                 summary += QLatin1Char('/');

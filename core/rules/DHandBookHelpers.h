@@ -152,6 +152,8 @@ inline std::vector<FCRef<DChosenItem>> HeldItems(DCharacter* character)
 {
     std::vector<FCRef<DChosenItem>> items;
     FCPointerMap<int, DChosenItem>& map = character->GetItemMap();
+    // From the first item, wherever an earlier walk of the map stopped.
+    map.InitializeIterator();
     DChosenItem* item = nullptr;
     while (map.NextObject(item))
         if (item != nullptr)

@@ -1207,6 +1207,9 @@ def main(argv=None):
                 entry['racialDice'] = racial
         monsters.append(entry)
 
+    # A poison whose save DC the race's author gives; the bestiary's blocks name none.
+    special_attacks.get('Poison (DC %d)')
+
     body = '-- Race categories: the races a new character chooses from, the bestiary\'s monsters and\n' \
            '-- the races of its humanoids with class levels.\n'
     body += facts.insert('[types Race Category]', ['Id', 'Name'], CATEGORIES)
