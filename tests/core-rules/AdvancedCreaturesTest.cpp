@@ -98,7 +98,8 @@ protected:
     {
         DFileObject* file = DObjectManager::FindObject(kObjectSetMonsters, FCString(QLatin1String(document)), kSetFauna);
         EXPECT_NE(file, nullptr) << document;
-        return FCRef<DCharacter>(file != nullptr ? DCharacter::CreateFromFile(file->GetAccessFilePath(), false, nullptr) : nullptr);
+        return FCRef<DCharacter>(file != nullptr ? DCharacter::CreateFromFile(file->GetAccessFilePath(), false, nullptr)
+                                                 : nullptr);
     }
     // As the Monster Generator's Advance does it; the skill points open before the picks (a block
     // whose totals need more ranks than its dice pay for has none).
@@ -231,7 +232,7 @@ TEST_F(AdvancedCreatures, AdvancingKeepsOwnSavesConstructHitPointsAndRaisesImpro
         FCRef<DCharacter> monster = Load(c.document);
         ASSERT_NE(monster, nullptr);
         Advance(monster.get(), c.hitDice);
-        const int save = QLatin1String(c.column) == QLatin1String("fort") ? kStatFortitude
+        const int save = QLatin1String(c.column) == QLatin1String("fort")  ? kStatFortitude
                          : QLatin1String(c.column) == QLatin1String("ref") ? kStatReflex
                                                                            : kStatWill;
         EXPECT_EQ(monster->GetCharacterStat(save),
@@ -241,8 +242,8 @@ TEST_F(AdvancedCreatures, AdvancingKeepsOwnSavesConstructHitPointsAndRaisesImpro
     const FactsTable sizeHitPoints(FactsFile(QStringLiteral("construct_size_hit_points.csv")));
     ASSERT_FALSE(sizeHitPoints.IsEmpty());
     const auto bonusOf = [&](const QString& size) {
-        return sizeHitPoints.Cell(int(sizeHitPoints.Column(QStringLiteral("size")).indexOf(size)),
-                                  QStringLiteral("bonus_hit_points"))
+        return sizeHitPoints
+            .Cell(int(sizeHitPoints.Column(QStringLiteral("size")).indexOf(size)), QStringLiteral("bonus_hit_points"))
             .toInt();
     };
     struct Construct
@@ -301,9 +302,9 @@ TEST_F(AdvancedCreatures, ATrueDragonHasItsBiteReachTailSlapFeatsAndSkills)
         const int hitDice = HitDice(name);
         EXPECT_EQ(FeatsLeft(creature.get()), 0);
         EXPECT_EQ(FeatsHeld(creature.get()), 1 + hitDice / 3);
-        const int points = (mTypes.Cell(dragon, QStringLiteral("skill_points_per_hd")).toInt() +
-                            Modifier(Cell(name, "int").toInt())) *
-                           (hitDice + 3);
+        const int points =
+            (mTypes.Cell(dragon, QStringLiteral("skill_points_per_hd")).toInt() + Modifier(Cell(name, "int").toInt())) *
+            (hitDice + 3);
         float ranks = 0.0f;
         FCPointerSet<DChosenSkill>& skills = creature->GetSkillSet();
         FCPointerSet<DChosenSkill>::Cursor cursor;
@@ -331,9 +332,9 @@ TEST_F(AdvancedCreatures, AChallengeRatingIsWrittenAsTheRulesWriteOne)
     {
         float rating;
         const char* text;
-    } const cases[] = {{0.1f, "1/10"}, {0.125f, "1/8"}, {0.167f, "1/6"}, {1.0f / 6, "1/6"}, {0.25f, "1/4"},
-                       {0.333f, "1/3"}, {1.0f / 3, "1/3"}, {0.5f, "1/2"}, {1.0f, "1"},  {1.333f, "1"},
-                       {2.5f, "2"},     {3.5f, "3"},       {6.5f, "6"},   {13.0f, "13"}, {0.0f, "0"}};
+    } const cases[] = {{0.1f, "1/10"},  {0.125f, "1/8"},   {0.167f, "1/6"}, {1.0f / 6, "1/6"}, {0.25f, "1/4"},
+                       {0.333f, "1/3"}, {1.0f / 3, "1/3"}, {0.5f, "1/2"},   {1.0f, "1"},       {1.333f, "1"},
+                       {2.5f, "2"},     {3.5f, "3"},       {6.5f, "6"},     {13.0f, "13"},     {0.0f, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(QString(DHandBook::BuildChallengeRatingString(c.rating)), QLatin1String(c.text));
@@ -348,7 +349,8 @@ TEST_F(AdvancedCreatures, AChallengeRatingIsWrittenAsTheRulesWriteOne)
         // The facts name a true dragon by its colour first.
         const QString facts = QLatin1String(document) == QLatin1String("Dragon, Red, Young") ? QStringLiteral("Red Dragon, Young")
                                                                                              : QLatin1String(document);
-        EXPECT_EQ(Field(Block(creature.get()), QStringLiteral("CR")), Cell(facts, "challenge_rating").section(QLatin1Char(' '), 0, 0));
+        EXPECT_EQ(Field(Block(creature.get()), QStringLiteral("CR")),
+                  Cell(facts, "challenge_rating").section(QLatin1Char(' '), 0, 0));
     }
 }
 
@@ -403,8 +405,7 @@ TEST_F(AdvancedCreatures, CompanionsAtEveryBandTakeTheirFeatsAndShowTheirTricks)
             EXPECT_EQ(animal->GetRemainingSkillPoints(), 0);
             const int tricks = table.Cell(row, QStringLiteral("bonus_tricks")).toInt();
             if (tricks > 0) {
-                const QString shown =
-                    tricks > 1 ? QStringLiteral("Bonus Trick (%1)").arg(tricks) : QStringLiteral("Bonus Trick");
+                const QString shown = tricks > 1 ? QStringLiteral("Bonus Trick (%1)").arg(tricks) : QStringLiteral("Bonus Trick");
                 EXPECT_TRUE(Field(block, QStringLiteral("SQ")).contains(shown)) << block.left(900).toStdString();
                 EXPECT_FALSE(Field(block, QStringLiteral("SQ")).contains(QStringLiteral("Bonus Trick (%1)").arg(tricks + 1)));
             }

@@ -998,6 +998,8 @@ void FeaturePagesTest::aCompanionOpensToChooseItsFeatsAndSkills()
     QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Wolf"))));
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
     QCOMPARE(druid->GetAnimalCount(), 1);
+    // Open asks for a chosen companion.
+    page->mToList->clearSelection();
     QVERIFY(!page->mOpenButton->isEnabled());
     QVERIFY(ClickRow(page->mToList, page->mToList->topLevelItem(0)));
     QVERIFY(page->mOpenButton->isEnabled());
