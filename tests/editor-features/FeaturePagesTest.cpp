@@ -1029,6 +1029,7 @@ void FeaturePagesTest::aCompanionOpensToChooseItsFeatsAndSkills()
     QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(featsRow.first()).center());
     auto* feats = qobject_cast<CharFeatFrame*>(opened->GetFrame()->GetPage(opened->GetFrame()->GetCurrentPage()));
     QVERIFY(feats != nullptr);
+    QVERIFY(SaveShot(opened, QStringLiteral("companion-opened-wolf-feats")));
     QTreeWidget* chosen = feats->GetToList();
     QTreeWidgetItem* taken = nullptr;
     for (int i = 0; i < chosen->topLevelItemCount() && taken == nullptr; ++i)

@@ -771,6 +771,8 @@ void BundledGeneratorTest::theMonsterGeneratorAdvancesWithTheFeatsReachAndRating
         const QString line = block.section(QStringLiteral("Feats: "), 1).section(QLatin1Char('.'), 0, 0);
         const int shown = int(line.split(QStringLiteral(", "), Qt::SkipEmptyParts).size());
         QVERIFY2(shown == blockFeats + std::max(0, 1 + c.hitDice / 3 - paid), qPrintable(name + QStringLiteral(": ") + line));
+        if (name == QLatin1String("Tiger"))
+            QVERIFY(SaveShot(&panel, QStringLiteral("generator-tiger-advanced-huge")));
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     }
     QCOMPARE(reports.count(), 0);
