@@ -245,6 +245,8 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
             continue;
         if (info != nullptr && feature->GetClassGuid() != info->GetClassGuid())
             continue;
+        if (!feature->IsShownFor(character))
+            continue;
         const bool ability = IsAbilityFeature(type);
         qint64 value = feature->GetFeatureData();
         if (!ability && value < 1)
@@ -314,6 +316,8 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
             text += QStringLiteral(" (") + FCString::numberWithSign(shown) + QLatin1Char(')');
         else if (merged && shown > 1)
             text += QStringLiteral(" (%1)").arg(shown);
+        if (type == DFeatureInfo::kFeatureBonusFeats)
+            text += DChosenFeature::BonusFeatsChosen(character, feature->GetClassGuid());
         writeXMLElement(stream, "feature", text);
     }
 }

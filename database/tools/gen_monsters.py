@@ -26,6 +26,7 @@ import sys
 from fractions import Fraction
 
 import facts
+import gen_class_features
 import gen_classes
 import gen_domains
 import gen_feats
@@ -56,6 +57,11 @@ MANEUVERS = {'perfect': 2, 'good': 3, 'average': 4, 'poor': 5, 'clumsy': 6}
 # Armour-class parts a race carries, by [lookup Magic Bonus Type] id.
 AC_BONUSES = {'natural': 12, 'deflection': 7, 'insight': 9, 'dodge': 2, 'profane': 13, 'sacred': 16}
 CLIMATES = {'any': 0, 'cold': 1, 'temperate': 2, 'warm': 3}
+
+# The blocks' words for favoured enemies and the kinds a ranger picks.
+ENEMY_WORDS = {'elves': 'Humanoid (Elf)', 'humans': 'Humanoid (Human)', 'dwarves': 'Humanoid (Dwarf)',
+               'gnomes': 'Humanoid (Gnome)', 'halflings': 'Humanoid (Halfling)', 'orcs': 'Humanoid (Orc)',
+               'goblinoids': 'Humanoid (Goblinoid)', 'giants': 'Giant', 'dragons': 'Dragon', 'undead': 'Undead'}
 
 # Base creatures of the rows with class levels, where their name differs from the row's first part.
 BASE_CREATURES = {
@@ -1150,6 +1156,23 @@ def main(argv=None):
                 fail('%s: domain %s is not for its alignment' % (row['name'], pick))
         return [gen_domains.domain_guid(pick) for pick in picks]
 
+    # The favoured enemies a ranger's block names ("Favored enemy elves (+4)"), as the Features
+    # page picks them: the kinds of [info Ranger Favored Enemy] with their bonuses.
+    enemy_ids = {name.lower(): id for id, name in db.execute('SELECT [Id], [Name] FROM [info Ranger Favored Enemy]')}
+    enemy_ids.update({name.lower(): id for id, name in gen_class_features.enemy_kinds(argv)})
+
+    def favored_enemies(row):
+        out = []
+        for quality in facts_items(row['special_qualities']):
+            found = re.fullmatch(r'Favored enemy (.+?) \(\+(\d+)\)', quality.strip(), re.I)
+            if not found:
+                continue
+            kind = ENEMY_WORDS.get(found.group(1).lower())
+            if kind is None or kind.lower() not in enemy_ids:
+                fail('%s: no favoured enemy kind for %r' % (row['name'], found.group(1)))
+            out.append({'kind': enemy_ids[kind.lower()], 'bonus': int(found.group(2))})
+        return out
+
     classed_rows = []
     for row in rows:
         match = CLASSED.match(row['name'])
@@ -1198,6 +1221,9 @@ def main(argv=None):
                      classes=[{'class': cls, 'level': level}], challengeRating=challenge(row['challenge_rating']))
         if match.group('cls') == 'Cleric':
             entry['domains'] = cleric_domains(row)
+        enemies = favored_enemies(row)
+        if enemies:
+            entry['favoredEnemies'] = enemies
         # An advanced base creature: the block's racial dice beside the class levels ("8d10+7d8").
         groups = DICE.findall(row['hit_dice'])
         if folder and race in [r['file'] for r in races] and len(groups) > 1:

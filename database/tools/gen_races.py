@@ -35,6 +35,18 @@ PLAYER_RACES = 1
 # [types Gender] ids.
 GENDERS = {'male': 0, 'female': 1}
 
+# Racial bonuses that hold only on a condition, by the name of their feature text: the kind of
+# their row in racial_traits.csv and its target or a word of its condition.
+CONDITIONAL_TRAITS = {
+    'Stability': ('ability_check', 'stability'),
+    'Attack Bonus': ('attack', 'goblinoids'),
+    'Dodge Bonus': ('ac', 'giants'),
+    'Poison Save Bonus': ('save', 'poison'),
+    'Spell Save Bonus': ('save', 'spell-like'),
+    'Racial Attack Bonus': ('attack', None),
+    'Racial Dodge Bonus': ('ac', None),
+}
+
 ANY_LANGUAGE = 'any (except secret languages)'
 ANY_CLASS = 'any (highest-level class)'
 
@@ -122,6 +134,25 @@ def main(argv=None):
                 return int(trait['value'])
         return int(fallback or 0)
 
+    def feature_texts(name, traits):
+        """The race's feature texts, each bonus that holds only against a foe or in a situation
+        with its number and condition from racial_traits.csv ("Stability (+4 vs. bull rush or trip,
+        standing on ground)")."""
+        out = []
+        for text in traits:
+            base = re.sub(r'\s*\(.*\)$', '', text)
+            kind = CONDITIONAL_TRAITS.get(base)
+            if kind is None:
+                out.append(text)
+                continue
+            rows = [t for t in traits_of.get(name, []) if t['kind'] == kind[0]
+                    and (kind[1] is None or t['target'] == kind[1] or kind[1] in t['condition'])]
+            if len(rows) != 1:
+                sys.exit('%s: %s has %d rows of %s in racial_traits.csv' % (name, base, len(rows), kind))
+            condition = re.sub(r'^dodge ', '', rows[0]['condition'].strip()) or 'with ' + rows[0]['target'].strip()
+            out.append('%s (%+d %s)' % (base, int(rows[0]['value']), condition))
+        return out
+
     monster_ratings = {row['name']: row['challenge_rating'] for row in facts.read_csv('monsters.csv', argv)}
 
     def challenge_rating(race):
@@ -201,7 +232,7 @@ def main(argv=None):
             'heights': [[int(body[g]['base_height_in'])] + dice(body[g]['height_modifier']) for g in (0, 1)],
             'weights': [[int(body[g]['base_weight_lb'])] + dice(body[g]['weight_multiplier']) for g in (0, 1)],
             'sizeStats': [width, length, float(reach)],
-            'features': traits,
+            'features': feature_texts(race['name'], traits),
             'texts': race_texts.race_texts(race, age),
         })
 
