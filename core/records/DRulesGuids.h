@@ -47,6 +47,7 @@ extern VALTOR_CORE_EXPORT const QUuid kFeatFarShot;
 extern VALTOR_CORE_EXPORT const QUuid kFeatGreaterWeaponFocus;
 extern VALTOR_CORE_EXPORT const QUuid kFeatGreaterWeaponSpecialization;
 extern VALTOR_CORE_EXPORT const QUuid kFeatImprovedCritical;
+extern VALTOR_CORE_EXPORT const QUuid kFeatImprovedNaturalAttack;
 extern VALTOR_CORE_EXPORT const QUuid kFeatImprovedTwoWeaponFighting;
 extern VALTOR_CORE_EXPORT const QUuid kFeatMartialWeaponProf;
 extern VALTOR_CORE_EXPORT const QUuid kFeatMonkeyGrip;

@@ -58,6 +58,7 @@ const FixedGuid kFixedGuids[] = {
     {"kFeatGreaterWeaponFocus", kFeatGreaterWeaponFocus, "{7472452D-A9EE-4E7B-B7FD-68B607F00685}"},
     {"kFeatGreaterWeaponSpecialization", kFeatGreaterWeaponSpecialization, "{92BA01AE-F769-4B08-A3CA-994BF54BF98B}"},
     {"kFeatImprovedCritical", kFeatImprovedCritical, "{AB454B65-2A0E-492A-9794-DD168A22CDBE}"},
+    {"kFeatImprovedNaturalAttack", kFeatImprovedNaturalAttack, "{801E2D1E-844C-58B2-A038-35D2BFE39779}"},
     {"kFeatImprovedTwoWeaponFighting", kFeatImprovedTwoWeaponFighting, "{787EC485-5504-490A-BBD5-60A2E1A14B77}"},
     {"kFeatMartialWeaponProf", kFeatMartialWeaponProf, "{09848A9A-458C-47C8-A419-B361F5540611}"},
     {"kFeatMonkeyGrip", kFeatMonkeyGrip, "{E721A958-9C3D-11D7-BE2F-A21E463EAD0C}"},
