@@ -404,7 +404,9 @@ bool CopyThrough(sqlite3* db, const QString& to, QString* error)
     for (sqlite3_int64 done = 0; complete && done < size;) {
         const int part = int(std::min<sqlite3_int64>(kCopyChunk, size - done));
         if (file->pMethods->xRead(file, chunk.data(), part, done) != SQLITE_OK) {
-            *error = Tr("%1 could not be read").arg(to);
+            int system = 0;
+            sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &system);
+            *error = system != 0 ? SystemError(system) : Tr("the copy could not be read whole");
             complete = false;
         } else if (!FCFileManager::WriteAll(out, chunk.constData(), part)) {
             *error = out.errorString();
