@@ -1185,7 +1185,12 @@ CREATE TABLE [info Class Features] (
 -- table 168
 CREATE TABLE [info Class Bonus Feats] (
   [ClassId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}',
-  [FeatId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}'
+  [FeatId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}',
+  -- The class level that offers the feat, 0 for every level; the feats a class offers at one
+  -- level are one pick among them (the monk's Improved Grapple or Stunning Fist at 1st).
+  [Level] INTEGER NOT NULL DEFAULT 0,
+  -- Taken as the class's bonus feat, the feat needs none of its prerequisites.
+  [NoPrerequisites] INTEGER NOT NULL DEFAULT 0
 );
 
 -- table 169

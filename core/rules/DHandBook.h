@@ -797,6 +797,9 @@ public:
     static int GetSpellCasterLevel(DSpellCaster* caster);
     static int GetBonusSpells(int spellLevel, int abilityScore);
     static int GetSpellBonusAbilityId(DCharacter* character, DClassInfo* classInfo);
+    // What the character's race adds to the save DC of his spells of a school (a gnome's
+    // illusions: 1).
+    static int GetRacialSchoolSaveDCBonus(DCharacter* character, const QUuid& school);
     // Caster and character flags, caster level, spells per day and spells that can be known.
     static void ComputeAndSetSpellData(DCharacter* character);
     static void ComputeAndSetSpellCasterLevel(DCharacter* character);

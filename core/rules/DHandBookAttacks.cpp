@@ -29,6 +29,10 @@ using handbook::kVariableMonkFlurry;
 // The variable of what an exotic weapon used without proficiency takes back of its penalty.
 constexpr int kVariableExoticPenaltyRelief = 2709;
 constexpr int kWeaponFamilyBow = 1;
+// A weapon record's range type when used at range (thrown or shot).
+constexpr int kRangeRanged = 1;
+// A halfling's racial bonus on attacks with thrown weapons and slings.
+constexpr int kHalflingThrowBonus = 1;
 
 int StrengthModifier(DCharacter* character) { return DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityStrength)); }
 
@@ -233,6 +237,12 @@ int DHandBook::GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffe
             values.magic = item->GetMagicBonus();
         if (item->HasItemFlag(DItem::kFlagMasterwork) && item->GetMagicBonus() == 0)
             values.miscModifier += 1;
+        // Halflings throw and sling well.
+        const DRace* race = character->GetRace();
+        if (race != nullptr && race->GetRaceFamilyId() == handbook::kRaceFamilyHalfling && weapon != nullptr &&
+            (weapon->GetItemGuid() == kWeaponSling ||
+             (weapon->GetCanBeThrown() && offense != nullptr && offense->GetRangeType() == kRangeRanged)))
+            values.miscModifier += kHalflingThrowBonus;
         if (character->HasSpecialAttack(kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex))
             values.handOrder = 0;
     }

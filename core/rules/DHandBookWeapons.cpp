@@ -248,10 +248,24 @@ void DHandBook::SetupUnarmedAttack(DCharacter* character)
     if (weapon == nullptr || !weapon->HasInfoFlag(DItemInfo::kInfoFlagChanged))
         return;
     if (CharacterMonkLevel(character, kVariableMonkDamage) != 0) {
+        const bool newMonk = !weapon->HasWeaponFlag(DWeaponInfo::kFlagMonkDamageSet);
         DWeaponDamageValues values = weapon->GetDamageValues();
         SetDamageValuesForUnarmedMonk(character, values);
         weapon->SetDamageValues(values);
         weapon->AddWeaponFlag(DWeaponInfo::kFlagMonkDamageSet);
+        // A new monk fights with his fists: his unarmed strike is his first attack group's
+        // unless that group holds something already.
+        if (newMonk) {
+            const DOffenseGroup* first = character->GetOffenseGroup(0);
+            if (!character->IsWeaponInAnyGroup(unarmed->GetItemId()) && (first == nullptr || first->GetOffenseItemCount() == 0)) {
+                unsigned flags = DOffenseItem::kFlagOneHand;
+                if (IsWeaponLight(character, weapon))
+                    flags |= DOffenseItem::kFlagLight;
+                character->AddOffenseToGroup(DOffenseItem::kOffenseWeapon, unarmed->GetItemId(), flags, 0);
+                if (unarmed->GetItemLocation() == kLocationCarried)
+                    EquipItem(character, unarmed, true);
+            }
+        }
     } else if (weapon->HasWeaponFlag(DWeaponInfo::kFlagMonkDamageSet)) {
         // No monk any more: a plain unarmed strike takes its place.
         character->RemoveWeaponFromAllGroups(unarmed->GetItemId());

@@ -26,6 +26,7 @@ import sys
 from fractions import Fraction
 
 import facts
+import gen_class_features
 import gen_classes
 import gen_domains
 import gen_feats
@@ -56,6 +57,11 @@ MANEUVERS = {'perfect': 2, 'good': 3, 'average': 4, 'poor': 5, 'clumsy': 6}
 # Armour-class parts a race carries, by [lookup Magic Bonus Type] id.
 AC_BONUSES = {'natural': 12, 'deflection': 7, 'insight': 9, 'dodge': 2, 'profane': 13, 'sacred': 16}
 CLIMATES = {'any': 0, 'cold': 1, 'temperate': 2, 'warm': 3}
+
+# The blocks' words for favoured enemies and the kinds a ranger picks.
+ENEMY_WORDS = {'elves': 'Humanoid (Elf)', 'humans': 'Humanoid (Human)', 'dwarves': 'Humanoid (Dwarf)',
+               'gnomes': 'Humanoid (Gnome)', 'halflings': 'Humanoid (Halfling)', 'orcs': 'Humanoid (Orc)',
+               'goblinoids': 'Humanoid (Goblinoid)', 'giants': 'Giant', 'dragons': 'Dragon', 'undead': 'Undead'}
 
 # Base creatures of the rows with class levels, where their name differs from the row's first part.
 BASE_CREATURES = {
@@ -895,7 +901,7 @@ def main(argv=None):
     rows = same_as(facts.read_csv('monsters.csv', argv))
     creature_types = {r['creature_type']: r for r in facts.read_csv('creature_types.csv', argv)}
     class_names = {r['name'] for r in facts.read_csv('classes.csv', argv)}
-    playable = {r['name'] for r in facts.read_csv('races.csv', argv)}
+    playable = {r['name']: r for r in facts.read_csv('races.csv', argv)}
     npc_classes = {r['name']: r['kind'] == 'npc' for r in facts.read_csv('classes.csv', argv)}
     feat_ids = gen_feats.feat_guids(argv)
     skill_facts = SkillFacts(argv)
@@ -1015,13 +1021,30 @@ def main(argv=None):
                     and kind != 'Swarm':
                 strength.add(attack['kind'])
         feat_list = feats(row, feat_ids, features, target_of)
-        base_name = name if racial_dice is not None else None
+        # A race a character can be played of (the psionic races) is what races.csv and
+        # racial_traits.csv make it, not its bestiary member: a member of one racial die given
+        # way to a class level chose his feat as that level's, so the race gives its bonus feats
+        # alone.
+        race_row = playable.get(name)
+        if race_row is not None and racial_dice is not None:
+            feat_list = [f for f in feat_list if isinstance(f, list) and len(f) > 4 and f[4] == 1]
+        base_name = name if racial_dice is not None or race_row is not None else None
         bonuses = racial_trait_bonuses(base_name, traits, skill_ids) if base_name in traits else \
             skill_facts.racial_bonuses(row, CLASSED.match(row['name']) if racial_dice is not None else None)
         skill_list = skills(row, skill_ids, scores, row_notes, bonuses)
         weapon_profs, race_flags = proficiencies(row)
         climates = sorted({CLIMATES[w.lower()] for w in re.findall(r'\b(Any|Cold|Temperate|Warm)\b', row['environment'])})
         level_adjustment = re.match(r'\s*([+-]?\d+)', row['level_adjustment'])
+        level_adjustment = int(level_adjustment.group(1)) if level_adjustment else 0
+        race_scores = scores
+        if race_row is not None:
+            race_scores = [0 if n else 10 + int(race_row[k + '_adj'] or 0) for k, n in zip(ABILITY_KEYS, none)]
+            for trait in traits.get(name, []):
+                if trait['kind'] == 'level_adjustment':
+                    level_adjustment = int(trait['value'])
+                elif trait['kind'] == 'power_points':
+                    qualities.append({'kind': facts.fixed('kSpecialQualityBonusPowerPoints'),
+                                      'params': [int(trait['value']), 0, 0]})
         notes.extend('%s: %s' % (row['name'], n) for n in row_notes)
         return {
             'file': name,
@@ -1031,7 +1054,7 @@ def main(argv=None):
             'category': category,
             'hitDice': dice,
             'hitDie': die,
-            'abilities': scores,
+            'abilities': race_scores,
             'noAbilities': none,
             'goodSaves': good_saves(row, creature, dice, scores, none, feat_list_names(row)) if racial_dice is None
             else [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')],
@@ -1050,7 +1073,7 @@ def main(argv=None):
             'alignmentMod': mod,
             'alignment': align,
             'advance': advancement(row['advancement'], size_ids, size),
-            'levelAdjustment': int(level_adjustment.group(1)) if level_adjustment else 0,
+            'levelAdjustment': level_adjustment,
             'climates': climates,
             'sizeStats': size_stats(row, size),
             'features': features,
@@ -1113,6 +1136,23 @@ def main(argv=None):
                 fail('%s: domain %s is not for its alignment' % (row['name'], pick))
         return [gen_domains.domain_guid(pick) for pick in picks]
 
+    # The favoured enemies a ranger's block names ("Favored enemy elves (+4)"), as the Features
+    # page picks them: the kinds of [info Ranger Favored Enemy] with their bonuses.
+    enemy_ids = {name.lower(): id for id, name in db.execute('SELECT [Id], [Name] FROM [info Ranger Favored Enemy]')}
+    enemy_ids.update({name.lower(): id for id, name in gen_class_features.enemy_kinds(argv)})
+
+    def favored_enemies(row):
+        out = []
+        for quality in facts_items(row['special_qualities']):
+            found = re.fullmatch(r'Favored enemy (.+?) \(\+(\d+)\)', quality.strip(), re.I)
+            if not found:
+                continue
+            kind = ENEMY_WORDS.get(found.group(1).lower())
+            if kind is None or kind.lower() not in enemy_ids:
+                fail('%s: no favoured enemy kind for %r' % (row['name'], found.group(1)))
+            out.append({'kind': enemy_ids[kind.lower()], 'bonus': int(found.group(2))})
+        return out
+
     classed_rows = []
     for row in rows:
         match = CLASSED.match(row['name'])
@@ -1155,6 +1195,9 @@ def main(argv=None):
                      classes=[{'class': cls, 'level': level}])
         if match.group('cls') == 'Cleric':
             entry['domains'] = cleric_domains(row)
+        enemies = favored_enemies(row)
+        if enemies:
+            entry['favoredEnemies'] = enemies
         # An advanced base creature: the block's racial dice beside the class levels ("8d10+7d8").
         groups = DICE.findall(row['hit_dice'])
         if folder and race in [r['file'] for r in races] and len(groups) > 1:
