@@ -1,4 +1,5 @@
 #include "editor/character/CharDialog.h"
+#include "System/FCFileManager.h"
 
 #include "System/FCGuid.h"
 #include "System/FCReport.h"
@@ -686,7 +687,7 @@ void CharDialog::BuildRequirementString(const QUuid& classGuid, const QString& c
     text.remove(QStringLiteral("<FONT color=>"));
     text.remove(QStringLiteral("</FONT>"));
     const QString path = DebugLogPath();
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
+    if (path.isEmpty() || !FCFileManager::MakeUserFolder(QFileInfo(path).path()))
         return;
     QFile log(path);
     if (!log.open(QIODevice::Append | QIODevice::WriteOnly))

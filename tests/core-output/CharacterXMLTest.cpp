@@ -5,6 +5,7 @@
 
 #include "System/DOptions.h"
 #include "System/FCFileManager.h"
+#include "tests/common/SyncFaults.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
@@ -32,6 +33,7 @@
 #include "core/rules/DHandBook.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QDialog>
 #include <QImage>
 #include <QPixmap>
@@ -43,6 +45,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <csignal>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace character_xml_test {
 
@@ -508,6 +515,85 @@ TEST_F(CharacterXML, HTMLSheetsTransformAndAFailedTransformationKeepsTheOldPage)
     EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("Grusk")));
     grusk->Release();
     EXPECT_TRUE(CachedFiles().isEmpty());
+}
+
+// An HTML export, a print or a preview killed at any of its syncs leaves its intermediate files
+// (the whole sheet's XML among them) in the user's cache folder; the next start removes every one,
+// and the user's page is the old one or the new one whole. The folders made are the user's alone.
+TEST_F(CharacterXML, WhatAKilledExportPrintOrPreviewLeftIsClearedAtTheNextStart)
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    ASSERT_FALSE(cache.isEmpty());
+    // Made again by the outputs below, under the usual mask.
+    QDir(cache + QStringLiteral("/xml")).removeRecursively();
+    QDir(FCFileManager::SaveRecordFolder()).removeRecursively();
+    const mode_t mask = ::umask(022);
+    DCharacter* grusk = Grusk();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("sheet.html"));
+    ASSERT_TRUE(WriteFileText(page, "old page"));
+    const FCString sheet("Character Sheet.xsl");
+    // Nothing is shown: the dialogs are cancelled.
+    DOutput::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"HTML export", [&] { DOutput::ExportToHTML(grusk, FCString(page), sheet); }},
+        {"print", [&] { DOutput::Print(grusk, sheet, false); }},
+        {"preview", [&] { DOutput::Preview(grusk, sheet); }},
+    };
+    // Every file below the cache's output and record folders, hidden ones too.
+    const auto left = [&cache] {
+        QStringList files;
+        for (const QString& folder : {cache + QStringLiteral("/xml"), FCFileManager::SaveRecordFolder()}) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files.append(it.next());
+        }
+        return files;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int killedWithFiles = 0;
+        bool ranThrough = false;
+        for (int kill = 1; kill < 50 && !ranThrough; ++kill) {
+            SCOPED_TRACE(kill);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const SyncFault killed(0, kill, SyncFault::Kill);
+                c.run();
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ranThrough = WIFEXITED(status);
+            if (!ranThrough) {
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+                killedWithFiles += left().isEmpty() ? 0 : 1;
+            }
+            FCFileManager::ClearLeftoverSaves();
+            EXPECT_TRUE(left().isEmpty()) << left().join(QLatin1Char(' ')).toStdString();
+            const QString text = ReadFileText(page);
+            EXPECT_TRUE(text == QStringLiteral("old page") || text.contains(QStringLiteral("</html>")))
+                << text.left(80).toStdString();
+        }
+        EXPECT_TRUE(ranThrough);
+        EXPECT_GT(killedWithFiles, 0);
+    }
+    DOutput::SetDialogRunner(nullptr);
+    grusk->Release();
+    ::umask(mask);
+    for (const QString& folder :
+         {cache + QStringLiteral("/xml"), cache + QStringLiteral("/xml/Character"), FCFileManager::SaveRecordFolder()}) {
+        struct stat info;
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder.toStdString();
+    }
 }
 
 TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
