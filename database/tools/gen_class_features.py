@@ -102,6 +102,10 @@ CHARISMA_TO_SAVES = {'divine_grace': 'Divine Grace', 'dark_blessing': 'Dark Bles
 #   shown-only one of the same text, grows in a group of its own.
 TYPE_ARMOR_CLASS = 14
 ARMOR_CLASS_BONUS = {'Dwarven Defender': 'AC bonus +%d'}
+# - a natural armour bonus (type 26) by the number of the level's text, the shown feature of its
+#   growing group acting: the Dragon Disciple's "Natural armor increase +1" to "+4".
+TYPE_NATURAL_ARMOR = 26
+NATURAL_ARMOR_BONUS = {'Dragon Disciple': 'Natural armor increase +%d'}
 # - canny defense: the Intelligence bonus to the armour class while no armour or shield is worn
 #   (the feature the program knows by a constant), at most one point per class level: variable 61
 #   caps it, set to the class level at every level.
@@ -553,6 +557,12 @@ def main(argv=None):
                     if name == ARMOR_CLASS_BONUS[cls['name']]:
                         key = '%s:%s' % (cls['name'].lower(), name.lower())
                         rows.append([guid, level, acting(name, key, TYPE_ARMOR_CLASS), value, facts.NULL_GUID, '', -1, -1])
+                        continue
+                if NATURAL_ARMOR_BONUS.get(cls['name']) is not None:
+                    name, value, grows = template(special)
+                    if name == NATURAL_ARMOR_BONUS[cls['name']]:
+                        rows.append([guid, level, feature(name, grows, TYPE_NATURAL_ARMOR), value, facts.NULL_GUID, '',
+                                     -1, -1])
                         continue
                 if INTELLIGENCE_TO_AC.get(cls['name']) == special:
                     # One feature: the acting one shows as the class's own, which its data names.

@@ -36,6 +36,7 @@ FIXED_WEAPONS = {
     'Rapier': 'kWeaponRapier',
     'Chain, Spiked': 'kWeaponSpikedChain',
     'Whip': 'kWeaponWhip',
+    'Sling': 'kWeaponSling',
 }
 
 # Ids of the lookup tables in content/lookups.sql.

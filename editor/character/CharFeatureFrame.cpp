@@ -113,14 +113,14 @@ CharFeatureFrame::CharFeatureFrame(QWidget* parent, const char* name, Qt::Window
     connect(mToList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { ItemSelected(item); });
     mToList->setColumnCount(2);
-    mToList->setHeaderLabels({tr("Heading"), QString()});
+    mToList->setHeaderLabels({tr("Heading"), tr("Choice")});
+    mToList->headerItem()->setToolTip(1, tr("A mark: the feature has a choice to make; click its row to choose"));
     mToList->setAllColumnsShowFocus(true);
     mToList->setSortingEnabled(false);
-    // The text takes the width; the second column only holds the choice mark.
+    // The text takes the width; the second column, the choice mark, as wide as its heading.
     mToList->header()->setStretchLastSection(false);
     mToList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    mToList->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    mToList->header()->resizeSection(1, 28);
+    mToList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 }
 
 CharFeatureFrame::~CharFeatureFrame() { ClearList(); }

@@ -162,7 +162,7 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{63cd740a-1090-5c37-9ee6-afb44540598f}', 'Mobile Defense', 0, 0),
   ('{d6ac9750-dc7c-5655-866c-19b12b9146be}', 'Monk AC bonus +%d', 200, 30),
   ('{1863cc5f-61c9-5b62-b0c6-1a97ac958053}', 'Multiple Throw', 0, 0),
-  ('{a392485e-fa5b-5405-b1d5-6e1160f47610}', 'Natural armor increase +%d', 119, 0),
+  ('{a392485e-fa5b-5405-b1d5-6e1160f47610}', 'Natural armor increase +%d', 119, 26),
   ('{345872ee-8de4-5750-abb2-843604c1e7bd}', 'Naturalization', 0, 0),
   ('{d675c625-17c6-5179-8234-997613d653e1}', 'Nature Sense', 0, 0),
   ('{3336a5fb-3f24-5d6c-8037-296793a4e3d8}', 'Nimbus', 0, 0),

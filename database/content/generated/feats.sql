@@ -2,7 +2,7 @@
 -- Every feat of the facts; the feats the program knows by a constant keep their GUIDs. Description
 -- says what a feat needs, Benefit what its numbers give (empty where the facts give none).
 INSERT INTO [info Feat] ([Guid], [Name], [Type], [StackType], [Target], [Description], [Benefit]) VALUES
-  ('{270c8f3b-7b8f-5f9c-8af5-0f76f1d700ae}', 'Ability Focus', 0, 0, 0, 'A general feat. Needs a special attack. It may be taken again.', '+2 to the save DC of chosen special attack.'),
+  ('{270c8f3b-7b8f-5f9c-8af5-0f76f1d700ae}', 'Ability Focus', 0, 1, 0, 'A general feat. Needs a special attack. It may be taken again.', '+2 to the save DC of chosen special attack.'),
   ('{285e8247-8590-5d2e-9ae9-9eb7a289cf38}', 'Acrobatic', 0, 0, 0, 'A general feat. Needs nothing beyond itself.', '+2 on Jump checks; +2 on Tumble checks.'),
   ('{82914d1f-9b50-54e0-a19b-dfb219a690cf}', 'Additional Loremaster Secret (Epic Loremaster)', 0, 1, 0, 'A general feat. Needs Loremaster 24. It may be taken again; its effects add up. Epic bonus feat of Loremaster.', ''),
   ('{208932ac-0613-4a7a-b382-c15a7690a814}', 'Additional Magic Item Space', 3, 2, 12, 'An epic feat. Needs character level 21. It may be taken again.', ''),
@@ -296,7 +296,7 @@ INSERT INTO [info Feat] ([Guid], [Name], [Type], [StackType], [Target], [Descrip
   ('{058abdd6-2638-5b59-b687-44bc54213b69}', 'Opportunity Power', 5, 0, 0, 'A metapsionic feat. Needs psionic.', ''),
   ('{3220838f-c38e-5734-a818-74ad074c01d5}', 'Overchannel', 4, 0, 0, 'A psionic feat. Needs psionic.', ''),
   ('{e0f671f7-131f-451b-aea1-5edacc3e1ae4}', 'Overwhelming Critical', 3, 2, 1, 'An epic feat. Needs Str 23; Cleave; Great Cleave; Improved Critical; Power Attack; Weapon Focus; character level 21. It is taken for one weapon. It may be taken again, each time for another weapon. Epic bonus feat of Barbarian, Blackguard, Dwarven Defender, Eldritch Knight, Fighter and Paladin.', '+1d6 damage with the chosen weapon (on critical, x2; 2d6 x3; 3d6 x4).'),
-  ('{12850e2d-20bb-5888-8c94-97a6d7b5075e}', 'Penetrate Damage Reduction', 3, 0, 0, 'An epic feat. Needs character level 21. It may be taken again. Epic bonus feat of Eldritch Knight and Fighter.', ''),
+  ('{12850e2d-20bb-5888-8c94-97a6d7b5075e}', 'Penetrate Damage Reduction', 3, 1, 0, 'An epic feat. Needs character level 21. It may be taken again. Epic bonus feat of Eldritch Knight and Fighter.', ''),
   ('{63559710-436b-56d7-81ff-0656e902243b}', 'Perfect Health', 3, 0, 0, 'An epic feat. Needs Con 25; Great Fortitude; character level 21. Epic bonus feat of Blackguard, Druid, Dwarven Defender, Horizon Walker, Paladin and Ranger.', ''),
   ('{5c664890-62f8-4f47-84b6-a1110a7c4b28}', 'Perfect Multiweapon Fighting', 3, 0, 0, 'An epic feat. Needs Dex 25; Greater Multiweapon Fighting; Multiweapon Fighting; 3 or more hands; character level 21.', ''),
   ('{ca978e30-a2a1-43c2-82ec-a99101d43d41}', 'Perfect Two-Weapon Fighting', 3, 0, 0, 'An epic feat. Needs Dex 25; Greater Two-Weapon Fighting; Improved Two-Weapon Fighting; Two-Weapon Fighting; character level 21. Epic bonus feat of Duelist, Eldritch Knight, Fighter and Ranger.', ''),
@@ -379,7 +379,7 @@ INSERT INTO [info Feat] ([Guid], [Name], [Type], [StackType], [Target], [Descrip
   ('{b0d6d3ae-c69f-5ba1-9030-722aed6f44bb}', 'Spellcasting Harrier', 3, 0, 0, 'An epic feat. Needs Combat Reflexes; character level 21. Epic bonus feat of Dwarven Defender, Eldritch Knight, Fighter, Rogue and Shadowdancer.', '+4 on attack of opportunity attack rolls (vs. caster casting defensively).'),
   ('{38da3d6a-8131-51df-b98d-7887085d8519}', 'Spirited Charge', 0, 0, 0, 'A general feat. The fighter may take it as a bonus feat. Needs Mounted Combat; Ride-By Attack; Ride 1 ranks.', ''),
   ('{6ea60843-802c-544c-8e09-067c39ee3030}', 'Split Psionic Ray', 5, 0, 0, 'A metapsionic feat. Needs any metapsionic feat; psionic.', ''),
-  ('{7032fb0e-70df-5905-88d9-2c941c8edb00}', 'Spontaneous Domain Access', 3, 0, 0, 'An epic feat. Needs Wis 25; Spellcraft 30 ranks; casting 9th-level divine spells; character level 21. It is taken for one domain. It may be taken again, each time for another domain. Epic bonus feat of Cleric and Mystic Theurge.', ''),
+  ('{7032fb0e-70df-5905-88d9-2c941c8edb00}', 'Spontaneous Domain Access', 3, 1, 0, 'An epic feat. Needs Wis 25; Spellcraft 30 ranks; casting 9th-level divine spells; character level 21. It is taken for one domain. It may be taken again, each time for another domain. Epic bonus feat of Cleric and Mystic Theurge.', ''),
   ('{ec6af77c-8658-5817-9a20-f8b38ae6f82d}', 'Spontaneous Spell', 3, 2, 7, 'An epic feat. Needs Spellcraft 25 ranks; casting 9th-level arcane or divine spells; character level 21. It is taken for one spell. It may be taken again, each time for another spell. Epic bonus feat of Assassin, Blackguard, Cerebremancer, Cleric, Druid, Eldritch Knight, Loremaster, Mystic Theurge, Paladin, Ranger and Wizard.', ''),
   ('{d8b525e5-175f-5156-85ed-6866b7397733}', 'Spring Attack', 0, 0, 0, 'A general feat. The fighter may take it as a bonus feat. Needs Dex 13; Dodge; Mobility; base attack bonus +4.', ''),
   ('{4726614c-11c7-54d1-bbcc-f42150c2f909}', 'Stand Still', 0, 0, 0, 'A general feat. Needs Str 13.', ''),
