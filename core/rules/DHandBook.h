@@ -233,7 +233,8 @@ public:
     // and has a range beyond the caster alone; its level the callers bound.
     static bool CanSpellBeBrewed(const QUuid& spell);
     // The class whose potion of the spell is the cheapest: its lowest caster level for its level
-    // of the spell, at most maxLevel. False when no class has the spell at such a level.
+    // of the spell, at most maxLevel. Of equal prices the class given stays, else a player's
+    // base class is taken. False when no class has the spell at such a level.
     static bool GetCheapestPotionCaster(const QUuid& spell, int maxLevel, QUuid& classGuid, int& spellLevel, int& casterLevel);
     static bool CanMagicItemTypeBeIntelligent(DMagicType type);
     // The item kind of a magic kind; 13 for kinds without one.

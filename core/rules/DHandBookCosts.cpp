@@ -5,7 +5,6 @@
 #include "core/odbc/Connection.h"
 #include "core/odbc/PreparedStatement.h"
 #include "core/odbc/ResultSet.h"
-#include "core/records/Class.h"
 #include "core/records/DClassInfo.h"
 #include "core/records/DCoinData.h"
 #include "core/records/DCurrency.h"
@@ -30,6 +29,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -450,46 +450,59 @@ bool DHandBook::GetCheapestPotionCaster(const QUuid& spell, int maxLevel, QUuid&
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr || spell.isNull())
         return false;
-    std::vector<std::pair<QUuid, int>> levels;
+    struct Maker
+    {
+        QUuid owner;
+        int level = 0;
+        QString name;
+        bool playerClass = false;
+    };
+    std::vector<Maker> makers;
     try {
-        // The classes' own levels of the spell; a domain's are no class's.
+        // The classes' own levels of the spell (a domain's are no class's), with the class's
+        // name and whether it is a player's base class.
+        const QString levels = DDatabase::GetTableName(kTableInfoSpellLevel);
+        const QString classes = DDatabase::GetTableName(kTableInfoClass);
         std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-            QStringLiteral("SELECT ClassId, [Level] FROM %1 WHERE (Id=?) AND ([Level]>=0) AND ([Level]<=?)%2")
-                .arg(DDatabase::GetTableName(kTableInfoSpellLevel),
-                     QString(DDatabase::MakeSourceFilter(kTableInfoSpellLevel, false, FCString())))));
+            QStringLiteral("SELECT l.ClassId, l.[Level], c.[Name], c.ClassType FROM %1 l INNER JOIN %2 c ON c.Guid = l.ClassId "
+                           "WHERE (l.Id=?) AND (l.[Level]>=0) AND (l.[Level]<=?)")
+                .arg(levels, classes)));
         statement->setGUID(1, spell);
         statement->setInt(2, maxLevel);
         odbc::ResultSet* rows = statement->executeQuery();
         while (rows->next())
             if (const QUuid owner = rows->getGUID(1); !owner.isNull())
-                levels.emplace_back(owner, rows->getInt(2));
+                makers.push_back({owner, rows->getInt(2), rows->getString(3), rows->getInt(4) == kClassTypePlayer});
     } catch (const std::exception& error) {
         DDatabase::ReportQueryFailed(error);
         return false;
     }
+    // Equal prices go to the class given (no needless change), then to a player's base class,
+    // then to the first by name, as the caster box lists them.
+    const QUuid current = classGuid;
+    const auto rank = [&current](const Maker& maker) {
+        return std::make_tuple(maker.owner == current ? 0 : 1, maker.playerClass ? 0 : 1, maker.name.toLower());
+    };
+    const Maker* best = nullptr;
     qint64 cheapest = -1;
-    for (const auto& [owner, level] : levels) {
-        const int lowest = GetMinCasterLevel(owner, level);
+    for (const Maker& maker : makers) {
+        const int lowest = GetMinCasterLevel(maker.owner, maker.level);
         if (lowest <= 0)
             continue;
         DCoinData price;
-        ComputeMagicSpellItemCost(kItemPotion, level, lowest, &price);
+        ComputeMagicSpellItemCost(kItemPotion, maker.level, lowest, &price);
         const qint64 copper = price.GetCopperCost();
-        // Equal prices go to the class first by name, as the caster box lists them.
-        const auto name = [](const QUuid& guid) {
-            const DClassInfo* info = Class::getInfo(guid);
-            return info != nullptr ? QString(info->GetClassFullName()) : QString();
-        };
-        const bool better = cheapest < 0 || copper < cheapest ||
-                            (copper == cheapest && name(owner).compare(name(classGuid), Qt::CaseInsensitive) < 0);
-        if (better) {
+        if (best == nullptr || copper < cheapest || (copper == cheapest && rank(maker) < rank(*best))) {
+            best = &maker;
             cheapest = copper;
-            classGuid = owner;
-            spellLevel = level;
+            spellLevel = maker.level;
             casterLevel = lowest;
         }
     }
-    return cheapest >= 0;
+    if (best == nullptr)
+        return false;
+    classGuid = best->owner;
+    return true;
 }
 
 bool DHandBook::CanMagicItemTypeBeIntelligent(DMagicType type)

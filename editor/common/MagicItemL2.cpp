@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -419,7 +420,7 @@ bool MagicItemL2::TakeCheapestCaster(const QUuid& spellGuid)
     DSpellBase* spell = SpellPart();
     if (spell == nullptr || spellGuid.isNull())
         return false;
-    QUuid caster;
+    QUuid caster = spell->GetCasterClassGuid();
     int level = -1;
     int casterLevel = -1;
     if (!DHandBook::GetCheapestPotionCaster(spellGuid, ReadHighestSpellLevel(kPotionLevelsRow, kPotionLevelsDefault), caster,
@@ -474,7 +475,10 @@ void MagicItemL2::SelectRow(const QUuid& guid)
         row->setSelected(true);
     }
     mFromList->scrollToItem(row);
+    // A row the page chooses keeps the caster shown; the user's click seeks the cheapest.
+    const bool taking = std::exchange(mTakingCheapest, true);
     ItemSelected(row);
+    mTakingCheapest = taking;
 }
 
 // ---- Levels ----
@@ -626,8 +630,8 @@ void MagicItemL2::ItemSelected(QTreeWidgetItem* item)
             potion->SetSpellLevel(kNonStandard);
         } else {
             potion->SetTargetSpell(guid);
-            // A potion is made by the class that makes it cheapest, unless the user chose one;
-            // the refilled list takes the spell again (and prices it).
+            // A spell the user picks is made by the class that makes it cheapest, unless he chose
+            // the class; the refilled list takes the spell again (and prices it).
             if (!mCasterChosen && !mTakingCheapest) {
                 mTakingCheapest = true;
                 const bool moved = TakeCheapestCaster(guid);

@@ -79,6 +79,8 @@ private:
     // The user chose the caster of a potion (or opened one made before): no cheaper one is
     // taken in its place.
     bool mCasterChosen = false;
+    // True while the page chooses a row itself or moves to the cheapest caster: only the user's
+    // pick seeks the cheapest.
     bool mTakingCheapest = false;
     int mStyle = 15;
 };

@@ -289,9 +289,11 @@ TEST_F(MagicItemPagesTest, APotionIsPricedByTheClassThatMakesItCheapest)
                 return magic.Cell(row, QStringLiteral("price_gp")) + QStringLiteral(" gp");
         return QString();
     };
-    Open(kMagicPotion);
-    mDialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mDialog.get()));
+    const auto openShown = [this] {
+        Open(kMagicPotion);
+        mDialog->show();
+        return QTest::qWaitForWindowExposed(mDialog.get());
+    };
     const struct
     {
         const char* level;
@@ -306,8 +308,9 @@ TEST_F(MagicItemPagesTest, APotionIsPricedByTheClassThatMakesItCheapest)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spell);
+        // A new potion shows the adept's spells (the box's first class).
+        ASSERT_TRUE(openShown());
         ASSERT_TRUE(ClickComboEntry(L2()->mCombo1, QLatin1String(c.level)));
-        // A new level lists the spells of the box's first class, the adept's.
         EXPECT_EQ(L2()->mCombo2->currentText(), QStringLiteral("Adept"));
         QTreeWidgetItem* row = Row(L2()->mFromList, QLatin1String(c.spell));
         ASSERT_NE(row, nullptr);
@@ -319,6 +322,7 @@ TEST_F(MagicItemPagesTest, APotionIsPricedByTheClassThatMakesItCheapest)
     }
     // A class the user chooses makes the potion at its own price: the adept's 2nd-level spells
     // come at his 4th level (class_levels.csv), so cure moderate wounds costs 2 x 4 x 50 gp.
+    ASSERT_TRUE(openShown());
     ASSERT_TRUE(ClickComboEntry(L2()->mCombo1, QStringLiteral("Level 2")));
     ASSERT_TRUE(ClickComboEntry(L2()->mCombo2, QStringLiteral("Adept")));
     ASSERT_TRUE(ClickRow(L2()->mFromList, Row(L2()->mFromList, QStringLiteral("Cure Moderate Wounds"))));
