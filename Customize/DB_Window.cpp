@@ -3,6 +3,10 @@
 #include "Customize/DB_WindowFrame.h"
 #include "System/Style.h"
 
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+
 DB_Window* DB_Window::mInstance = nullptr;
 
 DB_Window::DB_Window(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
@@ -17,6 +21,12 @@ DB_Window::DB_Window(QWidget* parent, const char* name, bool modal, Qt::WindowFl
     setHasChanged(false);
     centerInParent();
     mInstance = this;
+    // Escape closes the window as its Close button does; an open list or menu takes the key
+    // first.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("mEscapeShortcut"));
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, mFrame->mCloseButton, &QPushButton::click);
 }
 
 DB_Window::~DB_Window()

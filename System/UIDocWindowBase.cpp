@@ -132,8 +132,21 @@ FCResult UIDocWindowBase::closeWindow()
     if (!mHasChanged)
         return FCResultSuccess;
 
-    const QString text = mFileName.isEmpty() ? QStringLiteral("Save Changes?")
-                                             : QStringLiteral("Save Changes to %1?").arg(mFileName);
+    // The document by its name; a shipped one cannot be written over, so the user is told
+    // where Save puts his version.
+    QString text;
+    const QString name = QFileInfo(mFileName).completeBaseName();
+    if (mFileName.isEmpty())
+        text = QStringLiteral("Save Changes?");
+    else if (mHasNeverBeenSaved)
+        text = QStringLiteral("Save Changes to %1?").arg(mFileName);
+    else if (DOptions::IsInstallationPath(mFileName))
+        text = QStringLiteral("Save Changes to \"%1\"?\n\n\"%1\" is a shipped document, which the program only reads: "
+                              "Save keeps your version in your own folder (%2).")
+                   .arg(name, QDir::toNativeSeparators(DOptions::GetUserDataPath() + QLatin1Char('/') + getDefaultDirectory()));
+    else
+        text = QStringLiteral("Save Changes to \"%1\"?\n\n%2").arg(name, QDir::toNativeSeparators(mFileName));
+
     const auto answer = FCReport::Ask(mDocFrame, QMessageBox::Warning, QStringLiteral("Save"), text,
                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::No)

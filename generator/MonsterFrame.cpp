@@ -240,6 +240,8 @@ bool MonsterFrame::AdvanceMonster(CharWindow* window)
         // Template effects and the rules derive everything of the monster anew.
         monster->AddChangeFlag(DCharacter::kChangeEverything);
         DHandBook::AdvanceCharacterWithHD(monster, raceClass->GetLevel(), float(mAdvance->value()), false);
+        // The feats and skill ranks of the added dice, taken as the generator takes a character's.
+        DHandBook::TakeOpenFeatsAndSkills(monster);
         monster->HandleHasChanged();
     }
     return true;

@@ -98,8 +98,12 @@ void WriteSpecialAttack(DCharacter* character, DSpecialAttack* attack, bool ofRa
     else if (attack->GetParam(0) >= 0)
         modifier = character->GetTemplateModifier(18, attack->GetAttackId());
     startXMLElement(stream, "special-attack");
-    writeXMLElement(stream, "name", attack->GetDescription(modifier));
-    if (auto* spells = dynamic_cast<DSpecialAttackSpells*>(attack)) {
+    auto* spells = dynamic_cast<DSpecialAttackSpells*>(attack);
+    // Spell-like abilities are named with their spells and uses, as a stat block lists them.
+    writeXMLElement(stream, "name",
+                    spells != nullptr && spells->GetSpellArray().GetSize() > 0 ? spells->GetUsesDescription(modifier)
+                                                                               : attack->GetDescription(modifier));
+    if (spells != nullptr) {
         FCPointerArray<DSpell>& list = spells->GetSpellArray();
         for (int s = 0; s < list.GetSize(); ++s) {
             const DSpell* spell = list.GetAt(s);
@@ -135,7 +139,8 @@ void WriteSpecialAttacks(DCharacter* character, QTextStream& stream)
     if (DRace* race = character->GetRace()) {
         FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
         for (int i = 0; i < attacks.GetSize(); ++i)
-            write(attacks.GetAt(i), true);
+            if (attacks.GetAt(i) != nullptr && attacks.GetAt(i)->IsHeldBy(character))
+                write(attacks.GetAt(i), true);
     }
     for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
         const FCRef<DSpecialAttack> made(character->MakeSpecialAttackFromTemplateEffect(i));
@@ -155,8 +160,7 @@ void WriteSpecialQualities(DCharacter* character, QTextStream& stream)
             startXMLElement(stream, "special-qualities");
             started = true;
         }
-        const int modifier = quality->GetParam(0) >= 0 ? character->GetTemplateModifier(19, quality->GetQualityId()) : 0;
-        writeXMLElement(stream, "special-quality", quality->GetDescription(modifier));
+        writeXMLElement(stream, "special-quality", quality->GetCharacterDescription(character));
     };
     if (DRace* race = character->GetRace()) {
         FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
@@ -268,6 +272,8 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
             continue;
         if (info != nullptr && feature->GetClassGuid() != info->GetClassGuid())
             continue;
+        if (!feature->IsShownFor(character))
+            continue;
         const bool ability = IsAbilityFeature(type);
         qint64 value = feature->GetFeatureData();
         if (!ability && value < 1)
@@ -333,10 +339,13 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
             }
         }
         const int shown = DSaturate(value);
-        if (ability)
+        // Not twice where the feature's text names its number ("Natural armor increase +2").
+        if (ability && !text.endsWith(QLatin1Char(' ') + QString(FCString::numberWithSign(shown))))
             text += QStringLiteral(" (") + FCString::numberWithSign(shown) + QLatin1Char(')');
         else if (merged && shown > 1)
             text += QStringLiteral(" (%1)").arg(shown);
+        if (type == DFeatureInfo::kFeatureBonusFeats)
+            text += DChosenFeature::BonusFeatsChosen(character, feature->GetClassGuid());
         writeXMLElement(stream, "feature", text);
     }
 }

@@ -384,6 +384,71 @@ QSet<QUuid> Feat::getBonusFeatsOfClass(const QUuid& classGuid)
     return feats;
 }
 
+QHash<QUuid, Feat::BonusOffer> Feat::getBonusFeatOffers(const QUuid& classGuid)
+{
+    QHash<QUuid, BonusOffer> offers;
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return offers;
+    try {
+        odbc::KeptStatement statement(
+            connection,
+            QStringLiteral("SELECT * FROM %1 WHERE (ClassId=?)").arg(FeatRequirementsTable(kTableInfoClassBonusFeats)));
+        statement->setGUID(1, classGuid);
+        odbc::ResultSet* rows = statement->executeQuery();
+        const int level = DRecordRow::FindOptional(rows, QStringLiteral("Level"));
+        const int free = DRecordRow::FindOptional(rows, QStringLiteral("NoPrerequisites"));
+        while (rows->next()) {
+            BonusOffer offer;
+            offer.level = level >= 0 ? DRecordRow::Int(rows, level) : 0;
+            offer.noPrerequisites = free >= 0 && DRecordRow::Int(rows, free) != 0;
+            offers.insert(rows->getGUID(QStringLiteral("FeatId")), offer);
+        }
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+    return offers;
+}
+
+bool Feat::isAllowedByOffer(DCharRaceBase* who, bool isCharacter, DFeatInfo* info, const QUuid& target, const QUuid& subTarget,
+                            const BonusOffer& offer, QStringList* lines)
+{
+    if (!offer.noPrerequisites)
+        return isAllowed(who, isCharacter, info, target, subTarget, lines);
+    if (info == nullptr)
+        return false;
+    const int stack = info->GetFeatStackType();
+    return stack == 1 || (stack == 2 && target.isNull()) || !who->HasFeat(info->GetFeatGuid(), target, subTarget, QUuid());
+}
+
+bool Feat::isBonusFeatOpen(DCharacter* character, const QUuid& classGuid, DFeatInfo* info, const QUuid& target,
+                           const QUuid& subTarget, const QHash<QUuid, BonusOffer>& offers)
+{
+    if (character == nullptr || info == nullptr)
+        return false;
+    const auto offer = offers.constFind(info->GetFeatGuid());
+    const DCharacterClass* own = character->GetClassPointer(classGuid);
+    if (offer == offers.constEnd() || own == nullptr)
+        return false;
+    if (offer->level > 0) {
+        if (int(own->GetLevel()) < offer->level)
+            return false;
+        // One pick of the level's feats.
+        FCPointerSet<DChosenFeat>& feats = character->GetFeatSet();
+        FCPointerSet<DChosenFeat>::Cursor cursor;
+        feats.InitializeIterator(cursor);
+        DChosenFeat* feat = nullptr;
+        while (feats.NextObject(feat, cursor)) {
+            if (feat == nullptr || feat->GetClassGuid() != classGuid || !feat->HasFeatFlag(DChosenFeat::kFlagClassBonus))
+                continue;
+            const auto taken = offers.constFind(feat->GetFeatGuid());
+            if (taken != offers.constEnd() && taken->level == offer->level)
+                return false;
+        }
+    }
+    return isAllowedByOffer(character, true, info, target, subTarget, *offer, nullptr);
+}
+
 Feat::RequirementRow Feat::readRow(odbc::ResultSet* row, const RequirementColumns& columns)
 {
     RequirementRow read;

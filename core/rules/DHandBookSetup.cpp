@@ -1069,6 +1069,54 @@ void DHandBook::InitialRaceSetup(DRace* race)
         race->SetBaseSkillPoints(DSaturate((qint64(values.secondOperand) - values.firstOperand) / 2 + values.firstOperand));
 }
 
+namespace {
+
+// One row of the size scale: face and reach under the earlier rules, space and reach under the
+// revised ones. False without a row.
+bool SizeScale(int size, int direction, DHandBook::SpaceAndReach& out)
+{
+    const bool revised = DDatabase::gameStyle == 1;
+    return handbook::FirstRow(
+        QStringLiteral("SELECT * FROM %1 WHERE (ID=?) AND (SUBID=?)").arg(handbook::TableName(kTableInfoSizeScale)),
+        [&](odbc::PreparedStatement& statement) {
+            statement.setInt(1, size);
+            statement.setInt(2, direction);
+        },
+        [&](odbc::ResultSet* row) {
+            if (revised) {
+                out.width = out.length = float(row->getDouble(QStringLiteral("RevisedSpace")));
+                out.reach = row->getInt(QStringLiteral("RevisedReach"));
+            } else {
+                out.width = float(row->getDouble(QStringLiteral("FaceWidth")));
+                out.length = float(row->getDouble(QStringLiteral("FaceLength")));
+                out.reach = row->getInt(QStringLiteral("NatReach"));
+            }
+        });
+}
+
+} // namespace
+
+bool DHandBook::GetSpaceAndReach(DCharacter* character, SpaceAndReach& out)
+{
+    out = SpaceAndReach();
+    DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    if (race == nullptr)
+        return false;
+    const int size = handbook::CharacterSizeId(character);
+    SpaceAndReach tall;
+    SizeScale(size, 0, tall);
+    out.tallReach = tall.reach;
+    if (size == race->GetSizeId() || !SizeScale(size, race->GetSizeDirectionId(), out)) {
+        out.width = race->GetRaceSizeStat(kRaceFaceWidth);
+        out.length = race->GetRaceSizeStat(kRaceFaceLength);
+        out.reach = DTruncate(race->GetRaceSizeStat(kRaceReach));
+        // A race whose own reach is longer than a tall creature's (a whip-armed creature's) keeps
+        // its lead.
+        out.tallReach = std::max(out.tallReach, out.reach);
+    }
+    return true;
+}
+
 void DHandBook::ComputeAndSetFaceReach(DRace* race)
 {
     if (race == nullptr)

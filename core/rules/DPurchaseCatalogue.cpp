@@ -13,6 +13,7 @@
 #include "core/records/DItemCollection.h"
 #include "core/records/DRecordRow.h"
 #include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 #include <algorithm>
 
@@ -321,6 +322,19 @@ void DPurchaseCatalogue::SellAll(bool free)
     DHandBook::RemoveAllItems(mCharacter, free);
     if (mCharacter->HasInfoFlag(DCharacter::kInfoMonster))
         mCharacter->GetCurrency().ClearAll();
+}
+
+DCurrency DPurchaseCatalogue::SaleValue() const
+{
+    DCurrency value;
+    if (mCharacter == nullptr)
+        return value;
+    for (const FCRef<DChosenItem>& item : handbook::HeldItems(mCharacter)) {
+        DCurrency price;
+        item->GetMarketCost(price);
+        value += price;
+    }
+    return value;
 }
 
 bool DPurchaseCatalogue::IsThrownCopy(const DChosenItem* item) { return item != nullptr && item->HasItemFlag(kThrownCopy); }

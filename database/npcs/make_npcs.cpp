@@ -362,8 +362,9 @@ void Equip(DCharacter* character, DItem* bought)
         return;
     // What he wears and holds he carries: it counts toward his load.
     DHandBook::ToggleItemCarryingStatus(character, item, true);
-    // A weapon goes into the first attack group, as the Equip page puts it in hand: in one hand
-    // where it can be, else in two; a bow or crossbow always in two, a double weapon as one.
+    // A weapon goes into the first empty attack group (a monk's first holds his unarmed strike),
+    // as the Equip page puts it in hand: in one hand where it can be, else in two; a bow or
+    // crossbow always in two, a double weapon as one.
     if (auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo())) {
         const unsigned uses = DHandBook::GetCharacterWeaponUses(character, weapon, false);
         const bool launcher = weapon->GetRangeType() != kRangeMelee && !weapon->GetCanBeThrown();
@@ -373,7 +374,10 @@ void Equip(DCharacter* character, DItem* bought)
                                                           : kOffenseDouble;
         if (DHandBook::IsWeaponLight(character, weapon))
             hands |= kOffenseLight;
-        character->AddOffenseToGroup(DOffenseItem::kOffenseWeapon, item->GetItemId(), hands, 0);
+        int group = 0;
+        while (character->GetOffenseGroup(group) != nullptr && character->GetOffenseGroup(group)->GetOffenseItemCount() > 0)
+            ++group;
+        character->AddOffenseToGroup(DOffenseItem::kOffenseWeapon, item->GetItemId(), hands, group);
     } else if (item->GetBaseItemType() == kItemPotion) {
         // A potion is carried, not worn.
         return;
@@ -614,10 +618,11 @@ void BuySkills(DCharacter* character, const Picks& picks)
     }
 }
 
-bool TakeFeat(DCharacter* character, const Picks& picks, const QUuid& feat, bool classBonus)
+// A feat taken by the picks; a bonus feat the class offers without prerequisites needs none.
+bool TakeFeat(DCharacter* character, const Picks& picks, const QUuid& feat, bool classBonus, bool requirements)
 {
     DFeatInfo* info = Feat::getInfo(feat);
-    if (info == nullptr || !Feat::areRequirementsMet(character, true, feat, nullptr))
+    if (info == nullptr || (requirements && !Feat::areRequirementsMet(character, true, feat, nullptr)))
         return false;
     // The weapon feats aim at the class's weapon, marked as a weapon rather than a natural
     // attack; other targeted feats are not picked.
@@ -639,15 +644,20 @@ bool TakeFeat(DCharacter* character, const Picks& picks, const QUuid& feat, bool
     return true;
 }
 
+// The picks in order: as a bonus feat of the class while one is free and the class offers the
+// feat now (the monk's at their levels), else as a feat of the levels.
 void TakeFeats(DCharacter* character, const Picks& picks)
 {
     DCharacterClass* characterClass = character->GetClassPointer(picks.classGuid);
+    const QHash<QUuid, Feat::BonusOffer> offers = Feat::getBonusFeatOffers(picks.classGuid);
     for (const QUuid& feat : picks.feats) {
+        const auto offer = offers.constFind(feat);
         if (characterClass != nullptr && characterClass->GetBonusFeatPoints() > characterClass->GetSpentBonusFeatPoints() &&
-            DHandBook::IsFeatBonusForClass(feat, picks.classGuid) && TakeFeat(character, picks, feat, true))
+            Feat::isBonusFeatOpen(character, picks.classGuid, Feat::getInfo(feat), QUuid(), QUuid(), offers) &&
+            TakeFeat(character, picks, feat, true, offer == offers.constEnd() || !offer->noPrerequisites))
             continue;
         if (character->GetCharacterStat(kStatFeatPoints) > character->GetCharacterStat(kStatFeatsTaken))
-            TakeFeat(character, picks, feat, false);
+            TakeFeat(character, picks, feat, false, true);
     }
 }
 

@@ -138,13 +138,14 @@ def feat_type(cell):
 
 
 def stack_type(feat):
-    """A feat taken again for another target stacks per target (2); one that adds up without a
-    target stacks as such (1)."""
+    """A feat taken again for another target stacks per target (2); one taken again without a
+    target the program picks, whether it adds up (Toughness) or is taken for another option
+    (Ability Focus, for another special attack), may be taken again (1)."""
     if target_type(feat):
         return MULTIPLE_TARGETS
     if feat['multiple'].strip().lower() != 'yes':
         return ONCE
-    return MULTIPLE if feat['stacks'].strip().lower() == 'yes' else ONCE
+    return MULTIPLE
 
 
 def target_type(feat):

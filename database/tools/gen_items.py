@@ -36,6 +36,7 @@ FIXED_WEAPONS = {
     'Rapier': 'kWeaponRapier',
     'Chain, Spiked': 'kWeaponSpikedChain',
     'Whip': 'kWeaponWhip',
+    'Sling': 'kWeaponSling',
 }
 
 # Shields the program knows by name.

@@ -249,9 +249,11 @@ PICKS = {
 
 # Further picks, so that each feat of the twenty levels finds one: the class's bonus feats (a
 # wizard's item creation and metamagic feats, a fighter's and a psychic warrior's combat feats, a
-# psion's psionic feats), then feats most characters qualify for. A pick whose requirements the
-# character does not meet is passed over.
+# psion's psionic feats, a monk's one of each level's pick), then feats most characters qualify
+# for. A pick whose requirements the character does not meet is passed over (the monk's bonus
+# feats need none).
 BONUS_PICKS = {
+    'Monk': ['Stunning Fist', 'Deflect Arrows', 'Improved Trip'],
     'Fighter': ['Greater Weapon Focus', 'Greater Weapon Specialization', 'Improved Sunder', 'Improved Bull Rush',
                 'Quick Draw', 'Spring Attack', 'Point Blank Shot', 'Precise Shot', 'Improved Shield Bash',
                 'Improved Overrun'],

@@ -918,15 +918,9 @@ bool CharInvFrame::ConfirmClearAll()
         text = tr("Remove everything in the inventory, without refunding it?");
     } else {
         // What the sale brings back: each item's market cost.
-        DCurrency refund;
-        DChosenItem* item = nullptr;
-        while (mCharacter->GetNextItem(&item))
-            if (item != nullptr) {
-                DCurrency value;
-                item->GetMarketCost(value);
-                refund += value;
-            }
-        text = tr("Sell everything in the inventory for %1?").arg(QString(DHandBook::BuildCoinString(refund)));
+        const QString refund = DHandBook::BuildCoinString(DPurchaseCatalogue(mCharacter).SaleValue());
+        text = refund.isEmpty() ? tr("Sell everything in the inventory for nothing? No item has a value.")
+                                : tr("Sell everything in the inventory for %1?").arg(refund);
     }
     return FCReport::Ask(this, QMessageBox::Question, tr("Clear All"), text, QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::No) == QMessageBox::Yes;

@@ -433,11 +433,14 @@ QString CharWindowFrame::getDocumentName()
     const QString own = QString(mCharacter->GetCharacterName()).trimmed();
     if (!own.isEmpty() && own != QLatin1String("Unknown"))
         return own;
-    // Without a name of its own a monster is its kind, a character its race and first class.
+    // Without a name of its own a monster is its kind, a character its race and first class;
+    // the racial hit dice of a monstrous race are its race already ("Thornback", not
+    // "Thornback Monstrous Humanoid").
     QString name = mCharacter->GetRace() != nullptr ? QString(mCharacter->GetRace()->GetRaceName()) : QString();
-    if (!IsMonster() && mCharacter->GetClassCount() > 0 && mCharacter->GetClassAtPosition(0) != nullptr)
-        if (const DClassInfo* info = Class::getInfo(mCharacter->GetClassAtPosition(0)->GetClassGuid()))
-            name = (name + QLatin1Char(' ') + QString(info->GetClassFullName())).trimmed();
+    if (!IsMonster())
+        if (const DCharacterClass* first = mCharacter->GetFirstNonRaceClassPointer())
+            if (const DClassInfo* info = Class::getInfo(first->GetClassGuid()))
+                name = (name + QLatin1Char(' ') + QString(info->GetClassFullName())).trimmed();
     return name;
 }
 

@@ -20,7 +20,7 @@ QString ChooseStyleSheet(const char* kindFolder)
     dialog.Setup(QString::fromLatin1(kindFolder));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.GetStyleCombo()->currentText();
+    return dialog.GetStyleFile();
 }
 
 namespace {

@@ -119,8 +119,6 @@ const char* const kDesecratingAura =
 const char* const kUnearthlyGrace = "the block adds unearthly grace, her Charisma bonus, to every save";
 const char* const kSvirfneblinDodge = "the block counts the svirfneblin's racial +4 dodge bonus";
 const char* const kSvirfneblinSaves = "the block counts the svirfneblin's racial +2 on every save";
-const char* const kDarkBlessing = "the block adds the blackguard's dark blessing, his Charisma bonus, to every save; "
-                                  "the facts give the class no such effect";
 const char* const kAboveAverage = "the block's hit points are one above the average of its dice (8d10+40: 84)";
 const char* const kNotTraced = "cause not traced yet; listed when this list replaced the check by percentage";
 
@@ -150,14 +148,12 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Blue, 1st-Level Psion (Telepath)", "armor class", kNotTraced},
         {"Blue, 1st-Level Psion (Telepath)", "flat-footed armor class", kNotTraced},
         {"Brain Mole", "skills: Spot +2", kNotTraced},
-        {"Celestial Charger, 7th-Level Cleric", "challenge rating", kNotTraced},
         {"Celestial Charger, 7th-Level Cleric", "hit points", kNotTraced},
         {"Celestial Charger, 7th-Level Cleric", "touch armor class", kNotTraced},
         {"Cerebrilith", "skills: Knowledge (planes) +12", kNotTraced},
         {"Choker", "grapple", kNotTraced},
         {"Cloud Giant", "skills: Perform (stringed instruments) +2", kNotTraced},
         {"Criosphinx", "skills: Spot +1", kNotTraced},
-        {"Dire Rat", "will", kNotTraced},
         {"Formian Queen", "armor class", kNotTraced},
         {"Formian Queen", "feats: item creation feat (any one)", kNotTraced},
         {"Formian Queen", "flat-footed armor class", kNotTraced},
@@ -166,10 +162,7 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Formian Taskmaster", "skills: Search +7", kNotTraced},
         {"Formian Taskmaster", "skills: Spot +8", kNotTraced},
         {"Formian Taskmaster", "skills: Survival +1", kNotTraced},
-        {"Frost Giant Jarl, 8th-Level Blackguard", "fortitude", kDarkBlessing},
         {"Frost Giant Jarl, 8th-Level Blackguard", "hit points", kNotTraced},
-        {"Frost Giant Jarl, 8th-Level Blackguard", "reflex", kDarkBlessing},
-        {"Frost Giant Jarl, 8th-Level Blackguard", "will", kDarkBlessing},
         {"Ghast", "touch armor class", kNotTraced},
         {"Girallon", "flat-footed armor class", kNotTraced},
         {"Golden Protector (Celestial Half-Dragon Lammasu)", "touch armor class", kNotTraced},
@@ -181,7 +174,6 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Harpy Archer, 7th-Level Fighter", "reflex", kNotTraced},
         {"Harpy Archer, 7th-Level Fighter", "skills: Intimidate +5", kNotTraced},
         {"Harpy Archer, 7th-Level Fighter", "will", kNotTraced},
-        {"Hound Archon Hero, 11th-Level Paladin", "challenge rating", kNotTraced},
         {"Hound Archon Hero, 11th-Level Paladin", "hit points", kNotTraced},
         {"Iron Golem", "base attack", kNotTraced},
         {"Kolyarut", "feats: quickened spell-like ability (suggestion)", kNotTraced},

@@ -1,6 +1,7 @@
 // The feats of the bundled rules ask for what the facts give them, and their Requirements lines
 // say what their help texts say; the character sheet prints what a feat gives.
 #include "tests/bundled-content/StagedWorld.h"
+#include "tests/common/FactsTable.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DChosenFeat.h"
 #include "core/character/DRace.h"
@@ -272,6 +273,43 @@ TEST_F(BundledFeatRequirements, TheSheetPrintsWhatAFeatGivesNotWhatItNeeds)
     EXPECT_TRUE(html.contains(QLatin1String("Alertness</b>: +2 on Listen checks; +2 on Spot checks."))) << html.toStdString();
     EXPECT_TRUE(html.contains(QLatin1String("Power Attack</b>: -1 on melee attack rolls")));
     EXPECT_FALSE(html.contains(QLatin1String("Needs ")));
+}
+
+// A feat the facts let be taken again (feats.csv "multiple") is never kept as once only: Ability
+// Focus is taken again for another special attack, as its text says.
+TEST_F(BundledFeatRequirements, FeatsTakenAgainAreNotOnceOnly)
+{
+    const QList<QStringList> csv = ReadCsv(FactsFile(QStringLiteral("feats.csv")));
+    ASSERT_GT(csv.size(), 1) << "feats.csv unread";
+    const int name = int(csv.first().indexOf(QStringLiteral("name")));
+    const int multiple = int(csv.first().indexOf(QStringLiteral("multiple")));
+    ASSERT_GE(name, 0);
+    ASSERT_GE(multiple, 0);
+    int checked = 0;
+    for (const QStringList& row : csv.mid(1)) {
+        if (row.value(multiple).trimmed().compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString stack = Scalar(QStringLiteral("SELECT StackType FROM [info Feat] WHERE Name=?"), row.value(name).trimmed());
+        if (stack.isEmpty())
+            continue; // a feat the program knows as several rows of other names
+        EXPECT_NE(stack.toInt(), 0) << qPrintable(row.value(name));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_NE(Scalar(QStringLiteral("SELECT StackType FROM [info Feat] WHERE Name=?"), QStringLiteral("Ability Focus")).toInt(),
+              0);
+}
+
+// The race window offers the bestiary's special attacks by their right names, and a poison
+// whose DC the race's author gives.
+TEST_F(BundledFeatRequirements, SpecialAttacksAreSpeltRightAndAPoisonTakesItsDC)
+{
+    const auto count = [](const QString& name) {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM [info Race Special Attack] WHERE Name=?"), name).toInt();
+    };
+    EXPECT_EQ(count(QStringLiteral("Paralysis")), 1);
+    EXPECT_EQ(count(QStringLiteral("Paralyis")), 0);
+    EXPECT_EQ(count(QStringLiteral("Poison (DC %d)")), 1);
 }
 
 } // namespace

@@ -245,7 +245,8 @@ TEST_F(RevisedRules, ClassesGrantTheirFeatsByLevel)
     } cases[] = {{"Wizard", 1, "Scribe Scroll", true},
                  {"Sorcerer", 1, "Scribe Scroll", false},
                  {"Monk", 1, "Improved Unarmed Strike", true},
-                 {"Monk", 1, "Stunning Fist", true},
+                 // One of the monk's 1st-level pick, chosen on the Feats page: not granted.
+                 {"Monk", 1, "Stunning Fist", false},
                  {"Ranger", 1, "Track", true},
                  {"Ranger", 2, "Endurance", false},
                  {"Ranger", 3, "Endurance", true}};

@@ -1,5 +1,6 @@
 #include "tests/editor-character/CharWindowTest.h"
 
+#include "System/DOptions.h"
 #include "tests/common/Shot.h"
 #include "tests/editor-character/EditorWorld.h"
 #include "System/FCReport.h"
@@ -41,7 +42,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
-#include <QStandardPaths>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -548,7 +548,8 @@ void CharWindowTest::exportAndPrint()
 
     // HTML through the chosen style sheet.
     WhenModal<PrintStyleDialog>([](PrintStyleDialog* dialog) {
-        QCOMPARE(dialog->GetStyleCombo()->currentText(), QStringLiteral("Sheet.xsl"));
+        QCOMPARE(dialog->GetStyleCombo()->currentText(), QStringLiteral("Sheet"));
+        QCOMPARE(dialog->GetStyleFile(), QStringLiteral("Sheet.xsl"));
         dialog->accept();
     });
     {
@@ -569,11 +570,10 @@ void CharWindowTest::exportAndPrint()
     QCOMPARE(Reports().count(), messages);
 
     // Print to a PDF file: without a printer the dialog proposes the character's name in the
-    // user's documents folder; a character never named ("Unknown") is his race and first class.
+    // user's documents folder (where Save and Export put his documents, not his home folder); a
+    // character never named ("Unknown") is his race and first class.
     const QString pdf = folder + QStringLiteral("/sheet.pdf");
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty() || !QFileInfo(documents).isDir())
-        documents = QDir::homePath();
+    const QString documents = DOptions::GetUserDataPath();
     QCOMPARE(c->GetCharacterName(), QStringLiteral("Unknown"));
     for (const auto& [name, file] : {std::pair{QString(), QStringLiteral("Human Fighter.pdf")},
                                      std::pair{QStringLiteral("Thorgrim"), QStringLiteral("Thorgrim.pdf")}}) {

@@ -171,6 +171,7 @@ private slots:
     void theMonsterGeneratorShowsEntriesOfClassLevels();
     void aGeneratedNpcCarriesTheGearOfHisLevelAtHisSize_data();
     void aGeneratedNpcCarriesTheGearOfHisLevelAtHisSize();
+    void theMonsterGeneratorAdvancesWithTheFeatsReachAndRatingOfTheNewSize();
 
 private:
     QTemporaryDir mFolder;
@@ -818,6 +819,61 @@ void BundledGeneratorTest::theMonsterGeneratorShowsEntriesOfClassLevels()
         QVERIFY2(block.contains(attack), qPrintable(entry + QStringLiteral(": ") + block));
         if (entry.startsWith(QLatin1String("Hobgoblin")))
             QVERIFY(SaveShot(&panel, QStringLiteral("generator-bundled-hobgoblin-warrior")));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    }
+    QCOMPARE(reports.count(), 0);
+}
+
+// Advance typed into the box: the stat block shows the monster of its new size with the space and
+// reach of a creature of the facts of that size and shape, a challenge rating as the rules write
+// one, and every feat of its hit dice taken (its block's and 1 + 1 per 3 hit dice beyond the
+// ones its block paid for).
+void BundledGeneratorTest::theMonsterGeneratorAdvancesWithTheFeatsReachAndRatingOfTheNewSize()
+{
+    ReportRecorder reports;
+    const FactsTable monsters(FactsFile(QStringLiteral("monsters.csv")));
+    QVERIFY(!monsters.IsEmpty());
+    const QHash<QString, int> rows = RowsBy(monsters, QStringLiteral("name"));
+    struct Case
+    {
+        const char* name;
+        int hitDice;
+        const char* like;
+    } const cases[] = {{"Dire Rat", 4, "Wolf"}, {"Wolf", 5, "Dire Wolf"}, {"Tiger", 13, "Elephant"}};
+    MonsterFrame panel;
+    panel.resize(900, 700);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    static const QRegularExpression rating(QStringLiteral("; CR (\\d+|1/(2|3|4|6|8|10));"));
+    for (const Case& c : cases) {
+        const QString name = QLatin1String(c.name);
+        QVERIFY2(rows.contains(name) && rows.contains(QLatin1String(c.like)), c.name);
+        const int facts = rows.value(name);
+        QTreeWidgetItem* leaf = TreeRow(panel.mList, {name});
+        QVERIFY2(leaf != nullptr && ClickRow(panel.mList, leaf), c.name);
+        panel.mAdvance->selectAll();
+        QTest::keyClicks(panel.mAdvance, QString::number(c.hitDice));
+        QCOMPARE(panel.mAdvance->value(), c.hitDice);
+        QTabBar* tabs = panel.mMainTabs->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(panel.mMainTabs->currentIndex(), 1);
+        const QString block = panel.mBlock->toPlainText();
+        const int like = rows.value(QLatin1String(c.like));
+        const QString spaceReach = monsters.Cell(like, QStringLiteral("space")).trimmed() + QLatin1Char('/') +
+                                   monsters.Cell(like, QStringLiteral("reach")).trimmed();
+        QVERIFY2(block.contains(QStringLiteral("; Space/Reach ") + spaceReach + QLatin1Char(';')), qPrintable(block));
+        QVERIFY2(rating.match(block).hasMatch(), qPrintable(block));
+        int blockFeats = 0;
+        int paid = 0;
+        for (const QString& feat : monsters.Cell(facts, QStringLiteral("feats")).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            ++blockFeats;
+            paid += feat.trimmed().endsWith(QLatin1String("(B)")) ? 0 : 1;
+        }
+        const QString line = block.section(QStringLiteral("Feats: "), 1).section(QLatin1Char('.'), 0, 0);
+        const int shown = int(line.split(QStringLiteral(", "), Qt::SkipEmptyParts).size());
+        QVERIFY2(shown == blockFeats + std::max(0, 1 + c.hitDice / 3 - paid), qPrintable(name + QStringLiteral(": ") + line));
+        if (name == QLatin1String("Tiger"))
+            QVERIFY(SaveShot(&panel, QStringLiteral("generator-tiger-advanced-huge")));
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     }
     QCOMPARE(reports.count(), 0);

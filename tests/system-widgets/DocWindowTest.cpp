@@ -587,6 +587,43 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("is not a regular file")), qPrintable(text));
     }
 
+    // Closing a changed document names it; a shipped one says that Save puts the user's version
+    // in his own folder of its kind, and names no file of the installation as the one to save.
+    void closingNamesTheDocumentAndWhereSaveGoes()
+    {
+        QTemporaryDir user;
+        DOptions::SetUserPath(user.path());
+        const auto restore = qScopeGuard([] { DOptions::SetUserPath(FCString()); });
+        const QString shippedFolder = mDir.filePath(QStringLiteral("Core/Monsters/Fauna Register"));
+        QVERIFY(QDir().mkpath(shippedFolder));
+        const QString shipped = shippedFolder + QStringLiteral("/Minotaur.chr");
+        const QString own = user.filePath(QStringLiteral("User/Characters/Bob.chr"));
+        QVERIFY(QDir().mkpath(QFileInfo(own).path()));
+        for (const QString& path : {shipped, own}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("a document");
+        }
+        const QString userFolder = QDir::toNativeSeparators(user.path() + QStringLiteral("/User/Characters"));
+        const struct
+        {
+            QString path;
+            QString question;
+        } cases[] = {{shipped, QStringLiteral("Save Changes to \"Minotaur\"?\n\n\"Minotaur\" is a shipped document, which the "
+                                              "program only reads: Save keeps your version in your own folder (%1).")
+                                   .arg(userFolder)},
+                     {own, QStringLiteral("Save Changes to \"Bob\"?\n\n%1").arg(QDir::toNativeSeparators(own))}};
+        for (const auto& c : cases) {
+            ReportRecorder reports;
+            reports.answerNext(QMessageBox::Cancel);
+            TestWindow window;
+            QVERIFY(window.load(c.path));
+            window.setHasChanged(true);
+            QCOMPARE(window.closeWindow(), FCResultCancelled);
+            QCOMPARE(reports.messages.last().text, c.question);
+        }
+    }
+
     // A document opened from the installation folder is the installation's: Save goes through
     // Save As into the user's folder of its kind, proposing its name there, and a name in the
     // installation folder is refused. The shipped file stays as it was.

@@ -222,7 +222,7 @@
 				<p>
 					<b><xsl:value-of select="full-name"/></b><xsl:text> </xsl:text><xsl:value-of select="name"/>
 					<xsl:if test="spell-save-dc/level">
-						<br/><span class="small">Save DC by level: <xsl:for-each select="spell-save-dc/level"><xsl:if test="position() &gt; 1"> / </xsl:if><xsl:value-of select="@value"/></xsl:for-each></span>
+						<br/><span class="small">Save DC by level: <xsl:for-each select="spell-save-dc/level"><xsl:if test="position() &gt; 1"> / </xsl:if><xsl:value-of select="@value"/></xsl:for-each><xsl:for-each select="spell-save-dc/school">; <xsl:value-of select="name"/>: <xsl:for-each select="level"><xsl:if test="position() &gt; 1"> / </xsl:if><xsl:value-of select="@value"/></xsl:for-each></xsl:for-each></span>
 					</xsl:if>
 					<br/>
 					<xsl:for-each select="spell"><xsl:sort select="level" data-type="number"/><xsl:sort select="name"/><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="name"/> (<xsl:value-of select="level"/>)</xsl:for-each>
