@@ -144,6 +144,8 @@ extern VALTOR_CORE_EXPORT const QUuid kWeaponWhip;
 extern VALTOR_CORE_EXPORT const QUuid kWeaponSling;
 extern VALTOR_CORE_EXPORT const QUuid kSpecificWeaponSlayingArrow;
 extern VALTOR_CORE_EXPORT const QUuid kSpecificWeaponSlayingArrowGreater;
+// Shields: the buckler leaves its hand free for a weapon held in two.
+extern VALTOR_CORE_EXPORT const QUuid kShieldBuckler;
 // Languages
 extern VALTOR_CORE_EXPORT const QUuid kLanguageAbyssal;
 extern VALTOR_CORE_EXPORT const QUuid kLanguageCelestial;

@@ -235,6 +235,13 @@ public:
     static void ComputeSpellCost(DSpell* spell, DCoinData* coins);
     // Base price in gold of a potion (5), scroll (8) or wand (10) of a spell; 0 for other types.
     static void ComputeMagicSpellItemCost(DItemType type, int spellLevel, int casterLevel, DCoinData* coins);
+    // A potion holds a spell that targets creatures (the drinker), is cast in less than a minute
+    // and has a range beyond the caster alone; its level the callers bound.
+    static bool CanSpellBeBrewed(const QUuid& spell);
+    // The class whose potion of the spell is the cheapest: its lowest caster level for its level
+    // of the spell, at most maxLevel. Of equal prices the class given stays, else a player's
+    // base class is taken. False when no class has the spell at such a level.
+    static bool GetCheapestPotionCaster(const QUuid& spell, int maxLevel, QUuid& classGuid, int& spellLevel, int& casterLevel);
     static bool CanMagicItemTypeBeIntelligent(DMagicType type);
     // The item kind of a magic kind; 13 for kinds without one.
     static DItemType GetItemTypeForMagicType(DMagicType type);
@@ -600,6 +607,8 @@ public:
     static bool IsCharacterProfWithWeapon(DCharacter* character, const QUuid& weapon, bool twoHanded, bool bracers);
     // A class of the character grants the weapon.
     static bool DoesCharacterGetAutoProfWithWeapon(DCharacter* character, const QUuid& weapon);
+    // Weapon familiarity: the race (or its family) treats this exotic weapon as a martial one.
+    static bool IsRaceFamiliarWithWeapon(DRace* race, const QUuid& weapon);
 
     // ---- Carrying capacity, load, armour and speed ----
     // The load limits of a Strength score for a size; above Strength 29 four times those of ten

@@ -19,6 +19,7 @@
 #include "core/records/DCustomMagicItemInfo.h"
 #include "core/records/DAttackInfo.h"
 #include "core/records/DFeatInfo.h"
+#include "core/records/DGoodsInfo.h"
 #include "core/records/DMagicBonus.h"
 #include "core/records/DOffenseGroup.h"
 #include "core/records/DRulesGuids.h"
@@ -165,9 +166,25 @@ void ResizeGear(DCharacter* character, int from, int to)
     for (const FCRef<DChosenItem>& item : handbook::HeldItems(character)) {
         DItemInfo* base = item->GetBaseItemInfo();
         const DItemType type = item->GetBaseItemType();
-        if (base == nullptr || !base->CanBeResized() || (type != kItemWeapon && type != kItemArmor && type != kItemShield) ||
+        if (base == nullptr || !base->CanBeResized() ||
+            (type != kItemWeapon && type != kItemArmor && type != kItemShield && type != kItemGoods) ||
             base->GetItemGuid() == kWeaponUnarmed)
             continue;
+        if (const auto* goods = dynamic_cast<const DGoodsInfo*>(base)) {
+            // A backpack or an outfit made for the old size is made for the new one (a Small
+            // one weighs a quarter); goods of one size only stay as they are.
+            if (goods->GetSizeType() != goods->SizeFor(DSizeType(from)) || goods->SizeFor(DSizeType(to)) == goods->GetSizeType())
+                continue;
+            if (const FCRef<DItemInfo> resized{DHandBook::CreateSizeAdjustedItem(character, base, DSizeType(to))}) {
+                const bool carried = item->HasItemFlag(DItem::kFlagCarried);
+                if (carried)
+                    DHandBook::ToggleItemCarryingStatus(character, item.get(), false);
+                item->SetItemInfo(resized.get());
+                if (carried)
+                    DHandBook::ToggleItemCarryingStatus(character, item.get(), false);
+            }
+            continue;
+        }
         auto* weapon = type == kItemWeapon ? dynamic_cast<DWeaponInfo*>(base) : nullptr;
         const int wearer = weapon != nullptr ? int(weapon->GetWielderSize()) : int(base->GetSizeType());
         if (wearer != from)

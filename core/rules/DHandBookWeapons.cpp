@@ -156,6 +156,10 @@ unsigned DHandBook::GetCharacterWeaponUses(DCharacter* character, DWeaponInfo* w
         monkeyGrip = character->GetFeat(kFeatMonkeyGrip, QUuid(), FeatWeapon(weapon), QUuid()) != nullptr;
     if (DDatabase::bUseRevisedWeaponSize) {
         qint64 effort = weapon->GetWieldType();
+        // An exotic one-handed weapon takes the effort of a one-handed one: one hand wields it
+        // (the proficiency decides the penalty), or two.
+        if (weapon->IsExoticOneHanded() && effort > 1)
+            effort = 1;
         if (weapon->GetRangeType() == kRangeMelee)
             effort += qint64(weapon->GetWielderSize()) - charSize;
         else if (weapon->GetWielderSize() > charSize)
@@ -184,6 +188,9 @@ unsigned DHandBook::GetCharacterWeaponUses(DCharacter* character, DWeaponInfo* w
     if (size == qint64(charSize) + 1 && !monkeyGrip) {
         if (use == 5)
             return 0;
+        // A bastard sword or dwarven waraxe one size up is still held in one hand.
+        if (use == DWeaponInfo::kUseExoticOneHanded)
+            return 3;
         return use == 3 ? 6 : 2;
     }
     switch (use) {

@@ -355,7 +355,10 @@ void CharInvFrame::SetFromListColumns()
         break;
     case kItemGoods:
         AddColumn(tr("Weight"), right);
+        // A backpack or an outfit is made for a Small buyer; other goods come in one size.
+        AddColumn(tr("Size"), left);
         mWeightColumn = 2;
+        mSizeColumn = 3;
         break;
     default:
         AddColumn(tr("Weight"), right);
@@ -535,6 +538,7 @@ void CharInvFrame::AddGoodsRows()
         row->SetItemInfo(goods);
         row->setText(0, DRecordRow::Shown(goods->GetItemName()));
         row->setText(mWeightColumn, InvWeightText(goods->GetWeight()));
+        row->setText(mSizeColumn, DHandBook::BuildSizeTypeString(goods->GetSizeType()));
     }
 }
 

@@ -556,7 +556,8 @@ private slots:
                     cut, QStringLiteral("Mundane item"), [pick] { return Click(pick, "mOkButton"); }, {}, Opens::Next);
             });
         QVERIFY(ShowPage(window, QStringLiteral("Equip")));
-        QVERIFY(ClickRowNamed(window, "mToList", QStringLiteral("Quarterstaff")));
+        // The gear of his level's value holds a masterwork staff.
+        QVERIFY(ClickRowNamed(window, "mToList", QStringLiteral("Quarterstaff, Masterwork")));
         Visit(cut, QStringLiteral("Equip Details"), [&] { return Click(window, "mDetailsButton"); });
         // A second weapon in the staff's group: an attack of the off hand, with its hand and
         // order modifier.

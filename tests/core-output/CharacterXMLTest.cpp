@@ -44,6 +44,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QTextStream>
 #include <csignal>
 #include <functional>
@@ -374,6 +375,68 @@ TEST_F(CharacterXML, UnnamedMonsterBlockAndHairAndEyes)
     }
 }
 
+// Every "modifiers" list adds up: the modifiers beside each other make the total (the
+// initiative's the character's initiative, a save's his save), and "misc" holds the parts it is
+// the sum of; so no part is counted twice (feat 4 beside misc 4).
+TEST_F(CharacterXML, ModifiersAddUpToTheirTotals)
+{
+    DCharacter* grusk = Grusk();
+    // A feat part of the initiative, as Improved Initiative gives it (statistic 26).
+    grusk->SetCharacterStat(DCharStatType(26), 4);
+    DHandBook::ComputeAndSetInitiative(grusk);
+    DHandBook::ComputeAndSetAllSavingThrows(grusk);
+    ASSERT_EQ(grusk->GetCharacterStat(kStatInitiative), 1 + 4 + 1);
+    const QString xml = Written(grusk, false, FCString(), 0, false);
+    QXmlStreamReader reader(xml);
+    // Per list: the element it belongs to and its top-level sum; per "misc": its value and its
+    // parts' sum.
+    QList<QPair<QString, qint64>> lists;
+    QList<QPair<qint64, qint64>> miscs;
+    QStringList path;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            const QString name = reader.name().toString();
+            const QString parent = path.isEmpty() ? QString() : path.constLast();
+            path << name;
+            if (name == QLatin1String("modifiers")) {
+                lists << qMakePair(parent, qint64(0));
+            } else if (name == QLatin1String("modifier")) {
+                const qint64 value = qRound64(reader.attributes().value(QStringLiteral("value")).toDouble());
+                if (parent == QLatin1String("modifiers"))
+                    lists.last().second += value;
+                else if (!miscs.isEmpty())
+                    miscs.last().second += value;
+                if (reader.attributes().value(QStringLiteral("name")) == QLatin1String("misc"))
+                    miscs << qMakePair(value, qint64(0));
+            }
+        } else if (reader.isEndElement()) {
+            path.removeLast();
+        }
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_GT(lists.size(), 5);
+    EXPECT_FALSE(miscs.isEmpty());
+    for (const auto& [value, parts] : std::as_const(miscs))
+        EXPECT_EQ(value, parts);
+    // The initiative: Dexterity 1, and misc 5 of feat 4 and user 1; each save its total.
+    QList<qint64> saves;
+    for (const auto& [owner, sum] : std::as_const(lists)) {
+        if (owner == QLatin1String("initiative"))
+            EXPECT_EQ(sum, grusk->GetCharacterStat(kStatInitiative));
+        else if (owner == QLatin1String("saving-throw"))
+            saves << sum;
+    }
+    EXPECT_EQ(Element(xml, QStringLiteral("initiative")),
+              QStringLiteral("<initiative><modifiers><modifier name=\"ability\" value=\"1\"/><modifier name=\"misc\" value=\"5\">"
+                             "<modifier name=\"feat\" value=\"4\"/><modifier name=\"magic\" value=\"0\"/>"
+                             "<modifier name=\"user\" value=\"1\"/></modifier></modifiers></initiative>"));
+    ASSERT_EQ(saves.size(), 3);
+    for (int save = 0; save < 3; ++save)
+        EXPECT_EQ(saves.at(save), grusk->GetCharacterStat(DCharStatType(kStatFortitude + save))) << save;
+    grusk->Release();
+}
+
 TEST_F(CharacterXML, ValuesFollowTheirFormats)
 {
     DCharacter* grusk = Grusk();
@@ -393,9 +456,9 @@ TEST_F(CharacterXML, ValuesFollowTheirFormats)
         {"totals", "<totals><ability-points>66</ability-points><inventory-value>12.34</inventory-value></totals>"},
         {"variables", "<variables><variable><name>Hit Die</name><value>8</value></variable><variable><name>Rage</name>"
                       "<value>2</value></variable><variable><name>Undefined:99</name><value>7</value></variable></variables>"},
-        {"initiative", "<initiative><modifiers><modifier name=\"ability\" value=\"1\"/><modifier name=\"feat\" value=\"0\"/>"
-                       "<modifier name=\"magic\" value=\"0\"/><modifier name=\"user\" value=\"1\"/>"
-                       "<modifier name=\"misc\" value=\"1\"/></modifiers></initiative>"},
+        {"initiative", "<initiative><modifiers><modifier name=\"ability\" value=\"1\"/><modifier name=\"misc\" value=\"1\">"
+                       "<modifier name=\"feat\" value=\"0\"/><modifier name=\"magic\" value=\"0\"/>"
+                       "<modifier name=\"user\" value=\"1\"/></modifier></modifiers></initiative>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Element(xml, QLatin1String(c.element)), QLatin1String(c.expected)) << c.element;
@@ -896,8 +959,9 @@ TEST_F(CharacterXML, ProtectiveItemsListTheirBonusesAndNaturalArmourMovesFromMag
                              "<bonus name=\"Deflection\" value=\"+1\"/></bonuses></protective-item>"));
     const QString armorClass = Element(xml, QStringLiteral("armor-class"));
     EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"natural\" value=\"2\"/>")));
-    EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"magic\" value=\"1\"/>")));
-    EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"misc\" value=\"1\"/>")));
+    // The magic part is one of the parts misc adds up.
+    EXPECT_TRUE(
+        armorClass.contains(QStringLiteral("<modifier name=\"misc\" value=\"1\"><modifier name=\"magic\" value=\"1\"/>")));
 }
 
 TEST_F(CharacterXML, PortraitsAreFoundThroughTheSearchPaths)

@@ -151,6 +151,7 @@ const FixedGuid kFixedGuids[] = {
     {"kWeaponSling", kWeaponSling, "{B77248E8-3F15-5D2D-BBD1-0A6595459322}"},
     {"kSpecificWeaponSlayingArrow", kSpecificWeaponSlayingArrow, "{CCE80EED-CB40-425D-B476-569ACEE161A8}"},
     {"kSpecificWeaponSlayingArrowGreater", kSpecificWeaponSlayingArrowGreater, "{CCF148B2-0866-48D5-ABE4-FC75D0B66AC6}"},
+    {"kShieldBuckler", kShieldBuckler, "{6AA97226-8DB1-50A7-82B1-0C53F1A21C76}"},
     {"kLanguageAbyssal", kLanguageAbyssal, "{9AC2B3F2-E101-48F3-A1A4-98FEF94D61E4}"},
     {"kLanguageCelestial", kLanguageCelestial, "{1D32D556-BE0A-41D3-B80C-B56028E1E6A5}"},
     {"kLanguageCommon", kLanguageCommon, "{E3628EF2-A099-49F1-BB56-B996F64B04E9}"},

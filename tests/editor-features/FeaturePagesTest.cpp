@@ -167,6 +167,15 @@ QList<int> ComboData(QComboBox* box)
     return data;
 }
 
+// Gives back the animals a pre-built character has from his class, so the Companions page has
+// its choice to offer again.
+void ReleaseAnimals(DCharacter* character)
+{
+    for (int i = character->GetAnimalCount() - 1; i >= 0; --i)
+        if (DChosenAnimal* animal = character->GetAnimalAtIndex(i))
+            DHandBook::RemoveCharacterAnimal(character, animal, true);
+}
+
 } // namespace
 
 void FeaturePagesTest::init() { DDatabase::gameStyle = 0; }
@@ -738,6 +747,9 @@ void FeaturePagesTest::companionCacheAndAnimals()
     QVERIFY(fworld::Execute(QStringLiteral("DELETE FROM [cache Companion]")));
     FCRef<DCharacter> druid(fworld::Load(kDruid));
     QVERIFY(druid != nullptr);
+    // The pre-built druid has his wolf.
+    QCOMPARE(druid->GetAnimalCount(), 1);
+    ReleaseAnimals(druid.get());
     CharPageHarness harness(druid.get(), fworld::Reports());
     auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
     QVERIFY(page != nullptr);
@@ -923,6 +935,9 @@ void FeaturePagesTest::wizardsCatFamiliarByClicks()
 {
     FCRef<DCharacter> wizard(fworld::Load(kWizard));
     QVERIFY(wizard != nullptr);
+    // The pre-built wizard has his raven; he takes a cat in its place here.
+    QCOMPARE(wizard->GetAnimalCount(), 1);
+    ReleaseAnimals(wizard.get());
     QCOMPARE(wizard->GetAnimalCount(), 0);
     CharPageHarness harness(wizard.get(), fworld::Reports());
     harness.window()->show();
