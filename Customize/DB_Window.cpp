@@ -2,6 +2,7 @@
 
 #include "Customize/DB_WindowFrame.h"
 #include "System/Style.h"
+#include "System/UIPlacement.h"
 
 DB_Window* DB_Window::mInstance = nullptr;
 
@@ -15,7 +16,9 @@ DB_Window::DB_Window(QWidget* parent, const char* name, bool modal, Qt::WindowFl
     setDocFrame(mFrame);
     setCentralWidget(mFrame);
     setHasChanged(false);
-    centerInParent();
+    // As large as its first page needs within its screen, centred, whole on the screen.
+    mFrame->SizeWindow();
+    UICenterOver(this, parentWidget());
     mInstance = this;
 }
 

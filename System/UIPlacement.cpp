@@ -112,6 +112,19 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
     window->move(at);
 }
 
+void UICenterOver(QWidget* window, const QWidget* parent)
+{
+    const QRect area = Area(parent != nullptr ? parent : window, {});
+    if (area.isEmpty())
+        return;
+    const QSize frame = FrameAt(window, QPoint()).size();
+    const QRect over = parent != nullptr && parent->isVisible() ? FrameOf(parent) : area;
+    QPoint at(over.x() + (over.width() - frame.width()) / 2, over.y() + (over.height() - frame.height()) / 2);
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - frame.width())));
+    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
+    window->move(at);
+}
+
 void UIKeepOnScreen(QWidget* window)
 {
     const QRect area = Area(window, {});

@@ -114,6 +114,8 @@ CharDialogBase::CharDialogBase(QWidget* parent, const char* name, bool modal, in
     setTabOrder(mOkButton, mCancelButton);
 
     languageChange();
+    // At least what its rows need: the help pane's least width and the margins beside it.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     resize(500, 525);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/common/ClickRow.h"
 #include "tests/common/CutCaptions.h"
+#include "tests/common/OnScreen.h"
 #include "app/host/MainWindow.h"
 #include "tests/common/ReportRecorder.h"
 #include "tests/common/Shot.h"
@@ -61,6 +62,10 @@ bool WholeCells(const QString& where, const QTreeView* list)
                                                                  {"> Spells Prepared", "mToList"},
                                                                  {"> Spells Prepared", "mPerDay"},
                                                                  {"> Equip", "mToList"},
+                                                                 {"> Purchase", "mFromList"},
+                                                                 {"> Purchase", "mToList"},
+                                                                 {"chr > Skills", "mList"},
+                                                                 {"mon > Skills", "mList"},
                                                                  {"> XP & Level Up", "mHistoryList"},
                                                                  {"Details", "mDetailsList"},
                                                                  {"mNewCharacterAction", "mFromList"},
@@ -75,10 +80,11 @@ bool WholeCells(const QString& where, const QTreeView* list)
     });
 }
 
-// The captions and the cells of the lists named above the window cuts, within a part of it.
+// The captions and the cells of the lists named above the window cuts, within a part of it,
+// and what of the window lies out of the user's reach on his screen.
 QStringList CutTextsOf(QWidget* window, const QString& where, QWidget* within = nullptr)
 {
-    QStringList cut = CutCaptions(window, where, within);
+    QStringList cut = CutCaptions(window, where, within) + OffScreen(window, where);
     for (QTreeView* list : (within != nullptr ? within : window)->findChildren<QTreeView*>())
         if (list->isVisible() && list->window() == window && WholeCells(where, list))
             cut << CutCellsScrolled(list, where);
