@@ -29,6 +29,20 @@ void LeastSizeChanged(QWidget* widget)
 QSize LeastOf(const QWidget* window) { return window->minimumSizeHint().expandedTo(window->minimumSize()); }
 } // namespace
 
+void RefreshLeastSizes(QWidget* root)
+{
+    if (root == nullptr)
+        return;
+    // Every widget before the one it lies in: the children come after their parent here.
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (auto it = widgets.crbegin(); it != widgets.crend(); ++it) {
+        (*it)->updateGeometry();
+        if (QLayout* layout = (*it)->layout())
+            layout->invalidate();
+    }
+}
+
 QScrollArea* MakePageView(QWidget* parent, QWidget* area, const QSize& least)
 {
     auto* view = new QScrollArea(parent);
@@ -55,8 +69,7 @@ QSize PageAreaFit::Needed(const QList<QWidget*>& pages)
     for (QWidget* page : pages) {
         if (page == nullptr)
             continue;
-        if (QLayout* layout = page->layout())
-            layout->activate();
+        RefreshLeastSizes(page);
         largest = largest.expandedTo(page->minimumSizeHint().expandedTo(page->minimumSize()));
     }
     return largest;

@@ -11,6 +11,11 @@
 class QScrollArea;
 class QWidget;
 
+// Makes the least size hints within a widget not shown yet hold what their content asks for
+// now: a widget of a window never shown tells no layout around it that it changed, so each
+// layout from the innermost out is told.
+VALTOR_EDITOR_EXPORT void RefreshLeastSizes(QWidget* root);
+
 // The scroll area a window's page area lies in, made by the window's form: frameless, the area
 // (a plain frame of at least least's size, the parent of the pages) its widget, shown at the
 // view's size or at the area's least size where that is larger. The view itself is never

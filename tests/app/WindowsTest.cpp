@@ -543,6 +543,51 @@ private slots:
         panel->close();
     }
 
+    // A character's window keeps its size and place from page to page: sized as it opened for
+    // its largest page, it neither grows nor slides as the user goes through them, so no button
+    // moves from under the mouse.
+    void characterWindowKeepsItsPlace_data()
+    {
+        QTest::addColumn<QString>("document");
+        for (const char* name : {"Human, Cleric, 7th Level.chr", "Human, Wizard, 7th Level.chr", "Human, Psion, 14th Level.chr",
+                                 "Human, Ranger, 9th Level.chr", "Human, Psychic Warrior, 11th Level.chr"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void characterWindowKeepsItsPlace()
+    {
+        QFETCH(QString, document);
+        const QString path = stagedDocument(document);
+        QVERIFY2(!path.isEmpty(), qPrintable(document));
+        UIFileDialog::SetHook([path](const UIFileDialog::Request&) { return path; });
+        ChooseMenu(mHost->mainWindow(), "mFileMenu", "mOpenAction");
+        UIFileDialog::SetHook(nullptr);
+        QCOMPARE(mHost->openWindows().size(), 1);
+        QWidget* window = mHost->openWindows().constFirst()->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect opened = window->geometry();
+        auto* pages = window->findChild<QListWidget*>(QStringLiteral("mCategoryList"));
+        QVERIFY(pages != nullptr && pages->count() > 10);
+        for (int row = 0; row < pages->count(); ++row) {
+            QVERIFY(ClickRow(pages, pages->item(row)));
+            // Laid out for the page, as the window is before the user's next click.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QVERIFY2(window->geometry() == opened, qPrintable(QStringLiteral("%1: %2,%3 %4x%5 on %6, opened at %7,%8 %9x%10")
+                                                                  .arg(document)
+                                                                  .arg(window->x())
+                                                                  .arg(window->y())
+                                                                  .arg(window->width())
+                                                                  .arg(window->height())
+                                                                  .arg(pages->item(row)->text())
+                                                                  .arg(opened.x())
+                                                                  .arg(opened.y())
+                                                                  .arg(opened.width())
+                                                                  .arg(opened.height())));
+            const QStringList out = OffScreen(window, pages->item(row)->text());
+            QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
+        }
+    }
+
     // The Feats page's buttons stay where they are when the class's bonus points run out: a
     // click where Add was, after the fighter's bonus feat, still adds the feat chosen.
     void featButtonsStayWhenTheBonusPointsGo()
