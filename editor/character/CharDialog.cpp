@@ -14,6 +14,7 @@
 #include "editor/common/ContentColumns.h"
 #include "editor/common/DPickTargetValues.h"
 #include "editor/common/EditorListItems.h"
+#include "editor/common/EntryWidths.h"
 #include "editor/common/Picker.h"
 #include "editor/common/RowChosen.h"
 #include "editor/common/Util.h"
@@ -124,6 +125,9 @@ CharDialog::CharDialog(QWidget* parent, const char* name, bool modal, int flags)
     levels->SetColumns({0});
     levels->SetNameColumn(1);
     levels->SetWidthToColumns();
+    // The filter and the alignment whole beside the race, which takes the room left.
+    KeepWidthToEntries(mRaceFilter);
+    KeepWidthToEntries(mAlignment);
     if (QStyle* skin = GetStyle(kStyleCharacter))
         setStyle(skin);
 }

@@ -1,5 +1,6 @@
 #include "editor/common/MagicItemL2.h"
 
+#include "editor/common/ContentColumns.h"
 #include "System/FCGuid.h"
 #include "System/UIListItems.h"
 #include "editor/common/DItemGeneratorValues.h"
@@ -95,6 +96,8 @@ MagicItemL2::MagicItemL2(QWidget* parent, const char* name, Qt::WindowFlags flag
 {
     mFromList->setSortingEnabled(true);
     mFromList->sortByColumn(0, Qt::AscendingOrder);
+    // Whole names, the cost as wide as its texts, the list as wide as its columns.
+    ContentColumns::NamesFirstWhole(mFromList);
     SetupListColumns();
 }
 
@@ -448,16 +451,9 @@ bool MagicItemL2::TakeCheapestCaster(const QUuid& spellGuid)
 
 void MagicItemL2::SetupListColumns()
 {
-    QHeaderView* header = mFromList->header();
-    // A list of spells alone fills the width.
-    header->setStretchLastSection(mFromList->columnCount() < 2);
-    header->setSectionResizeMode(0, QHeaderView::Interactive);
-    if (mFromList->columnCount() > 1) {
-        header->setSectionResizeMode(1, QHeaderView::Interactive);
+    // The widths follow the texts (ContentColumns); a list of spells alone is its names.
+    if (mFromList->columnCount() > 1)
         mFromList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        mFromList->setColumnWidth(0, 210);
-        mFromList->setColumnWidth(1, 80);
-    }
 }
 
 void MagicItemL2::SelectRow(const QUuid& guid)
