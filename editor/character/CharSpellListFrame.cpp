@@ -223,7 +223,7 @@ void CharSpellListFrame::AddPerDayRow(const QString& level, const QString& total
     row->setTextAlignment(2, Qt::AlignHCenter);
 }
 
-void CharSpellListFrame::AddPerDayLevels(const DSpellCaster* caster)
+void CharSpellListFrame::AddPerDayLevels(DSpellCaster* caster)
 {
     for (int level = 0; level <= caster->GetMaxSpellInfoLevel(); ++level)
         if (caster->GetSpellsPerDay(level) > 0)

@@ -106,7 +106,7 @@ protected:
     // A row of the spells per day: level, total and what is left.
     void AddPerDayRow(const QString& level, const QString& total, const QString& left);
     // The caster's spells per day at each level it casts, lowest first.
-    void AddPerDayLevels(const DSpellCaster* caster);
+    void AddPerDayLevels(DSpellCaster* caster);
 
     bool mKnows = false;
     int mSelectionMode = 0;
