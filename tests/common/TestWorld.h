@@ -38,6 +38,20 @@ public:
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
 
+    // The test program's world: Begin makes it anew, End closes and removes it.
+    static TestWorld& Begin()
+    {
+        Slot() = std::make_unique<TestWorld>();
+        return *Slot();
+    }
+    static TestWorld& Current() { return *Slot(); }
+    static void End()
+    {
+        if (Slot() != nullptr)
+            Slot()->Close();
+        Slot().reset();
+    }
+
     // The staged installation the build made, and its rules database.
     static QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
     static QString BundledDatabase() { return Stage() + QStringLiteral("/Database/rules_v30e.sqlite"); }
@@ -150,6 +164,12 @@ public:
     }
 
 private:
+    static std::unique_ptr<TestWorld>& Slot()
+    {
+        static std::unique_ptr<TestWorld> world;
+        return world;
+    }
+
     QTemporaryDir mRoot;
     QString mApp = mRoot.filePath(QStringLiteral("app"));
     QString mDatabasePath;

@@ -92,25 +92,11 @@ const char* const kBlockSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 </xsl:stylesheet>
 )";
 
-struct World
-{
-    std::unique_ptr<TestWorld> world;
-    int scratch = 0;
-};
-
-World& TheWorld()
-{
-    static World world;
-    return world;
-}
-
 } // namespace
 
 bool Start(QString* why)
 {
-    World& the = TheWorld();
-    the.world = std::make_unique<TestWorld>();
-    TestWorld& world = *the.world;
+    TestWorld& world = TestWorld::Begin();
     if (!world.BuildDatabase(RowsSql(), why))
         return false;
     const QString app = world.AppPath();
@@ -143,20 +129,16 @@ bool Start(QString* why)
     return world.Open(why);
 }
 
-void Stop()
-{
-    TheWorld().world->Close();
-    TheWorld().world.reset();
-}
+void Stop() { TestWorld::End(); }
 
-QString AppPath() { return TheWorld().world->AppPath(); }
+QString AppPath() { return TestWorld::Current().AppPath(); }
 
-ReportRecorder& Reports() { return TheWorld().world->Reports(); }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
 QString ScratchFolder()
 {
-    World& world = TheWorld();
-    const QString path = world.world->Root() + QStringLiteral("/scratch%1").arg(++world.scratch);
+    static int scratch = 0;
+    const QString path = TestWorld::Current().Root() + QStringLiteral("/scratch%1").arg(++scratch);
     QDir().mkpath(path);
     return path;
 }

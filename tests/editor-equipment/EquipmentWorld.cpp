@@ -19,12 +19,6 @@
 namespace eworld {
 namespace {
 
-std::unique_ptr<TestWorld>& TheWorld()
-{
-    static std::unique_ptr<TestWorld> world;
-    return world;
-}
-
 QString Stage() { return TestWorld::Stage(); }
 
 DItemInfo* FindInList(int listType, const QString& name)
@@ -43,19 +37,14 @@ DItemInfo* FindInList(int listType, const QString& name)
 
 bool Start(QString* why)
 {
-    auto& world = TheWorld();
-    world = std::make_unique<TestWorld>();
-    world->SetAppPath(Stage());
-    return world->CopyBundledDatabase(why) && world->Open(why);
+    TestWorld& world = TestWorld::Begin();
+    world.SetAppPath(Stage());
+    return world.CopyBundledDatabase(why) && world.Open(why);
 }
 
-void Stop()
-{
-    TheWorld()->Close();
-    TheWorld().reset();
-}
+void Stop() { TestWorld::End(); }
 
-ReportRecorder& Reports() { return TheWorld()->Reports(); }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
 QUuid GuidOf(const QString& table, const QString& name)
 {

@@ -9,44 +9,29 @@
 #include <memory>
 
 namespace fworld {
-namespace {
-
-std::unique_ptr<TestWorld>& TheWorld()
-{
-    static std::unique_ptr<TestWorld> world;
-    return world;
-}
-
-} // namespace
-
 bool Start(QString* why)
 {
-    auto& world = TheWorld();
-    world = std::make_unique<TestWorld>();
+    TestWorld& world = TestWorld::Begin();
     // The style sheets too, for the Stat Block page.
-    if (!world->CopyBundledDatabase(why) || !world->CopyStaged({"Core", "Art", "xml"}, why))
+    if (!world.CopyBundledDatabase(why) || !world.CopyStaged({"Core", "Art", "xml"}, why))
         return false;
-    world->MakeFolders({"User/Characters", "User/Monsters", "User/Races"});
+    world.MakeFolders({"User/Characters", "User/Monsters", "User/Races"});
     // The user's own wolf, named with an apostrophe.
-    if (!QFile::copy(world->AppPath() + QStringLiteral("/Core/Monsters/Fauna Register/Wolf.mon"),
-                     world->AppPath() + QStringLiteral("/User/Monsters/Wolf's Pup.mon"))) {
+    if (!QFile::copy(world.AppPath() + QStringLiteral("/Core/Monsters/Fauna Register/Wolf.mon"),
+                     world.AppPath() + QStringLiteral("/User/Monsters/Wolf's Pup.mon"))) {
         *why = QStringLiteral("the bundled wolf is missing");
         return false;
     }
-    return world->Open(why);
+    return world.Open(why);
 }
 
-void Stop()
-{
-    TheWorld()->Close();
-    TheWorld().reset();
-}
+void Stop() { TestWorld::End(); }
 
-ReportRecorder& Reports() { return TheWorld()->Reports(); }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
-QString AppPath() { return TheWorld()->AppPath(); }
+QString AppPath() { return TestWorld::Current().AppPath(); }
 
-QString DatabasePath() { return TheWorld()->DatabasePath(); }
+QString DatabasePath() { return TestWorld::Current().DatabasePath(); }
 
 DCharacter* Load(const QString& relativePath)
 {

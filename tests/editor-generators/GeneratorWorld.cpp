@@ -58,12 +58,6 @@ QString RowsSql()
     return sql;
 }
 
-std::unique_ptr<TestWorld>& TheWorld()
-{
-    static std::unique_ptr<TestWorld> world;
-    return world;
-}
-
 bool SaveRace(const QString& name, const QUuid& raceClass, float hitDice, float maxHitDice, int adjustment)
 {
     auto* race = new DRace;
@@ -73,8 +67,8 @@ bool SaveRace(const QString& name, const QUuid& raceClass, float hitDice, float 
     race->SetMaxHitDieCount(maxHitDice);
     race->SetLevelAdjustment(adjustment);
     race->SetSizeId(4);
-    const bool saved =
-        race->SaveToFile(FCString(TheWorld()->AppPath() + QStringLiteral("/Core/Races/") + name + QStringLiteral(".rac")));
+    const bool saved = race->SaveToFile(
+        FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Races/") + name + QStringLiteral(".rac")));
     race->Release();
     return saved;
 }
@@ -88,7 +82,8 @@ DCharacter* NewCreature(const QString& raceName, bool monster)
     race.SetRelativeFilePath(FCString(raceName + QStringLiteral(".rac")));
     c->SetRaceFileObject(&race);
     if (DRace* loaded = DRace::CreateFromFile(
-            FCString(TheWorld()->AppPath() + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")), false)) {
+            FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")),
+            false)) {
         c->SetRace(loaded);
         loaded->Release();
     }
@@ -115,8 +110,8 @@ bool SaveFighter(int level)
         c->AddHistory(kFighter, 1.0f)->AddHistoryFlag(DCharHistory::kFlagApplied);
     c->SetCharacterLevel(float(level));
     c->SetActiveClassId(kFighter);
-    const bool saved =
-        c->SaveToFile(FCString(TheWorld()->AppPath() + QStringLiteral("/Core/Characters/") + name + QStringLiteral(".chr")));
+    const bool saved = c->SaveToFile(
+        FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Characters/") + name + QStringLiteral(".chr")));
     c->Release();
     return saved;
 }
@@ -130,8 +125,8 @@ bool SaveMonster(const QString& fileName, const QString& raceName, const QUuid& 
     if (DCharacterClass* added = c->AddClass(raceClass))
         added->SetLevel(hitDice);
     c->SetCharacterLevel(hitDice);
-    const bool saved =
-        c->SaveToFile(FCString(TheWorld()->AppPath() + QStringLiteral("/Core/Monsters/") + fileName + QStringLiteral(".mon")));
+    const bool saved = c->SaveToFile(
+        FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Monsters/") + fileName + QStringLiteral(".mon")));
     c->Release();
     return saved;
 }
@@ -163,15 +158,14 @@ const char* const kBlockSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 bool Start(QString* why)
 {
-    auto& world = TheWorld();
-    world = std::make_unique<TestWorld>();
-    if (!world->BuildDatabase(RowsSql(), why))
+    TestWorld& world = TestWorld::Begin();
+    if (!world.BuildDatabase(RowsSql(), why))
         return false;
-    const QString app = world->AppPath();
+    const QString app = world.AppPath();
     // Intermediate files and the generator's records go below the world, not the user's cache.
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(world->Root() + QStringLiteral("/cache")));
-    world->MakeFolders({"Core/Races", "Core/Characters", "Core/Monsters", "Core/Table", "Core/Treasure", "User/Characters",
-                        "User/Monsters", "User/Races", "User/Table", "User/Treasure"});
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(world.Root() + QStringLiteral("/cache")));
+    world.MakeFolders({"Core/Races", "Core/Characters", "Core/Monsters", "Core/Table", "Core/Treasure", "User/Characters",
+                       "User/Monsters", "User/Races", "User/Table", "User/Treasure"});
 
     const bool races = SaveRace(QStringLiteral("Human"), kHumanoid, 1, 0, 0) &&
                        SaveRace(QStringLiteral("Elf"), kHumanoid, 1, 0, 0) && SaveRace(QStringLiteral("Ogre"), kGiant, 2, 0, 2) &&
@@ -208,9 +202,9 @@ bool Start(QString* why)
         return false;
     }
     // Pictures are taken in the program's own skins and with its button pictures.
-    if (QFileInfo(TestWorld::Stage() + QStringLiteral("/Art")).isDir() && !world->CopyStaged({"Art"}, why))
+    if (QFileInfo(TestWorld::Stage() + QStringLiteral("/Art")).isDir() && !world.CopyStaged({"Art"}, why))
         return false;
-    if (!world->Open(why))
+    if (!world.Open(why))
         return false;
 
     const bool tables =
@@ -225,23 +219,19 @@ bool Start(QString* why)
     return true;
 }
 
-void Stop()
-{
-    TheWorld()->Close();
-    TheWorld().reset();
-}
+void Stop() { TestWorld::End(); }
 
-QString AppPath() { return TheWorld()->AppPath(); }
+QString AppPath() { return TestWorld::Current().AppPath(); }
 
-QString DatabasePath() { return TheWorld()->DatabasePath(); }
+QString DatabasePath() { return TestWorld::Current().DatabasePath(); }
 
-ReportRecorder& Reports() { return TheWorld()->Reports(); }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
 bool SetMaxCharacterLevel(int level)
 {
     if (!TestDatabase::Build(DatabasePath(), QStringLiteral("UPDATE [Valtor Internal] SET [LData]=%1 WHERE [Id]=2;").arg(level)))
         return false;
-    return TheWorld()->Reopen() && DDatabase::GetMaxCharacterLevel() == level;
+    return TestWorld::Current().Reopen() && DDatabase::GetMaxCharacterLevel() == level;
 }
 
 bool SaveTable(const QString& name, int die, int modifier, const QList<Row>& rows)

@@ -108,12 +108,6 @@ QString RowsSql()
     return sql.join(QLatin1Char('\n'));
 }
 
-std::unique_ptr<TestWorld>& TheWorld()
-{
-    static std::unique_ptr<TestWorld> world;
-    return world;
-}
-
 // The fixture race: a Large dragon with two sub types, no Constitution, a natural armour bonus.
 DRace* MakeDragon()
 {
@@ -201,19 +195,14 @@ RaceFrame* MakeRecordingPage(QWidget* parent)
 
 void RaceEditorTest::initTestCase()
 {
-    auto& world = TheWorld();
-    world = std::make_unique<TestWorld>();
-    world->SetAppPath(world->Root());
+    TestWorld& world = TestWorld::Begin();
+    world.SetAppPath(world.Root());
     QString why;
-    QVERIFY2(world->BuildDatabase(RowsSql(), &why) && world->Open(&why, TestWorld::kNoDocuments), qPrintable(why));
+    QVERIFY2(world.BuildDatabase(RowsSql(), &why) && world.Open(&why, TestWorld::kNoDocuments), qPrintable(why));
     Feat::reloadMap();
 }
 
-void RaceEditorTest::cleanupTestCase()
-{
-    TheWorld()->Close();
-    TheWorld().reset();
-}
+void RaceEditorTest::cleanupTestCase() { TestWorld::End(); }
 
 void RaceEditorTest::headerAndPageList()
 {
@@ -250,7 +239,7 @@ void RaceEditorTest::onlyFilledPagesAreCommitted()
 {
     QVERIFY(RacePages::Register(RacePages::kNotes, &MakeRecordingPage));
     RacePtr race = Hold(MakeDragon());
-    const QString path = TheWorld()->Root() + QStringLiteral("/Committed.rac");
+    const QString path = TestWorld::Current().Root() + QStringLiteral("/Committed.rac");
     {
         RacePageHarness harness(race.get());
         RecordingPage* page = RecordingPage::last;
@@ -514,7 +503,7 @@ void RaceEditorTest::statsFavoredClassAndSchool()
 void RaceEditorTest::saveAndReloadKeepsEveryEdit()
 {
     RacePtr race = Hold(MakeDragon());
-    const QString path = TheWorld()->Root() + QStringLiteral("/Edited.rac");
+    const QString path = TestWorld::Current().Root() + QStringLiteral("/Edited.rac");
     {
         RacePageHarness harness(race.get());
         auto* stats = harness.show<RaceStatsFrame>(QStringLiteral("Stats"));

@@ -17,16 +17,6 @@ namespace spellworld {
 QUuid kMindThrust = QUuid::fromString(QStringLiteral("{5be11000-0000-4000-8000-000000000001}"));
 QUuid kThoughtShield = QUuid::fromString(QStringLiteral("{5be11000-0000-4000-8000-000000000002}"));
 
-namespace {
-
-std::unique_ptr<TestWorld>& TheWorld()
-{
-    static std::unique_ptr<TestWorld> world;
-    return world;
-}
-
-} // namespace
-
 bool Run(const QString& sql)
 {
     try {
@@ -59,10 +49,9 @@ QUuid GuidOf(const char* table, const char* name)
 
 bool Start(QString* why)
 {
-    auto& world = TheWorld();
-    world = std::make_unique<TestWorld>();
-    world->SetAppPath(TestWorld::Stage());
-    if (!world->CopyBundledDatabase(why) || !world->Open(why))
+    TestWorld& world = TestWorld::Begin();
+    world.SetAppPath(TestWorld::Stage());
+    if (!world.CopyBundledDatabase(why) || !world.Open(why))
         return false;
     Feat::reloadMap();
     // The classic psionic rules know combat modes; the bundled powers are of the revised rules.
@@ -77,13 +66,9 @@ bool Start(QString* why)
     return true;
 }
 
-void Stop()
-{
-    TheWorld()->Close();
-    TheWorld().reset();
-}
+void Stop() { TestWorld::End(); }
 
-ReportRecorder& Reports() { return TheWorld()->Reports(); }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
 DCharacter* MakeHuman(const char* className, int level, const int (&scores)[6])
 {

@@ -8,37 +8,22 @@
 #include <memory>
 
 namespace tworld {
-namespace {
-
-std::unique_ptr<TestWorld>& TheWorld()
-{
-    static std::unique_ptr<TestWorld> world;
-    return world;
-}
-
-} // namespace
-
 bool Start(QString* why)
 {
-    auto& world = TheWorld();
-    world = std::make_unique<TestWorld>();
-    if (!world->CopyBundledDatabase(why) || !world->CopyStaged({"xml", "Art"}, why))
+    TestWorld& world = TestWorld::Begin();
+    if (!world.CopyBundledDatabase(why) || !world.CopyStaged({"xml", "Art"}, why))
         return false;
-    world->MakeFolders({"Core/Treasure", "User/Treasure"});
-    return world->Open(why);
+    world.MakeFolders({"Core/Treasure", "User/Treasure"});
+    return world.Open(why);
 }
 
-void Stop()
-{
-    TheWorld()->Close();
-    TheWorld().reset();
-}
+void Stop() { TestWorld::End(); }
 
-QString AppPath() { return TheWorld()->AppPath(); }
+QString AppPath() { return TestWorld::Current().AppPath(); }
 
-QString DatabasePath() { return TheWorld()->DatabasePath(); }
+QString DatabasePath() { return TestWorld::Current().DatabasePath(); }
 
-ReportRecorder& Reports() { return TheWorld()->Reports(); }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
 bool Exec(const QString& sql) { return TestDatabase::Build(DatabasePath(), sql); }
 
