@@ -40,7 +40,9 @@
 
 #include <QHash>
 #include <QTextStream>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -109,15 +111,35 @@ void WriteSpecialAttacks(DCharacter* character, QTextStream& stream)
         }
         WriteSpecialAttack(character, attack, ofRace, stream);
     };
+    // A template may take the race's special attacks and qualities, keeping some.
+    const bool lost = character->LosesRaceSpecialAbilities();
     if (DRace* race = character->GetRace()) {
         FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
         for (int i = 0; i < attacks.GetSize(); ++i)
-            write(attacks.GetAt(i), true);
+            if (DSpecialAttack* attack = attacks.GetAt(i);
+                !lost || (attack != nullptr && character->IsRaceSpecialKept(attack->GetAttackId())))
+                write(attack, true);
     }
+    // A template's spell-like abilities, one effect for each, are written as one attack with
+    // all its spells.
+    std::vector<FCRef<DSpecialAttack>> made;
     for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
-        const FCRef<DSpecialAttack> made(character->MakeSpecialAttackFromTemplateEffect(i));
-        write(made.get(), false);
+        FCRef<DSpecialAttack> attack(character->MakeSpecialAttackFromTemplateEffect(i));
+        auto* spells = dynamic_cast<DSpecialAttackSpells*>(attack.get());
+        const auto same = std::find_if(made.begin(), made.end(), [&](const FCRef<DSpecialAttack>& earlier) {
+            return spells != nullptr && earlier->GetAttackId() == spells->GetAttackId() &&
+                   dynamic_cast<DSpecialAttackSpells*>(earlier.get()) != nullptr;
+        });
+        if (same != made.end()) {
+            FCPointerArray<DSpell>& list = spells->GetSpellArray();
+            for (int s = 0; s < list.GetSize(); ++s)
+                static_cast<DSpecialAttackSpells*>(same->get())->AddSpell(list.GetAt(s));
+        } else if (attack != nullptr) {
+            made.push_back(std::move(attack));
+        }
     }
+    for (const FCRef<DSpecialAttack>& attack : made)
+        write(attack.get(), false);
     if (started)
         endXMLElement(stream, "special-attacks");
 }
@@ -135,10 +157,13 @@ void WriteSpecialQualities(DCharacter* character, QTextStream& stream)
         const int modifier = quality->GetParam(0) >= 0 ? character->GetTemplateModifier(19, quality->GetQualityId()) : 0;
         writeXMLElement(stream, "special-quality", quality->GetDescription(modifier));
     };
+    const bool lost = character->LosesRaceSpecialAbilities();
     if (DRace* race = character->GetRace()) {
         FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
         for (int i = 0; i < qualities.GetSize(); ++i)
-            write(qualities.GetAt(i));
+            if (const DSpecialQuality* quality = qualities.GetAt(i);
+                !lost || (quality != nullptr && character->IsRaceSpecialKept(quality->GetQualityId())))
+                write(quality);
     }
     for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
         const FCRef<DSpecialQuality> made(character->MakeSpecialQualityFromTemplateEffect(i));

@@ -4,6 +4,7 @@
 #include "tests/editor-features/FeaturePagesTest.h"
 #include "tests/editor-features/FeaturesWorld.h"
 #include "tests/editor-features/RangerEnemiesTest.h"
+#include "tests/editor-features/TemplatesOnBestiaryTest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -28,6 +29,10 @@ int main(int argc, char* argv[])
     {
         BestiaryPagesTest bestiary;
         failures += ExecTests(&bestiary, argc, argv);
+    }
+    {
+        TemplatesOnBestiaryTest templates;
+        failures += ExecTests(&templates, argc, argv);
     }
     fworld::Stop();
     return failures == 0 ? 0 : 1;

@@ -192,14 +192,31 @@
 			<xsl:text>.</xsl:text>
 			<xsl:call-template name="break"/>
 		</xsl:if>
-		<!-- The race's spell-like abilities ("Dancing Lights 1/day"). -->
-		<xsl:if test="$racial-spells">
+		<!-- The race's spell-like abilities ("Dancing Lights 1/day"), then those of its special
+		     attacks ("Darkness 3/day, caster level 6"). -->
+		<xsl:variable name="attack-spells" select="features/special-attacks/special-attack/spell[string(name) != '']"/>
+		<xsl:if test="$racial-spells | $attack-spells">
 			<xsl:call-template name="label"><xsl:with-param name="text">Spell-Like Abilities:</xsl:with-param></xsl:call-template>
 			<xsl:for-each select="$racial-spells">
 				<xsl:if test="position() &gt; 1">, </xsl:if>
 				<xsl:call-template name="rich">
 					<xsl:with-param name="text" select="normalize-space(substring-after(., ':'))"/>
 				</xsl:call-template>
+			</xsl:for-each>
+			<xsl:for-each select="$attack-spells/..">
+				<xsl:if test="position() &gt; 1 or $racial-spells">; </xsl:if>
+				<xsl:for-each select="spell[string(name) != '']">
+					<xsl:if test="position() &gt; 1">, </xsl:if>
+					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+					<xsl:text> </xsl:text>
+					<xsl:choose>
+						<xsl:when test="number(times-per-day) = number(times-per-day)"><xsl:value-of select="times-per-day"/><xsl:text>/day</xsl:text></xsl:when>
+						<xsl:otherwise><xsl:text>at will</xsl:text></xsl:otherwise>
+					</xsl:choose>
+				</xsl:for-each>
+				<xsl:text> (caster level </xsl:text>
+				<xsl:value-of select="spell[1]/caster-level"/>
+				<xsl:text>)</xsl:text>
 			</xsl:for-each>
 			<xsl:text>.</xsl:text>
 			<xsl:call-template name="break"/>
