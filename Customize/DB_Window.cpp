@@ -2,6 +2,11 @@
 
 #include "Customize/DB_WindowFrame.h"
 #include "System/Style.h"
+#include "System/UIPlacement.h"
+
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
 
 DB_Window* DB_Window::mInstance = nullptr;
 
@@ -15,8 +20,16 @@ DB_Window::DB_Window(QWidget* parent, const char* name, bool modal, Qt::WindowFl
     setDocFrame(mFrame);
     setCentralWidget(mFrame);
     setHasChanged(false);
-    centerInParent();
+    // As large as its first page needs within its screen, centred, whole on the screen.
+    mFrame->SizeWindow();
+    UICenterOver(this, parentWidget());
     mInstance = this;
+    // Escape closes the window as its Close button does; an open list or menu takes the key
+    // first.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("mEscapeShortcut"));
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, mFrame->mCloseButton, &QPushButton::click);
 }
 
 DB_Window::~DB_Window()

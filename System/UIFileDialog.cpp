@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QListView>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
@@ -53,17 +55,54 @@ QString PlaceName(const QString& path)
     return name;
 }
 
+// Files of the program's kinds by the kind's name ("Character"), as the dialog's filter names
+// them ("Character (*.chr);;Monster (*.mon)"): the desktop's file types know none of them.
+class KindNames : public QObject, public QFileIconProvider
+{
+public:
+    KindNames(QObject* owner, const QString& filter) : QObject(owner)
+    {
+        static const QRegularExpression entry(QStringLiteral("([^;(]+)\\(([^)]*)\\)"));
+        static const QRegularExpression pattern(QStringLiteral("^\\*\\.(\\w+)$"));
+        for (auto it = entry.globalMatch(filter); it.hasNext();) {
+            const QRegularExpressionMatch kind = it.next();
+            for (const QString& glob : kind.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (const QRegularExpressionMatch suffix = pattern.match(glob); suffix.hasMatch())
+                    mNames.insert(suffix.captured(1).toLower(), kind.captured(1).trimmed());
+        }
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isDir())
+            if (const auto it = mNames.constFind(info.suffix().toLower()); it != mNames.constEnd())
+                return it.value();
+        return QFileIconProvider::type(info);
+    }
+
+private:
+    QHash<QString, QString> mNames;
+};
+
 // The dialog of the program (the same on every desktop) with its places in the side bar,
 // each named whole, and the file list's columns as wide as their texts.
-void Arrange(QFileDialog& dialog, const QString& directory, const QStringList& places)
+void Arrange(QFileDialog& dialog, const QString& directory, const QStringList& places, const QString& filter)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const QList<QUrl> sidebar = Sidebar(directory, places);
-    if (!places.isEmpty() && !sidebar.isEmpty())
+    dialog.setIconProvider(new KindNames(&dialog, filter));
+    // Without places of its own, the dialog keeps the desktop's beside its start folder; the
+    // user's and the shipped folders are marked as in every other dialog.
+    QStringList shown = places;
+    if (shown.isEmpty())
+        for (const QUrl& url : dialog.sidebarUrls())
+            if (url.isLocalFile())
+                shown.append(url.toLocalFile());
+    const QList<QUrl> sidebar = Sidebar(directory, shown);
+    if (!sidebar.isEmpty())
         dialog.setSidebarUrls(sidebar);
     auto* side = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     int sideWidth = 0;
-    if (side != nullptr && side->model() != nullptr && !places.isEmpty()) {
+    if (side != nullptr && side->model() != nullptr && !sidebar.isEmpty()) {
         QAbstractItemModel* model = side->model();
         // Places of one name (two source sets' folders) are told apart by the folder they are in.
         QHash<QString, QString> names;
@@ -167,7 +206,7 @@ QString UIFileDialog::getSaveFileName(QWidget* parent, const QString& caption, c
     // asked for the name that will be written.
     if (!defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(defaultSuffix);
-    Arrange(dialog, directory, places);
+    Arrange(dialog, directory, places, filter);
     if (!proposedName.isEmpty())
         dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -180,7 +219,7 @@ QString UIFileDialog::SafeFileName(const QString& name)
     QString safe;
     safe.reserve(name.size());
     for (const QChar c : name)
-        safe += (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) ? QLatin1Char(' ') : c;
+        safe += (QStringView(u"/\\\"*?").contains(c) || c.category() == QChar::Other_Control) ? QLatin1Char(' ') : c;
     safe = safe.simplified();
     while (safe.startsWith(QLatin1Char('.')))
         safe.remove(0, 1);
@@ -195,7 +234,7 @@ QString UIFileDialog::getOpenFileName(QWidget* parent, const QString& caption, c
     QFileDialog dialog(parent, caption, directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    Arrange(dialog, directory, places);
+    Arrange(dialog, directory, places, filter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

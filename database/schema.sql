@@ -93,7 +93,9 @@ CREATE TABLE [info Size Scale] (
   [SubId] INTEGER DEFAULT 0,
   [NatReach] INTEGER DEFAULT 0,
   [FaceWidth] REAL DEFAULT 0,
-  [FaceLength] REAL DEFAULT 0
+  [FaceLength] REAL DEFAULT 0,
+  [RevisedSpace] REAL DEFAULT 0,
+  [RevisedReach] INTEGER DEFAULT 0
 );
 
 -- table 10
@@ -1185,7 +1187,12 @@ CREATE TABLE [info Class Features] (
 -- table 168
 CREATE TABLE [info Class Bonus Feats] (
   [ClassId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}',
-  [FeatId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}'
+  [FeatId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}',
+  -- The class level that offers the feat, 0 for every level; the feats a class offers at one
+  -- level are one pick among them (the monk's Improved Grapple or Stunning Fist at 1st).
+  [Level] INTEGER NOT NULL DEFAULT 0,
+  -- Taken as the class's bonus feat, the feat needs none of its prerequisites.
+  [NoPrerequisites] INTEGER NOT NULL DEFAULT 0
 );
 
 -- table 169
@@ -1269,7 +1276,8 @@ CREATE TABLE [types Race Family] (
 
 -- table 178
 CREATE TABLE [Table 6-4 CRB Random Starting Ages] (
-  [RaceId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}',
+  -- The race family (Id of [types Race Family]).
+  [RaceId] INTEGER NOT NULL DEFAULT 0,
   [Category] INTEGER DEFAULT 0,
   [DieCount] INTEGER DEFAULT 0,
   [DieType] INTEGER DEFAULT 0

@@ -224,8 +224,28 @@ DTableItem* TableFrame::KeepRow(DTableItem* row)
     return row;
 }
 
+void TableFrame::changeEvent(QEvent* event)
+{
+    TableFrameBase::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || mGenerating || mEditing ||
+        mListedAt == DObjectManager::GetChangeCount())
+        return;
+    // The chosen table stays chosen by its name.
+    QTreeWidgetItem* chosen = Selected(mList);
+    const QString name = chosen != nullptr ? chosen->text(0) : QString();
+    FillList();
+    if (!name.isEmpty()) {
+        const QList<QTreeWidgetItem*> found = mList->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        if (!found.isEmpty()) {
+            mList->setCurrentItem(found.first());
+            found.first()->setSelected(true);
+        }
+    }
+}
+
 void TableFrame::FillList()
 {
+    mListedAt = DObjectManager::GetChangeCount();
     mList->clear();
     mList->setRootIsDecorated(true);
     DObjectManager::Cursor cursor;
@@ -746,9 +766,10 @@ void TableFrame::tabSelected(QWidget*)
 void TableFrame::UpdateStatblock()
 {
     TableWaitCursor wait;
-    const FCString xmlPath = DOutput::MakeTemporaryPath(DOutput::kTableFolder, "xml");
-    if (xmlPath.isEmpty())
+    const std::unique_ptr<FCFileManager::ScratchFile> xmlFile = DOutput::MakeTemporaryFile(DOutput::kTableFolder, "xml");
+    if (xmlFile == nullptr)
         return;
+    const FCString xmlPath(xmlFile->path());
     QByteArray xml;
     {
         QTextStream stream(&xml, QIODevice::WriteOnly);
@@ -791,7 +812,6 @@ void TableFrame::UpdateStatblock()
     if (!FCFileManager::SaveFile(xmlPath, xml) ||
         !DOutput::ExportToCompositeTransform(FCString(DOutput::kTableFolder), xmlPath, text))
         text.clear();
-    QFile::remove(xmlPath);
     GeneratorPanel::ShowBlock(mBlock, mPrintButton, text);
 }
 

@@ -58,6 +58,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Made active again, the panel lists the tables saved since it filled its list.
+    void changeEvent(QEvent* event) override;
     void FillList();
     SortListItem* insertName(const QString& name);
     // Lists a result of the roll, merged into a row of its kind where one matches.
@@ -80,6 +82,8 @@ protected:
 
     // How long a Generate runs before it shows its progress, in milliseconds.
     int mProgressDelay = 500;
+    // The sets' change count the list was filled at.
+    unsigned mListedAt = 0;
 
 private:
     // The Jump button as it stands with no result to open.

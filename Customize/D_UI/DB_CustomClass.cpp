@@ -6,7 +6,9 @@
 #include "Customize/SpellTable.h"
 #include "System/UIListItems.h"
 #include "editor/common/Util.h"
+#include "core/character/DRecordNames.h"
 #include "core/database/DDatabase.h"
+#include "core/database/FormatRecordText.h"
 #include "core/database/DSimpleInfo.h"
 #include "core/odbc/Odbc.h"
 #include "core/records/Class.h"
@@ -35,6 +37,17 @@ using namespace DB_Records;
 namespace {
 
 constexpr int kMaxId = std::numeric_limits<int>::max();
+// The last requirement kind this page can add; the later ones (a spell he can cast, spontaneous
+// casting, a class feature, a caster level, feats of a type) come with the bundled classes and
+// are shown only.
+constexpr int kLastAddedRequirement = 15;
+
+// A caster kind's name ("Arcane") or "???".
+QString CasterKindName(int kind)
+{
+    DSimpleInfo info;
+    return DDatabase::GetInfo(kTableTypesSpellCaster, kind, &info) ? QString(info.GetInfoName()) : QStringLiteral("???");
+}
 // The class dialogs: title, system menu, maximise and close; the page owns them while they run.
 const Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                      Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
@@ -147,7 +160,7 @@ void DB_CustomClass::FillCombos()
     for (const auto& [box, id] : boxes)
         if (const int index = Util::GetIndexOfItemWithData(mReqType, id); index >= 0)
             box->setText(mReqType->itemText(index));
-    Util::FillComboWithTable(mReqType, kTableTypesClassRequirements, 0, kMaxId, FCString("Id"), FCString("Name"));
+    Util::FillComboWithTable(mReqType, kTableTypesClassRequirements, 0, kLastAddedRequirement, FCString("Id"), FCString("Name"));
     Util::FillListViewWithGuidTable(mFromBonusFeatList, kTableInfoFeat, FCString("GUID"));
     Util::FillComboWithTable(mSpellType, kTableTypesSpellCaster, 0, kMaxId, FCString("ID"), FCString());
     Util::FillComboWithTable(mSpellAbility, kTableTypesAbilities, 0, kMaxId, FCString("ID"), FCString());
@@ -383,6 +396,28 @@ void DB_CustomClass::FillRequirementList()
             DLanguageInfo language;
             text = DDatabase::GetInfo(kTableInfoLanguage, guid, &language) ? QString(language.GetLanguageName())
                                                                            : toODBCString(guid);
+            break;
+        }
+        case 16:
+        case 18: {
+            guid = r.dataGuid;
+            FCString name;
+            if (!DRecordNames::ByGuid(r.type == 16 ? kTableInfoSpell : kTableInfoFeatures, guid, name))
+                name = toODBCString(guid);
+            text = r.type == 18 && r.data > 0 ? FormatRecordText(name, {r.data, 0, 0}) : QString(name);
+            break;
+        }
+        case 17:
+        case 19:
+            guid = QUuid(uint(r.alignmentId), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            text = r.type == 17 ? CasterKindName(r.alignmentId) : WithNumber(CasterKindName(r.alignmentId), r.data);
+            break;
+        case 20: {
+            guid = QUuid(uint(r.alignmentId), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            DSimpleInfo type;
+            text = WithNumber(DDatabase::GetInfo(kTableTypesFeat, r.alignmentId, &type) ? QString(type.GetInfoName())
+                                                                                        : QStringLiteral("???"),
+                              r.data);
             break;
         }
         default: text = QString::number(r.data); break;

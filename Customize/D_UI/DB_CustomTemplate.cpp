@@ -799,7 +799,8 @@ void DB_CustomTemplate::addRequirement()
     case 0:
     case 2: dataId = Util::GetCurrentItemData(mRequirementInfo); break;
     case 1:
-        data = mInvertLogic->isChecked() ? -1 : 0;
+        // 1 marks an excluded type: older rows hold -1 as their plain Data.
+        data = mInvertLogic->isChecked() ? 1 : 0;
         dataGuid = Util::GetCurrentItemGuid(mRequirementInfo);
         break;
     case 3:
@@ -852,7 +853,7 @@ void DB_CustomTemplate::FillRequirementList()
                 break;
             case 1:
                 // Excluded types must each be missing; the others are alternatives.
-                if (data < 0)
+                if (data == 1)
                     typeText = QStringLiteral("Not ") + typeText;
                 else
                     typeText += QLatin1Char('+');

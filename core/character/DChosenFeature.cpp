@@ -2,6 +2,8 @@
 
 #include "core/character/DCharRaceBase.h"
 #include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenFeat.h"
 #include "core/character/DRecordNames.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DLookupKept.h"
@@ -10,6 +12,9 @@
 #include "System/FCGuid.h"
 #include "core/records/DRecordRow.h"
 #include "core/records/DRulesGuids.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/records/Feat.h"
 #include "core/records/DSkillInfo.h"
 #include "core/records/DSpeedModTypeInfo.h"
 #include "core/records/DSpeedTypeInfo.h"
@@ -57,6 +62,11 @@ QString NumberWord(const QString& name, int value)
     return FormatRecordText(name.mid(start, end - start), {value});
 }
 
+// The word of a feature's uses that stands for the dice of the character's unarmed strike.
+const QString kUnarmedWord = QStringLiteral("{unarmed}");
+// A chosen feat taken with epic feat points.
+constexpr quint32 kFeatFlagEpic = 0x40000000;
+
 } // namespace
 
 DChosenFeatureBase::~DChosenFeatureBase() = default;
@@ -92,7 +102,14 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
     });
     if (!found)
         return FCString();
-    const DFeatureInfo& feature = *found;
+    DFeatureInfo feature = *found;
+    // A feature that acts under a name of the program's (the Intelligence bonus to the armour
+    // class) shows as the class's own feature its data names (the duelist's Canny Defense).
+    if (feature.GetFeatureType() == 0 && DataNamesRecord()) {
+        DFeatureInfo shownAs;
+        if (DDatabase::GetInfo(kTableInfoFeatures, mFeatureDataGuid, &shownAs))
+            feature = shownAs;
+    }
 
     FCString name;
     switch (feature.GetFeatureType()) {
@@ -157,13 +174,77 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
     // What it amounts to for him: uses a day, bonuses, hit points healed.
     if (!feature.GetUses().isEmpty() && owner != nullptr) {
         const DCharacterClass* own = owner->GetClassPointer(mClassGuid);
-        const int level = own != nullptr ? int(own->GetLevel()) : 0;
-        int modifiers[kAbilityCount] = {};
+        DFeatureInfo::UsesValues values;
+        values.level = own != nullptr ? int(own->GetLevel()) : 0;
+        values.hitDice = int(owner->GetCharacterLevel());
+        values.size = owner->GetSizeInfo() != nullptr ? owner->GetSizeInfo()->GetSizeId() : 0;
         for (int ability = 0; ability < kAbilityCount; ++ability)
-            modifiers[ability] = DHandBook::GetAbilityModifier(owner->GetAbilityStat(ability));
-        text += QStringLiteral(" (") + DFeatureInfo::FigureUses(feature.GetUses(), level, modifiers) + QLatin1Char(')');
+            values.modifiers[ability] = DHandBook::GetAbilityModifier(owner->GetAbilityStat(ability));
+        QString uses = feature.GetUses();
+        // The dice of his unarmed strike as his monk levels and his size give them.
+        if (uses.contains(kUnarmedWord)) {
+            DWeaponDamageValues damage;
+            DHandBook::SetDamageValuesForUnarmedMonk(const_cast<DCharacter*>(owner), damage);
+            uses.replace(kUnarmedWord, DHandBook::BuildDieString(float(damage.dieCount[0]), damage.dieId[0]));
+        }
+        const QString figured = DFeatureInfo::FigureUses(uses, values);
+        // "=..." stands in the place of the number of the feature's name.
+        if (figured.startsWith(QLatin1Char('='))) {
+            const QString name = feature.GetFeatureName();
+            const QString word = NumberWord(name, GetFeatureData());
+            const QString filled = DRecordRow::Shown(FormatRecordText(name, {GetFeatureData()}));
+            const qsizetype at = word.isEmpty() ? -1 : filled.lastIndexOf(word);
+            if (at >= 0)
+                text = FCString(filled.left(at) + figured.mid(1) + filled.mid(at + word.size()));
+        } else if (!figured.isEmpty()) {
+            text += QStringLiteral(" (") + figured + QLatin1Char(')');
+        }
     }
     return text;
+}
+
+bool DChosenFeature::IsShownFor(DCharRaceBase* character) const
+{
+    if (character == nullptr || mFeatureType != 0 || !DataNamesFeat())
+        return true;
+    FCPointerSet<DChosenFeat>& feats = character->GetFeatSet();
+    FCPointerSet<DChosenFeat>::Cursor cursor;
+    feats.InitializeIterator(cursor);
+    DChosenFeat* feat = nullptr;
+    while (feats.NextObject(feat, cursor))
+        if (feat != nullptr && feat->GetFeatGuid() == mFeatureDataGuid)
+            return true;
+    return false;
+}
+
+bool DChosenFeature::DataNamesRecord() const
+{
+    QUuid data = mFeatureDataGuid;
+    data.data1 = 0;
+    return !data.isNull();
+}
+
+bool DChosenFeature::DataNamesFeat() const { return DataNamesRecord() && Feat::getInfo(mFeatureDataGuid) != nullptr; }
+
+QString DChosenFeature::BonusFeatsChosen(DCharRaceBase* character, const QUuid& classGuid)
+{
+    auto* owner = dynamic_cast<DCharacter*>(character);
+    const DCharacterClass* own = owner != nullptr ? owner->GetClassPointer(classGuid) : nullptr;
+    if (own == nullptr)
+        return QString();
+    QStringList chosen;
+    FCPointerSet<DChosenFeat>& feats = owner->GetFeatSet();
+    FCPointerSet<DChosenFeat>::Cursor cursor;
+    feats.InitializeIterator(cursor);
+    DChosenFeat* feat = nullptr;
+    while (feats.NextObject(feat, cursor))
+        if (feat != nullptr && feat->HasFeatFlag(DChosenFeat::kFlagClassBonus) && feat->GetClassGuid() == classGuid &&
+            !feat->HasFeatFlag(kFeatFlagEpic))
+            chosen << QString(feat->GetFeatDescription(owner));
+    const int open = own->GetBonusFeatPoints() - own->GetSpentBonusFeatPoints();
+    if (open > 0)
+        chosen << QStringLiteral("%1 to choose").arg(open);
+    return chosen.isEmpty() ? QString() : QStringLiteral(": ") + chosen.join(QStringLiteral(", "));
 }
 
 DChosenDynamicFeature::~DChosenDynamicFeature() = default;

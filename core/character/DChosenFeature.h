@@ -81,9 +81,21 @@ public:
     // without a character or without the feature's row. A feature of type 3 takes the
     // character's Intelligence modifier as its data on the way.
     FCString GetFeatureDescription(const DCharRaceBase* character);
+    // Whether lists show the feature for the character: a shown-only feature whose data names a
+    // feat (the monk's stunning attacks a day) shows while he holds that feat.
+    bool IsShownFor(DCharRaceBase* character) const;
+    // What a class's bonus feats went to, shown after a bonus-feat feature's count: ": Stunning
+    // Fist, Deflect Arrows, 1 to choose" ("" for no class or none to choose).
+    static QString BonusFeatsChosen(DCharRaceBase* character, const QUuid& classGuid);
 
 protected:
     quint32 mFeatureFlags = 0;
+
+private:
+    // The data names a record rather than holding a number in its first four bytes.
+    bool DataNamesRecord() const;
+    // The data names a feat.
+    bool DataNamesFeat() const;
 };
 
 // A class feature granted by another record (the owner).

@@ -497,6 +497,16 @@ void DRace::SetStartWeight(int gender, int weight)
         mStartWeight[gender] = weight;
 }
 
+void DRace::CopyAgesAndBody(const DRace& other)
+{
+    std::copy(std::begin(other.mStartAge), std::end(other.mStartAge), std::begin(mStartAge));
+    std::copy(std::begin(other.mStartHeight), std::end(other.mStartHeight), std::begin(mStartHeight));
+    std::copy(std::begin(other.mStartWeight), std::end(other.mStartWeight), std::begin(mStartWeight));
+    mMaxAgeMod = other.mMaxAgeMod;
+    std::copy(std::begin(other.mHeightMod), std::end(other.mHeightMod), std::begin(mHeightMod));
+    std::copy(std::begin(other.mWeightMod), std::end(other.mWeightMod), std::begin(mWeightMod));
+}
+
 void DRace::SetHeightMod(int gender, int count, DDieType type)
 {
     if (ValidGender(gender))

@@ -205,6 +205,8 @@ public:
     void SetHeightMod(int gender, int count, DDieType type);
     DDieData GetWeightMod(int gender) const { return ValidGender(gender) ? mWeightMod[gender] : DDieData(); }
     void SetWeightMod(int gender, int count, DDieType type);
+    // Takes the other race's ages, heights and weights, with their dice.
+    void CopyAgesAndBody(const DRace& other);
 
     // What a master gains with this creature as familiar (held with a reference each).
     FCPointerArray<DFamiliarBonus>& GetFamiliarBonusArray() { return mFamiliarBonuses; }

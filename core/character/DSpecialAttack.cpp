@@ -10,6 +10,7 @@
 #include "System/FCGuid.h"
 #include "core/records/Class.h"
 #include "core/records/DClassInfo.h"
+#include "core/records/DRulesGuids.h"
 #include "core/records/DSpell.h"
 #include "core/rules/DHandBook.h"
 #include "System/UIListItems.h"
@@ -118,6 +119,13 @@ int DSpecialAttack::GetRaceAttackOffset(const DCharacter* character) const
     return offset;
 }
 
+bool DSpecialAttack::IsHeldBy(const DCharacter* character) const
+{
+    if (character == nullptr || mAttackId != kRaceSpecialAttackSpellLikeByCharisma)
+        return true;
+    return !character->IsNullAbility(kAbilityCharisma) && character->GetAbilityStat(kAbilityCharisma) >= mParams[0];
+}
+
 DSpecialAttackSpells::DSpecialAttackSpells(const DSpecialAttackSpells& other) : DSpecialAttack(other)
 {
     mSpells.Copy(other.mSpells);
@@ -175,6 +183,23 @@ FCString DSpecialAttackSpells::GetPrintDescription(int offset) const
         if (!first)
             text += QStringLiteral(", ");
         text += spell->GetSpellDescription(true);
+        first = false;
+    }
+    return FCString(text);
+}
+
+FCString DSpecialAttackSpells::GetUsesDescription(int offset) const
+{
+    QString text = DSpecialAttack::GetDescription(offset);
+    bool first = true;
+    for (int i = 0; i < mSpells.GetSize(); ++i) {
+        const DSpell* spell = mSpells.GetAt(i);
+        if (spell == nullptr)
+            continue;
+        text += first ? QStringLiteral(": ") : QStringLiteral(", ");
+        text +=
+            spell->GetSpellDescription(false) + QLatin1Char(' ') +
+            (spell->GetTimesPerDay() != 0 ? QStringLiteral("%1/day").arg(spell->GetTimesPerDay()) : QStringLiteral("at will"));
         first = false;
     }
     return FCString(text);

@@ -47,6 +47,9 @@ public:
     // The offset a race's attack is shown with for this character: what its applied templates
     // add and, for a save DC, one for every two racial hit dice it has over the race's own.
     int GetRaceAttackOffset(const DCharacter* character) const;
+    // Whether a character of the race has it: spell-like abilities that need a Charisma of at
+    // least their number (the gnome's) not below it.
+    bool IsHeldBy(const DCharacter* character) const;
 
     QUuid GetAttackId() const { return mAttackId; }
     void SetAttackId(const QUuid& id) { mAttackId = id; }
@@ -82,6 +85,9 @@ public:
     UIListViewItem* AddItemToList(QTreeWidget* view, int offset) override;
     // The attack's text followed by the spells, separated by ", ".
     FCString GetPrintDescription(int offset) const override;
+    // The attack's text, ": " and each spell with its uses a day ("Ghost Sound 1/day"), as a
+    // stat block names them.
+    FCString GetUsesDescription(int offset) const;
 
     FCPointerArray<DSpell>& GetSpellArray() { return mSpells; }
     // Not when the list has the same spell for the same caster class already.

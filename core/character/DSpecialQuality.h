@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+class DCharacter;
+
 // A special quality of a race's creature: a row of "[info Race Special Quality]", whose name
 // is a format, and three numbers that fill it.
 class VALTOR_CORE_EXPORT DSpecialQuality : public FCObject
@@ -28,6 +30,9 @@ public:
     // The kind's name filled with parameter 0 plus offset, parameter 1 and parameter 2;
     // empty when the row is missing.
     virtual FCString GetDescription(int offset) const;
+    // The text a character of the race has: its applied templates' changes counted and, for a
+    // spell resistance that grows with the class levels, the resistance he has.
+    FCString GetCharacterDescription(const DCharacter* character) const;
 
     QUuid GetQualityId() const { return mQualityId; }
     void SetQualityId(const QUuid& id) { mQualityId = id; }

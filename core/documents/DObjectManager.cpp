@@ -359,7 +359,11 @@ DObjectManager::FindScope::~FindScope()
         findScopes() = FindScopes{};
 }
 
-void DObjectManager::ForgetIndexes() { findScopes().sets.clear(); }
+void DObjectManager::ForgetIndexes()
+{
+    findScopes().sets.clear();
+    ++mChangeCount;
+}
 
 int DObjectManager::FindObject(DObjectSetId set, const FCString& name, FCPointerArray<DFileObject>& found)
 {

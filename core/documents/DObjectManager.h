@@ -85,6 +85,10 @@ public:
     // Appends to the box the races of a category, of one source set unless it is null.
     static void insertRacesInto(QComboBox* box, int category, const QUuid& sourceSet);
 
+    // Grows whenever an entry comes into a set: a list made from the sets is out of date when the
+    // count differs from the one it was made at.
+    static unsigned GetChangeCount() { return mChangeCount; }
+
     // Bring the sets up to date after a document was saved to path.
     static void HandleRaceSave(const FCString& path);
     static void HandleCharacterSave(const FCString& path);
@@ -114,6 +118,7 @@ private:
     static void ForgetIndexes();
 
     static FCPointerSet<FCObject> mRaceFileSet;
+    static inline unsigned mChangeCount = 0;
     static FCPointerSet<DFileObject> mCharacterSet;
     static FCPointerSet<FCObject> mMonsterSet;
     static FCPointerSet<DFileObject> mTreasureSet;

@@ -374,6 +374,16 @@ void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCa
     }
     for (int level = 0; level <= maxLevel; ++level)
         WriteLevelValue(stream, level, QString::number(10 + qint64(level) + modifier));
+    // The school whose spells the race makes harder to resist (a gnome's illusions), with its DCs.
+    if (const int racial = DHandBook::GetRacialSchoolSaveDCBonus(character, kSchoolIllusion); racial != 0) {
+        FCString school;
+        DRecordNames::ByGuid(kTableInfoSpellSchools, kSchoolIllusion, school);
+        startXMLElement(stream, "school");
+        writeXMLElement(stream, "name", school);
+        for (int level = 0; level <= maxLevel; ++level)
+            WriteLevelValue(stream, level, QString::number(10 + qint64(level) + modifier + racial));
+        endXMLElement(stream, "school");
+    }
     endXMLElement(stream, "spell-save-dc");
     writeXMLElement(stream, "full-name", info->GetClassFullName());
     writeXMLElement(stream, "name", summary);

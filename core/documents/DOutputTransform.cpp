@@ -3,6 +3,7 @@
 
 #include "core/documents/DOutput.h"
 
+#include "System/DOptions.h"
 #include "System/FCFileManager.h"
 
 #include <QDialog>
@@ -13,7 +14,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QStringConverter>
 #include <QTextDocument>
 #include <QUrl>
@@ -419,11 +419,12 @@ bool DOutput::doDisplay(const FCString& htmlPath, bool preview, const FCString& 
     QPrinter printer(QPrinter::HighResolution);
     if (!documentName.isEmpty()) {
         printer.setDocName(documentName);
-        // Without a printer the dialog prints to a file: proposed in the user's documents
-        // folder under the document's name, not as print.pdf wherever the program started.
+        // Without a printer the dialog prints to a file: proposed under the document's name in
+        // the user's documents folder, where Save and Export put his documents, not as print.pdf
+        // wherever the program started.
         if (printer.outputFormat() == QPrinter::PdfFormat) {
-            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            QString folder = DOptions::GetUserDataPath();
+            if (!QDir().mkpath(folder))
                 folder = QDir::homePath();
             printer.setOutputFileName(folder + QLatin1Char('/') + documentName + QStringLiteral(".pdf"));
         }

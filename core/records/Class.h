@@ -68,6 +68,9 @@ private:
     static int countSpells(const QUuid& classGuid, const QUuid& schoolGuid, int maxLevel);
     static bool canCastNumberFromSchool(DCharacter* character, const QUuid& schoolGuid, int count);
     static bool skillRanksMet(DCharacter* character, const QUuid& skillGuid, int data);
+    static bool canCastSpell(DCharacter* character, const QUuid& spellGuid);
+    static int classFeatureTotal(DCharacter* character, const QUuid& featureGuid);
+    static int featCount(DCharacter* character, const QUuid& featGuid);
     static bool testRequirement(DCharacter* character, odbc::ResultSet* row, int type);
     static void addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status, const QString& text);
 

@@ -1,10 +1,13 @@
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenFeat.h"
+#include "core/character/DChosenFeature.h"
 #include "core/character/DChosenSkill.h"
 #include "core/character/DChosenSpell.h"
 #include "core/character/DRace.h"
+#include "core/character/DRecordNames.h"
 #include "core/database/DDatabase.h"
+#include "core/database/FormatRecordText.h"
 #include "System/FCGuid.h"
 #include "core/odbc/Connection.h"
 #include "core/odbc/PreparedStatement.h"
@@ -17,9 +20,12 @@
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSkillInfo.h"
 #include "core/records/DSpellInfo.h"
+#include "core/records/DSpellLevelInfo.h"
 #include "core/records/DWeaponInfo.h"
 #include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
+
+#include <QHash>
 
 #include <memory>
 
@@ -42,7 +48,17 @@ enum Kind {
     kVariable = 13,
     kLanguage = 14,
     // A spell level of a caster kind (DSpellCasterType in AlignmentId): "2nd-level divine spells".
-    kSpellcasting = 15
+    kSpellcasting = 15,
+    // A spell the character can cast (DataGuid).
+    kCanCast = 16,
+    // Spells of a kind (AlignmentId) cast without preparing them.
+    kSpontaneous = 17,
+    // A class feature (DataGuid), with the sum of its numbers over his classes at least Data.
+    kClassFeature = 18,
+    // A caster level of a kind (AlignmentId) of at least Data.
+    kCasterLevel = 19,
+    // At least Data feats of a type (AlignmentId).
+    kFeatType = 20
 };
 
 // The groups of which one met row is enough.
@@ -67,6 +83,14 @@ constexpr int kFamilyBow = 1;
 constexpr int kPurchaseFree = 11;
 
 int Low32(qint64 value) { return int(quint32(quint64(value))); }
+
+QString CasterKindName(qint64 kind)
+{
+    return kind == kSpellCasterArcane    ? QStringLiteral("arcane")
+           : kind == kSpellCasterDivine  ? QStringLiteral("divine")
+           : kind == kSpellCasterPsionic ? QStringLiteral("psionic")
+                                         : QStringLiteral("???");
+}
 
 QString Table(int index) { return DDatabase::GetTableName(index); }
 
@@ -328,6 +352,71 @@ bool Class::canCastNumberFromSchool(DCharacter* character, const QUuid& schoolGu
     return false;
 }
 
+bool Class::canCastSpell(DCharacter* character, const QUuid& spellGuid)
+{
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        DCharacterClass* entry = character->GetClassAtPosition(i);
+        if (entry == nullptr || !entry->HasCasterFlag(DSpellCaster::kCasterCasts))
+            continue;
+        const int most = maxSpellLevelFromPerDay(entry);
+        if (most < 0)
+            continue;
+        // One who knows his spells casts those he knows (a wizard those of his spellbook);
+        // one who prepares from his class's list, any of it.
+        DSpellLevelInfo level;
+        const bool listed = DDatabase::GetSpellLevelInfoWithClass(spellGuid, entry->GetClassGuid(), &level);
+        // Every cantrip of a school he has not given up is in a wizard's spellbook.
+        if (entry->GetClassGuid() == kClassWizard && listed && level.GetLevel() == 0 &&
+            !character->IsSchoolProhibited(DDatabase::GetSpellSchool(spellGuid)))
+            return true;
+        if (entry->HasCasterFlag(DSpellCaster::kCasterKnows)) {
+            bool known = false;
+            ForEachKnownSpell(character, [&](DChosenSpell* spell) {
+                known = known || (spell->GetSpellGuid() == spellGuid && spell->GetCasterClassGuid() == entry->GetClassGuid() &&
+                                  spell->GetSpellLevel() <= most);
+            });
+            if (known)
+                return true;
+            continue;
+        }
+        if (listed && level.GetLevel() <= most)
+            return true;
+    }
+    return false;
+}
+
+int Class::featCount(DCharacter* character, const QUuid& featGuid)
+{
+    int count = 0;
+    FCPointerSet<DChosenFeat>::Cursor cursor;
+    character->GetFeatSet().InitializeIterator(cursor);
+    DChosenFeat* feat = nullptr;
+    while (character->GetFeatSet().NextObject(feat, cursor))
+        if (feat != nullptr && feat->GetFeatGuid() == featGuid)
+            count += qMax(feat->GetCount(), 1);
+    return count;
+}
+
+int Class::classFeatureTotal(DCharacter* character, const QUuid& featureGuid)
+{
+    // The highest of each class's own (a growing feature's later level replaces the earlier),
+    // added over the classes.
+    QHash<QUuid, int> byClass;
+    for (int array : {kFeaturesAutomatic, kFeaturesPicked}) {
+        FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(array);
+        for (int i = 0; i < features.GetSize(); ++i) {
+            const DChosenFeature* feature = features.GetAt(i);
+            if (feature != nullptr && feature->GetFeatureGuid() == featureGuid)
+                byClass[feature->GetClassGuid()] =
+                    qMax(byClass.value(feature->GetClassGuid()), qMax(feature->GetFeatureData(), 1));
+        }
+    }
+    int total = 0;
+    for (const int value : std::as_const(byClass))
+        total += value;
+    return total;
+}
+
 bool Class::skillRanksMet(DCharacter* character, const QUuid& skillGuid, int data)
 {
     if (const DChosenSkill* skill = character->GetSkillPointer(skillGuid, QUuid()))
@@ -365,7 +454,11 @@ bool Class::testRequirement(DCharacter* character, odbc::ResultSet* row, int typ
         // A class proficiency in martial weapons is as good as the feat.
         if (feat == kFeatMartialWeaponProf)
             return character->HasProfFlag(kProfMartial);
-        return character->GetFeat(feat, QUuid(), QUuid(), QUuid()) != nullptr;
+        // A feat aimed at a school or skill (Spell Focus (Conjuration)), or taken several times
+        // (Spell Focus twice: of two schools).
+        if (data() > 1)
+            return featCount(character, feat) >= data();
+        return character->GetFeat(feat, QUuid(), guid("DataGuid"), QUuid()) != nullptr;
     }
     case kSkill: return skillRanksMet(character, guid("SkillId"), data());
     case kAlignment: return character->GetAlignmentId() == Low32(column("AlignmentId"));
@@ -387,6 +480,23 @@ bool Class::testRequirement(DCharacter* character, odbc::ResultSet* row, int typ
     case kVariable: return qint64(character->GetVariable(Low32(column("AlignmentId")))) >= column("Data");
     case kLanguage: return character->GetLanguagePointer(guid("DataGuid")) != nullptr;
     case kSpellcasting: return maxSpellLevelForType(character, Low32(column("AlignmentId"))) >= data();
+    case kCanCast: return canCastSpell(character, guid("DataGuid"));
+    case kSpontaneous:
+    case kCasterLevel:
+        for (int i = 0; i < character->GetClassCount(); ++i) {
+            DCharacterClass* entry = character->GetClassAtPosition(i);
+            const DClassInfo* info = entry != nullptr ? getInfo(entry->GetClassGuid()) : nullptr;
+            if (info == nullptr || info->GetSpellCasterType() != Low32(column("AlignmentId")) ||
+                !entry->HasCasterFlag(DSpellCaster::kCasterCasts))
+                continue;
+            if (type == kCasterLevel
+                    ? entry->GetSpellCasterLevel() >= data()
+                    : !entry->HasCasterFlag(DSpellCaster::kCasterPrepares) && maxSpellLevelFromPerDay(entry) >= 0)
+                return true;
+        }
+        return false;
+    case kClassFeature: return classFeatureTotal(character, guid("DataGuid")) >= qMax(data(), 1);
+    case kFeatType: return character->GetFeatTypeCount(DFeatType(Low32(column("AlignmentId")))) >= data();
     default: return false;
     }
 }
@@ -406,7 +516,7 @@ bool Class::areRequirementsMet(DCharacter* character, const QUuid& classGuid, QS
                 if (!allMet && lines == nullptr)
                     break;
                 const qint64 type = rows->getLong(QStringLiteral("Type"));
-                if (type < kRace || type > kSpellcasting)
+                if (type < kRace || type > kFeatType)
                     continue;
                 const bool met = testRequirement(character, rows, int(type));
                 const int group = GroupOf(int(type));
@@ -473,10 +583,19 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(Table(kTableTypesRaceFamily)).arg(value("RaceId"));
         break;
     case kBaseAttack: line = QStringLiteral("BAB") + atLeast(); break;
-    case kFeat:
+    case kFeat: {
         line = QStringLiteral("Feat:");
         sql = byGuid(kTableInfoFeat, "FeatId");
+        // The target's name, a school's or a skill's, and a count of several.
+        const QUuid target = row->getGUID(QStringLiteral("DataGuid"));
+        FCString name;
+        if (!target.isNull() &&
+            (DRecordNames::ByGuid(kTableInfoSpellSchools, target, name) || DRecordNames::ByGuid(kTableInfoSkill, target, name)))
+            suffix = QStringLiteral(" (") + QString(name) + QLatin1Char(')');
+        if (value("Data") > 1)
+            suffix += QStringLiteral(" x") + QString::number(value("Data"));
         break;
+    }
     case kSkill: {
         line = QStringLiteral("Skill:");
         sql = byGuid(kTableInfoSkill, "SkillId");
@@ -540,7 +659,32 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
                                               : QStringLiteral("???"));
         break;
     }
+    case kCanCast:
+        line = QStringLiteral("Spellcasting:able to cast ");
+        sql = byGuid(kTableInfoSpell, "DataGuid");
+        break;
+    case kSpontaneous:
+        line = QStringLiteral("Spellcasting:") + CasterKindName(value("AlignmentId")) + QStringLiteral(" without preparation");
+        break;
+    case kClassFeature:
+        line = QStringLiteral("Class Feature:");
+        sql = byGuid(kTableInfoFeatures, "DataGuid");
+        break;
+    case kCasterLevel: line = QStringLiteral("Caster Level:") + CasterKindName(value("AlignmentId")) + atLeast(); break;
+    case kFeatType:
+        line = QStringLiteral("Feat:Any ");
+        sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(Table(kTableTypesFeat)).arg(value("AlignmentId"));
+        suffix = atLeast();
+        break;
     default: break;
+    }
+    if (type == kClassFeature && value("Data") > 0 && !sql.isEmpty()) {
+        // A numbered feature (sneak attack +2d6) names the number asked for.
+        QString name;
+        if (DRequirementLine::QueryName(sql, column, &name) == DRequirementLine::kNameFound) {
+            sql.clear();
+            line += FormatRecordText(name, {value("Data"), 0, 0});
+        }
     }
     if (!sql.isEmpty()) {
         QString name;

@@ -56,11 +56,25 @@ public:
     // bytes (-1 none) or, for a weapon feature, the weapon's GUID.
     FCString GetDescription(const QUuid& data) const;
 
-    // The uses with each number in braces figured from the class level and the six ability
-    // modifiers (Str, Dex, Con, Int, Wis, Cha): whole numbers, level, the abilities' short names,
-    // "+ - * /" from left to right with * and / first; "{+...}" shows the sign, any other number
-    // never goes below 0. A brace that does not read as such stays as written.
-    static QString FigureUses(const QString& uses, int level, const int (&modifiers)[6]);
+    // What the numbers of a feature's uses are figured from: the level in the feature's class,
+    // the character's hit dice (his character level), his size id and his six ability modifiers
+    // (Str, Dex, Con, Int, Wis, Cha).
+    struct UsesValues
+    {
+        int level = 0;
+        int hitDice = 0;
+        int size = 0;
+        int modifiers[6] = {};
+    };
+
+    // The uses with each number in braces figured: whole numbers, "level", "HD", "other" (the hit
+    // dice beyond the level), "size", the abilities' short names, "+ - * /" (* and / first, then
+    // from left to right) and parentheses; "{+...}" shows the sign, any other number never goes
+    // below 0. A brace that does not read as such stays as written. Uses of several forms
+    // ("level>=10:magic, lawful|magic") show the first whose conditions hold: comparisons of a
+    // word with a number ("level>=16", "size<4"), joined by commas; a form without conditions
+    // always holds, and none that holds shows nothing.
+    static QString FigureUses(const QString& uses, const UsesValues& values);
 
 private:
     QUuid mFeatureGuid;

@@ -50,6 +50,7 @@ extern VALTOR_CORE_EXPORT const QUuid kFeatFarShot;
 extern VALTOR_CORE_EXPORT const QUuid kFeatGreaterWeaponFocus;
 extern VALTOR_CORE_EXPORT const QUuid kFeatGreaterWeaponSpecialization;
 extern VALTOR_CORE_EXPORT const QUuid kFeatImprovedCritical;
+extern VALTOR_CORE_EXPORT const QUuid kFeatImprovedNaturalAttack;
 extern VALTOR_CORE_EXPORT const QUuid kFeatImprovedTwoWeaponFighting;
 extern VALTOR_CORE_EXPORT const QUuid kFeatMartialWeaponProf;
 extern VALTOR_CORE_EXPORT const QUuid kFeatMonkeyGrip;
@@ -143,8 +144,11 @@ extern VALTOR_CORE_EXPORT const QUuid kWeaponUnarmed;
 extern VALTOR_CORE_EXPORT const QUuid kWeaponRapier;
 extern VALTOR_CORE_EXPORT const QUuid kWeaponSpikedChain;
 extern VALTOR_CORE_EXPORT const QUuid kWeaponWhip;
+extern VALTOR_CORE_EXPORT const QUuid kWeaponSling;
 extern VALTOR_CORE_EXPORT const QUuid kSpecificWeaponSlayingArrow;
 extern VALTOR_CORE_EXPORT const QUuid kSpecificWeaponSlayingArrowGreater;
+// Shields: the buckler leaves its hand free for a weapon held in two.
+extern VALTOR_CORE_EXPORT const QUuid kShieldBuckler;
 // Languages
 extern VALTOR_CORE_EXPORT const QUuid kLanguageAbyssal;
 extern VALTOR_CORE_EXPORT const QUuid kLanguageCelestial;
@@ -153,12 +157,19 @@ extern VALTOR_CORE_EXPORT const QUuid kLanguageDraconic;
 extern VALTOR_CORE_EXPORT const QUuid kLanguageInfernal;
 // Spell schools
 extern VALTOR_CORE_EXPORT const QUuid kSchoolUniversal;
+extern VALTOR_CORE_EXPORT const QUuid kSchoolIllusion;
 extern VALTOR_CORE_EXPORT const QUuid kPsionicAttackMode;
 extern VALTOR_CORE_EXPORT const QUuid kPsionicDefenseMode;
 // Racial special attacks and qualities
 extern VALTOR_CORE_EXPORT const QUuid kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex;
 extern VALTOR_CORE_EXPORT const QUuid kRaceSpecialAttackPsionics_Sp;
 extern VALTOR_CORE_EXPORT const QUuid kSpecialQualityDR;
+// A race's spell-like abilities, and those it has only with a Charisma of at least its number.
+extern VALTOR_CORE_EXPORT const QUuid kRaceSpecialAttackSpellLike;
+extern VALTOR_CORE_EXPORT const QUuid kRaceSpecialAttackSpellLikeByCharisma;
+// Spell resistance of its number plus the character's class levels; bonus power points a day.
+extern VALTOR_CORE_EXPORT const QUuid kSpecialQualitySpellResistanceByLevel;
+extern VALTOR_CORE_EXPORT const QUuid kSpecialQualityBonusPowerPoints;
 // Special materials
 extern VALTOR_CORE_EXPORT const QUuid kMaterialColdIron;
 extern VALTOR_CORE_EXPORT const QUuid kMaterialDragonhide;

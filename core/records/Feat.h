@@ -5,6 +5,7 @@
 #include "System/FCObject.h"
 #include "System/FCString.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class DCharRaceBase;
+class DCharacter;
 class DFeatInfo;
 class DSimpleInfo;
 namespace odbc {
@@ -68,6 +70,27 @@ public:
 
     // Every feat that is a bonus feat of the class ("[info Class Bonus Feats]"), in one query.
     static QSet<QUuid> getBonusFeatsOfClass(const QUuid& classGuid);
+
+    // How a class offers a feat as its bonus feat: from which class level (0 at every level; the
+    // feats it offers at one level are one pick among them) and whether the feat then needs its
+    // prerequisites.
+    struct BonusOffer
+    {
+        int level = 0;
+        bool noPrerequisites = false;
+    };
+    // The class's offers by feat, in one query; rules databases without the level columns offer
+    // every feat at every level with its prerequisites.
+    static QHash<QUuid, BonusOffer> getBonusFeatOffers(const QUuid& classGuid);
+    // Whether who may take the feat as a bonus feat the offer gives: as isAllowed, without the
+    // requirements where the offer takes them away.
+    static bool isAllowedByOffer(DCharRaceBase* who, bool isCharacter, DFeatInfo* info, const QUuid& target,
+                                 const QUuid& subTarget, const BonusOffer& offer, QStringList* lines);
+    // Whether the character may take the feat now as a bonus feat of the class, whose offers are
+    // given: the class offers it at his level in the class, no feat of that level's pick went to
+    // the class already, and he may take it by the offer.
+    static bool isBonusFeatOpen(DCharacter* character, const QUuid& classGuid, DFeatInfo* info, const QUuid& target,
+                                const QUuid& subTarget, const QHash<QUuid, BonusOffer>& offers);
 
     // While one lives, the requirement checks take every feat's requirement rows and ability
     // needs from one read of each table, made at the first check, instead of two queries per

@@ -33,9 +33,10 @@ enum TemplateKind {
     kTemplateCasterLevel = 7
 };
 
-// A requirement row negated: a creature type the template excludes, a sub-type or template the
-// creature must not have.
-constexpr qint64 kNegated = -1;
+// A creature-type row of Data 1 names a type the template excludes. Such a row used to carry -1
+// as its plain Data (the customisation page stored it so), so the mark cannot be -1 as on the
+// sub-type and template rows.
+constexpr qint64 kExcludedType = 1;
 // The effect type of the alignments a template allows.
 constexpr int kEffectAlignment = 21;
 
@@ -111,7 +112,7 @@ bool Template::testRequirement(DCharacter* character, odbc::ResultSet* row, int 
     case kTemplateAlignment: return qint64(character->GetAlignmentId()) == column("DataId");
     case kRaceClass: {
         const bool is = character->GetRaceClassGuid(true) == guid("DataGuid");
-        return column("Data") == kNegated ? !is : is;
+        return column("Data") == kExcludedType ? !is : is;
     }
     case kTemplateCasterLevel: return qint64(character->GetCharacterStat(kStatSpellCasterLevel)) >= column("Data");
     case kTemplateAbility: return qint64(character->GetAbilityStat(TemplateLow32(column("DataId")))) >= column("Data");
@@ -155,7 +156,7 @@ bool Template::areRequirementsMet(DCharacter* character, const QUuid& templateGu
                 continue;
             const bool met = testRequirement(character, rows.get(), int(type));
             // An excluded creature type is no alternative: each must hold.
-            const bool negated = type == kRaceClass && rows->getLong(QStringLiteral("Data")) == kNegated;
+            const bool negated = type == kRaceClass && rows->getLong(QStringLiteral("Data")) == kExcludedType;
             const int group = negated ? -1 : TemplateGroupOf(int(type));
             if (group >= 0) {
                 if (!oneMet[group]) {
@@ -253,7 +254,7 @@ void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(table(kTableInfoAlignment)).arg(column("DataId"));
         break;
     case kRaceClass:
-        line = QString::fromLatin1(column("Data") == kNegated ? "Not Monster:" : "Monster:");
+        line = QString::fromLatin1(column("Data") == kExcludedType ? "Not Monster:" : "Monster:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoClass), guidText("DataGuid"));
         break;
     case kTemplateAbility:

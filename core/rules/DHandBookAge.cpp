@@ -21,6 +21,8 @@ namespace {
 constexpr int kMaxAge = 9999;
 constexpr int kMaxHeightWithoutDice = 11999;
 constexpr int kMaxWeight = 99999;
+// The Id of the human race family in "[types Race Family]".
+constexpr int kRaceFamilyHuman = 1;
 
 using handbook::Clamp;
 
@@ -51,16 +53,20 @@ bool DHandBook::GetRandomAgeModifier(DCharacter* character, DDieData* dice)
     const DClassInfo* info = first != nullptr ? Class::getInfo(first->GetClassGuid()) : nullptr;
     if (info == nullptr)
         return false;
-    const int family = character->GetRace()->GetRaceFamilyId();
     const int group = info->GetAgeCategory();
-    return handbook::FirstRow(
-        QStringLiteral("SELECT DieCount, DieType FROM %1 WHERE (RaceId=?) AND (Category=?)")
-            .arg(handbook::TableName(kTableTable64CRBRandomStartingAges)),
-        [&](odbc::PreparedStatement& statement) {
-            statement.setInt(1, family);
-            statement.setInt(2, group);
-        },
-        [&](odbc::ResultSet* row) { dice->SetData(row); });
+    const auto rowOf = [&](int family) {
+        return handbook::FirstRow(
+            QStringLiteral("SELECT DieCount, DieType FROM %1 WHERE (RaceId=?) AND (Category=?)")
+                .arg(handbook::TableName(kTableTable64CRBRandomStartingAges)),
+            [&](odbc::PreparedStatement& statement) {
+                statement.setInt(1, family);
+                statement.setInt(2, group);
+            },
+            [&](odbc::ResultSet* row) { dice->SetData(row); });
+    };
+    // A race of no family the table knows (a user's new race) ages as a human does.
+    const int family = character->GetRace()->GetRaceFamilyId();
+    return rowOf(family) || (family != kRaceFamilyHuman && rowOf(kRaceFamilyHuman));
 }
 
 void DHandBook::ComputeAgeMinMax(DCharacter* character, int& min, int& max)

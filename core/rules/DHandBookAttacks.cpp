@@ -29,6 +29,10 @@ using handbook::kVariableMonkFlurry;
 // The variable of what an exotic weapon used without proficiency takes back of its penalty.
 constexpr int kVariableExoticPenaltyRelief = 2709;
 constexpr int kWeaponFamilyBow = 1;
+// A weapon record's range type when used at range (thrown or shot).
+constexpr int kRangeRanged = 1;
+// A halfling's racial bonus on attacks with thrown weapons and slings.
+constexpr int kHalflingThrowBonus = 1;
 
 int StrengthModifier(DCharacter* character) { return DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityStrength)); }
 
@@ -233,6 +237,12 @@ int DHandBook::GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffe
             values.magic = item->GetMagicBonus();
         if (item->HasItemFlag(DItem::kFlagMasterwork) && item->GetMagicBonus() == 0)
             values.miscModifier += 1;
+        // Halflings throw and sling well.
+        const DRace* race = character->GetRace();
+        if (race != nullptr && race->GetRaceFamilyId() == handbook::kRaceFamilyHalfling && weapon != nullptr &&
+            (weapon->GetItemGuid() == kWeaponSling ||
+             (weapon->GetCanBeThrown() && offense != nullptr && offense->GetRangeType() == kRangeRanged)))
+            values.miscModifier += kHalflingThrowBonus;
         if (character->HasSpecialAttack(kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex))
             values.handOrder = 0;
     }
@@ -320,7 +330,9 @@ int DHandBook::GetWeaponDamageModifier(DCharacter* character, DOffenseItem* entr
         if (attack->GetRangeType() == 0) {
             result = strength;
             if (strength > 0) {
-                if (!entry->HasOffenseFlag(DOffenseItem::kFlagPrimary))
+                if (attack->HasInfoFlag(DAttackInfo::kInfoFlagStrengthAndAHalf))
+                    result = DTruncate(strength * 1.5);
+                else if (!entry->HasOffenseFlag(DOffenseItem::kFlagPrimary))
                     result = DTruncate(strength * 0.5);
                 else if (attack->GetOffenseCount() == 1 && !entry->HasOffenseFlag(DOffenseItem::kFlagSeveral))
                     result = DTruncate(strength * 1.5);

@@ -213,11 +213,45 @@ template <class Keep> void ApplyFeatRows(DCharacter* character, DChosenFeat* fea
 
 bool IsAbilityOrVariable(int type) { return type == kFeatBonusAbility || type == kFeatBonusVariable; }
 
+// A feat at the first hit die and at every third.
+constexpr int kHitDicePerFeat = 3;
+
+// The racial hit dice the race's own feats already count, when they count the first feat and one
+// every third die as a character's levels do: the class levels then go on from those dice, not
+// from a first level of their own (a 3-HD race with two fighter levels has 5 HD: 2 feats). 0
+// for a race whose first class level is the first hit die.
+int RacialDiceCounted(DCharacter* character)
+{
+    DRace* race = character->GetRace();
+    if (race == nullptr || !handbook::HasRaceClass(character))
+        return 0;
+    DFeatPointValues values;
+    DHandBook::GetFeatPointValues(race, values);
+    if (values.base < 1 || values.hitDicePerFeat != kHitDicePerFeat || values.countTotalHitDice == 0)
+        return 0;
+    // Dice that gave way to class levels (no level of the racial class) count none.
+    const DCharacterClass* raceClass = character->GetClassPointer(character->GetRaceClassGuid(true));
+    if (raceClass == nullptr || raceClass->GetLevel() <= 0.0f)
+        return 0;
+    return std::max(DTruncate(race->GetHitDieCount()), DTruncate(raceClass->GetLevel()));
+}
+
 void ComputeBaseFeatPoints(DCharacter* character)
 {
     const int levels = character->GetNonRaceCharacterLevel();
     const int capped = std::min(levels, kEpicLevel);
-    if (levels > 0) {
+    const int dice = RacialDiceCounted(character);
+    if (levels > 0 && dice > 0) {
+        const DRace* race = character->GetRace();
+        const qint64 perLevel = race->GetExtraFeatPointsPerLevel();
+        const qint64 total = qint64(dice) + levels;
+        const qint64 cappedTotal = std::min<qint64>(total, kEpicLevel);
+        const qint64 cappedDice = std::min(dice, kEpicLevel);
+        character->SetCharacterStat(kStatClassFeatPoints, Clamp(cappedTotal / kHitDicePerFeat - cappedDice / kHitDicePerFeat +
+                                                                race->GetExtraFeatPointsFirstLevel() + capped * perLevel));
+        character->SetCharacterStat(kStatEpicClassFeatPoints, Clamp((total / kHitDicePerFeat - cappedTotal / kHitDicePerFeat) -
+                                                                    (dice / kHitDicePerFeat - cappedDice / kHitDicePerFeat)));
+    } else if (levels > 0) {
         const DRace* race = character->GetRace();
         const qint64 first = race != nullptr ? race->GetExtraFeatPointsFirstLevel() : 0;
         const qint64 perLevel = race != nullptr ? race->GetExtraFeatPointsPerLevel() : 0;
@@ -236,6 +270,14 @@ int ComputeRaceFeatPointsOnly(DCharacter* character)
     DRace* race = character->GetRace();
     // A creature without an Intelligence score (a zombie, a vermin) has no feats of its own.
     if (race == nullptr || !HasRaceClass(character) || character->IsNullAbility(kAbilityIntelligence)) {
+        character->SetCharacterStat(kStatRaceFeatPoints, 0);
+        character->SetCharacterStat(kStatEpicRaceFeatPoints, 0);
+        return 0;
+    }
+    // A racial die that gave way to the first class level (an elan's) brings no feat of its own:
+    // that level's feat is the first.
+    const DCharacterClass* raceClass = character->GetClassPointer(character->GetRaceClassGuid(true));
+    if (race->GetHitDieCount() <= 1.0f && (raceClass == nullptr || raceClass->GetLevel() <= 0.0f)) {
         character->SetCharacterStat(kStatRaceFeatPoints, 0);
         character->SetCharacterStat(kStatEpicRaceFeatPoints, 0);
         return 0;

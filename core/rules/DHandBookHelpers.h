@@ -38,8 +38,10 @@ constexpr int kHighestSpellLevel = 9;
 // to the monk level for the flurry.
 constexpr int kVariableMonkBaseAttack = 18;
 constexpr int kVariableMonkFlurry = 73;
-// The race family of the dwarves.
+// The race families of the dwarves, the gnomes and the halflings.
 constexpr int kRaceFamilyDwarf = 2;
+constexpr int kRaceFamilyGnome = 4;
+constexpr int kRaceFamilyHalfling = 7;
 
 // A weapon record's skill type: the proficiency it asks for.
 enum WeaponSkillType : int { kSkillSimple = 0, kSkillMartial = 1, kSkillExotic = 2, kSkillAlways = 3 };
@@ -150,6 +152,8 @@ inline std::vector<FCRef<DChosenItem>> HeldItems(DCharacter* character)
 {
     std::vector<FCRef<DChosenItem>> items;
     FCPointerMap<int, DChosenItem>& map = character->GetItemMap();
+    // From the first item, wherever an earlier walk of the map stopped.
+    map.InitializeIterator();
     DChosenItem* item = nullptr;
     while (map.NextObject(item))
         if (item != nullptr)

@@ -1,5 +1,6 @@
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
+#include "core/character/DRace.h"
 #include "core/database/DDatabase.h"
 #include "System/FCGuid.h"
 #include "core/records/Class.h"
@@ -94,6 +95,13 @@ int DHandBook::GetBonusPowerPoints(DCharacter* character, QStringList* lines)
     int points = character->GetVariable(kVariableBonusPowerPoints);
     if (points != 0)
         AddLine(lines, QStringLiteral("-variable-"), points);
+    // A naturally psionic race's bonus power points, whatever the character's classes.
+    if (const DRace* race = character->GetRace()) {
+        if (const DSpecialQuality* racial = race->GetSpecialQuality(kSpecialQualityBonusPowerPoints)) {
+            points = DSaturate(qint64(points) + racial->GetParam(0));
+            AddLine(lines, QStringLiteral("Race"), racial->GetParam(0));
+        }
+    }
     qint64 innerStrength = 0;
     FCPointerSet<DChosenFeat>::Cursor cursor;
     character->GetFeatSet().InitializeIterator(cursor);

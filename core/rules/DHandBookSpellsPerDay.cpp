@@ -3,6 +3,7 @@
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenItem.h"
+#include "core/character/DRace.h"
 #include "core/database/DLookupKept.h"
 #include "core/records/Class.h"
 #include "core/records/DClassInfo.h"
@@ -409,4 +410,14 @@ FCString DHandBook::BuildRemainingSpellsCanKnowString(DSpellCaster* caster, int 
     if (caster == nullptr)
         return FCString();
     return FCString(QString::number(caster->GetRemainingSpellsCanKnow(spellLevel)));
+}
+
+int DHandBook::GetRacialSchoolSaveDCBonus(DCharacter* character, const QUuid& school)
+{
+    // The gnomes' knack for illusions.
+    constexpr int kGnomeIllusionBonus = 1;
+    const DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    if (race != nullptr && race->GetRaceFamilyId() == handbook::kRaceFamilyGnome && school == kSchoolIllusion)
+        return kGnomeIllusionBonus;
+    return 0;
 }

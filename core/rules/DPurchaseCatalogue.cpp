@@ -13,6 +13,7 @@
 #include "core/records/DItemCollection.h"
 #include "core/records/DRecordRow.h"
 #include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 #include <algorithm>
 
@@ -213,6 +214,8 @@ DPurchaseCatalogue::Sized DPurchaseCatalogue::AtSize(DItemInfo* record, DSizeTyp
             sized.armorBonus = DHandBook::GetSizeAdjustedArmorBonus(sized.armorBonus, size);
     }
     sized.shown = size != kSizeNone ? size : ReferenceSize(record);
+    if (const auto* goods = dynamic_cast<const DGoodsInfo*>(record); goods != nullptr && size != kSizeNone)
+        sized.shown = goods->SizeFor(size);
     return sized;
 }
 
@@ -319,6 +322,19 @@ void DPurchaseCatalogue::SellAll(bool free)
     DHandBook::RemoveAllItems(mCharacter, free);
     if (mCharacter->HasInfoFlag(DCharacter::kInfoMonster))
         mCharacter->GetCurrency().ClearAll();
+}
+
+DCurrency DPurchaseCatalogue::SaleValue() const
+{
+    DCurrency value;
+    if (mCharacter == nullptr)
+        return value;
+    for (const FCRef<DChosenItem>& item : handbook::HeldItems(mCharacter)) {
+        DCurrency price;
+        item->GetMarketCost(price);
+        value += price;
+    }
+    return value;
 }
 
 bool DPurchaseCatalogue::IsThrownCopy(const DChosenItem* item) { return item != nullptr && item->HasItemFlag(kThrownCopy); }

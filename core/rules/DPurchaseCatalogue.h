@@ -123,6 +123,8 @@ public:
     void SellCoins(DCoinType type);
     // Everything sold; a monster loses its coins too.
     void SellAll(bool free);
+    // What SellAll brings back unless it is free: every item's market cost.
+    DCurrency SaleValue() const;
     static bool IsThrownCopy(const DChosenItem* item);
 
 private:

@@ -635,7 +635,8 @@ INSERT INTO [types Feat Requirements] ([Id], [Name]) VALUES
   (34, 'Natural Weapon'),
   (35, 'Languages'),
   (36, 'Condition'),
-  (37, 'Granted');
+  (37, 'Granted'),
+  (38, 'Spell-Like Ability');
 
 INSERT INTO [types Weapon Wield] ([Id], [Name]) VALUES
   (0, 'Light'),
@@ -664,7 +665,12 @@ INSERT INTO [types Class Requirements] ([Id], [Name]) VALUES
   (12, 'Sub-Skill'),
   (13, 'Variable'),
   (14, 'Language'),
-  (15, 'Spellcasting');
+  (15, 'Spellcasting'),
+  (16, 'Can Cast Spell'),
+  (17, 'Spontaneous Spellcasting'),
+  (18, 'Class Feature'),
+  (19, 'Caster Level'),
+  (20, 'Feat Type');
 
 INSERT INTO [types Template Effects] ([Id], [Name]) VALUES
   (1, 'Special Attack'),

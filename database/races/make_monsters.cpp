@@ -4,6 +4,8 @@
 // rules engine: a monster (info flag 1) of its race, with the class levels the description gives.
 // The stamp is written last, so that an interrupted run is repeated.
 #include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenFeature.h"
 #include "core/character/DChosenFeat.h"
 #include "core/character/DChosenSkill.h"
 #include "core/character/DChosenSpeed.h"
@@ -39,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -149,6 +152,10 @@ bool Fill(DRace& race, const QJsonObject& d)
         attack->SetDamageDieCount(a.value(Key("dice")).toInt());
         attack->SetDamageDieId(a.value(Key("die")).toInt());
         attack->SetDamageBonus(a.value(Key("damage")).toInt());
+        if (a.value(Key("strengthAndAHalf")).toBool())
+            attack->AddInfoFlag(DAttackInfo::kInfoFlagStrengthAndAHalf);
+        if (a.value(Key("tallReach")).toBool())
+            attack->AddInfoFlag(DAttackInfo::kInfoFlagTallReach);
         attack->SetItemId(attackId);
         race.AddAttack(attack, attackId);
         attack->Release();
@@ -217,6 +224,7 @@ bool Fill(DRace& race, const QJsonObject& d)
         race.AddClimate(climate.toInt());
     for (int i = 0; i < kRaceSizeStatCount; ++i)
         race.SetRaceSizeStat(i, float(sizeStats.at(i).toDouble()));
+    race.SetSizeDirectionId(d.value(Key("sizeDirection")).toInt());
     for (const QJsonValue& feature : d.value(Key("features")).toArray())
         race.AddRaceFeature(FCString(feature.toString()));
     race.SetPortraitName(FCString(d.value(Key("portrait")).toString()));
@@ -490,6 +498,29 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
     }
 }
 
+// A ranger's favoured enemies of the block, picked as the Features page picks them: a dynamic
+// feature of the favoured-enemies group naming the enemy kind and holding its bonus.
+void ChooseEnemies(DCharacter* monster, const QJsonArray& enemies)
+{
+    // The favoured enemy's feature group and type, as the picker's rows give them.
+    constexpr int kEnemyFeatureGroup = 14;
+    constexpr int kEnemyFeatureType = 5;
+    DCharacterClass* entry = monster->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
+    if (entry == nullptr)
+        return;
+    for (const QJsonValue& value : enemies) {
+        const QJsonObject pick = value.toObject();
+        const FCRef<DChosenDynamicFeature> enemy(new DChosenDynamicFeature(kFeatureFavoredEnemies));
+        enemy->SetFeatureGuid(kFeatureFavoredEnemy);
+        enemy->SetFeatureGroup(kEnemyFeatureGroup);
+        enemy->SetFeatureType(kEnemyFeatureType);
+        enemy->SetFeatureData(pick.value(Key("kind")).toInt());
+        enemy->SetFeatureData2(pick.value(Key("bonus")).toInt());
+        enemy->SetClassGuid(entry->GetClassGuid());
+        DHandBook::AddChosenFeature(monster, entry, enemy.get());
+    }
+}
+
 bool WriteMonster(const QJsonObject& d, const QString& folder)
 {
     const QString name = d.value(Key("file")).toString();
@@ -519,7 +550,17 @@ bool WriteMonster(const QJsonObject& d, const QString& folder)
         // A cleric's domains, which give him his domain spells.
         for (const QJsonValue& domain : d.value(Key("domains")).toArray())
             DHandBook::AddCharacterDomain(monster, Guid(domain));
+        ChooseEnemies(monster, d.value(Key("favoredEnemies")).toArray());
         ApplyBlock(monster, d);
+        // A block that names no feats and skills (a true dragon's) takes those of its hit dice.
+        if (d.value(Key("takeOpen")).toBool())
+            DHandBook::TakeOpenFeatsAndSkills(monster);
+        // A creature with class levels keeps the rating its block gives it.
+        if (d.contains(Key("challengeRating"))) {
+            const double steps = std::round(d.value(Key("challengeRating")).toDouble() - double(monster->GetChallengeRating()));
+            if (steps != 0.0)
+                monster->AdjustVariable(DCharacter::kVariableChallengeRating, int(steps));
+        }
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".mon");
         ok = Check(monster->SaveToFile(FCString(path)), name, "cannot write the monster document");
     }

@@ -5,6 +5,8 @@
 #include "core/character/DChosenSpeed.h"
 #include "core/character/DChosenSkill.h"
 #include "core/character/DRace.h"
+#include "core/character/DSpecialAttack.h"
+#include "core/records/DSpell.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,6 +127,36 @@ bool Fill(DRace& race, const QJsonObject& description)
     }
     for (int i = 0; i < kRaceSizeStatCount; ++i)
         race.SetRaceSizeStat(i, float(sizeStats.at(i).toDouble()));
+    // Spell-like abilities: each kind with its spells, their caster levels and uses a day.
+    for (const QJsonValue& value : description.value(QStringLiteral("specialAttacks")).toArray()) {
+        const QJsonObject o = value.toObject();
+        const QJsonArray params = o.value(QStringLiteral("params")).toArray();
+        const QUuid kind = Guid(o.value(QStringLiteral("kind")));
+        if (!Check(!kind.isNull() && params.size() == 3, name, "a special attack's kind and three numbers"))
+            return false;
+        const FCRef<DSpecialAttackSpells> attack(new DSpecialAttackSpells);
+        attack->SetAttackId(kind);
+        for (int i = 0; i < 3; ++i)
+            attack->SetParam(i, params.at(i).toInt());
+        for (const QJsonValue& entry : o.value(QStringLiteral("spells")).toArray()) {
+            const QJsonObject s = entry.toObject();
+            if (!Check(!Guid(s.value(QStringLiteral("spell"))).isNull(), name, "a spell GUID"))
+                return false;
+            const FCRef<DSpell> spell(new DSpell);
+            spell->SetSpellGuid(Guid(s.value(QStringLiteral("spell"))));
+            spell->SetCasterLevel(s.value(QStringLiteral("casterLevel")).toInt());
+            spell->SetTimesPerDay(s.value(QStringLiteral("perDay")).toInt());
+            attack->AddSpell(spell.get());
+        }
+        race.AddSpecialAttack(attack.get());
+    }
+    for (const QJsonValue& value : description.value(QStringLiteral("specialQualities")).toArray()) {
+        const QJsonArray params = value.toObject().value(QStringLiteral("params")).toArray();
+        const QUuid kind = Guid(value.toObject().value(QStringLiteral("kind")));
+        if (!Check(!kind.isNull() && params.size() == 3, name, "a special quality's kind and three numbers"))
+            return false;
+        race.AddSpecialQuality(kind, params.at(0).toInt(), params.at(1).toInt(), params.at(2).toInt());
+    }
     for (const QJsonValue& feature : description.value(QStringLiteral("features")).toArray())
         race.AddRaceFeature(FCString(feature.toString()));
     race.SetPortraitName(FCString(description.value(QStringLiteral("portrait")).toString()));

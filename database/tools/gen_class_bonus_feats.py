@@ -10,9 +10,13 @@ creation feats that ask for psionic power. From these:
 - Psion: psionic, metapsionic and psionic item creation feats;
 - Psychic Warrior: psionic and fighter bonus feats.
 
-Epic feats are left out: epic bonus feats have their own list (epic_bonus_feat_for). The other
-classes with bonus feats (monk, soulknife and some prestige classes) name their feats one by one
-and get none here.
+Epic feats are left out: epic bonus feats have their own list (epic_bonus_feat_for).
+
+class_feature_effects.csv names the monk's bonus feats level by level (bonus_feat_choice: "Improved
+Grapple;Stunning Fist" at 1st): those rows carry their level, so that the feats of one level are
+one pick among them, and, where the condition says so, leave the prerequisites aside. The other
+classes with bonus feats (soulknife and some prestige classes) name their feats one by one and get
+none here.
 
     python3 database/tools/gen_class_bonus_feats.py [--facts DIR]
 """
@@ -42,6 +46,10 @@ CLASSES = {
 }
 
 
+# The words of a bonus_feat_choice condition that take the prerequisites away.
+NO_PREREQUISITES = 'prerequisites not needed'
+
+
 def main(argv=None):
     feats = facts.read_csv('feats.csv', argv)
     class_names = {row['name'].strip() for row in facts.read_csv('classes.csv', argv)}
@@ -55,12 +63,26 @@ def main(argv=None):
             kind = kinds(feat)
             if 'epic' in kind or not takes(kind, feat):
                 continue
-            rows.append([gen_classes.class_guid(class_name), guids[feat['name'].strip().lower()]])
+            rows.append([gen_classes.class_guid(class_name), guids[feat['name'].strip().lower()], 0, 0])
             count += 1
         if count == 0:
             sys.exit('gen_class_bonus_feats: no bonus feats for %s' % class_name)
-    body = '-- The feats each class may take with its bonus feats.\n'
-    body += facts.insert('[info Class Bonus Feats]', ['ClassId', 'FeatId'], rows)
+    for effect in facts.read_csv('class_feature_effects.csv', argv):
+        if effect['feature'] != 'bonus_feat_choice':
+            continue
+        class_name = effect['class'].strip()
+        if class_name not in class_names or class_name in CLASSES:
+            sys.exit('gen_class_bonus_feats: %s chooses bonus feats of two lists' % class_name)
+        choices = [name.strip() for name in effect['value'].split(';') if name.strip()]
+        if len(choices) < 2:
+            sys.exit('gen_class_bonus_feats: %s %s offers no choice' % (class_name, effect['level']))
+        for name in choices:
+            if name.lower() not in guids:
+                sys.exit('gen_class_bonus_feats: %s is no feat' % name)
+            rows.append([gen_classes.class_guid(class_name), guids[name.lower()], int(effect['level']),
+                         1 if NO_PREREQUISITES in effect['condition'] else 0])
+    body = '-- The feats each class may take with its bonus feats; those of a level are one pick among them.\n'
+    body += facts.insert('[info Class Bonus Feats]', ['ClassId', 'FeatId', 'Level', 'NoPrerequisites'], rows)
     path = facts.write_sql('class_bonus_feats.sql', 'gen_class_bonus_feats.py', body)
     print('%s: %d rows' % (path, len(rows)))
 

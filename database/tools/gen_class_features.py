@@ -94,12 +94,18 @@ UNARMORED_AC = {'Monk': 'AC bonus +%d'}
 # The Wisdom modifier on the armour class while no armour is worn: the feature the program
 # knows by a constant, given at the level of the facts' ac_wis_bonus.
 WISDOM_TO_AC = 'wisdom bonus to ac'
-CHARISMA_TO_SAVES = {'divine_grace': 'Divine Grace'}
+# It shows as the class's own feature of that level, with the whole bonus unarmoured.
+WISDOM_TO_AC_SHOWN = {'Monk': 'AC Bonus'}
+CHARISMA_TO_SAVES = {'divine_grace': 'Divine Grace', 'dark_blessing': 'Dark Blessing'}
 # - a dodge bonus to the armour class (type 14) by the number of the level's text: the Dwarven
 #   Defender's "AC bonus +1" to "+4". The shown text acts: its record, apart from the monk's
 #   shown-only one of the same text, grows in a group of its own.
 TYPE_ARMOR_CLASS = 14
 ARMOR_CLASS_BONUS = {'Dwarven Defender': 'AC bonus +%d'}
+# - a natural armour bonus (type 26) by the number of the level's text, the shown feature of its
+#   growing group acting: the Dragon Disciple's "Natural armor increase +1" to "+4".
+TYPE_NATURAL_ARMOR = 26
+NATURAL_ARMOR_BONUS = {'Dragon Disciple': 'Natural armor increase +%d'}
 # - canny defense: the Intelligence bonus to the armour class while no armour or shield is worn
 #   (the feature the program knows by a constant), at most one point per class level: variable 61
 #   caps it, set to the class level at every level.
@@ -134,6 +140,185 @@ USES = [
     ('Cleric', 'Turn or Rebuke Undead', [('turn_undead_per_day', '')], '{0}/day'),
     ('Bard', 'Bardic Music', [('bardic_music_per_day', '')], '{0}/day'),
 ]
+# Uses of several forms by level, written by the program's rules (class_feature_effects.csv
+# gives the numbers where it has them; these functions check them).
+
+
+def by_level(rows, text):
+    """Forms of the uses from the highest level down: [(level, value)] -> "level>=10:... | ..."."""
+    forms = []
+    for index, (level, value) in enumerate(sorted(rows, reverse=True)):
+        shown = text(value)
+        forms.append(shown if index == len(rows) - 1 else 'level>=%d:%s' % (level, shown))
+    return '|'.join(forms)
+
+
+def effect_rows(effects, cls, key):
+    rows = effects.get((cls, key))
+    if not rows:
+        sys.exit('%s: no %s in class_feature_effects.csv' % (cls, key))
+    return rows
+
+
+def effect_value(effects, cls, key, level=None):
+    """The value of the effect's row at the level (its only row when none is given)."""
+    rows = effect_rows(effects, cls, key)
+    if level is None:
+        if len(rows) != 1:
+            sys.exit('%s %s: one row expected' % (cls, key))
+        return rows[0][1]
+    values = [value for at, value in rows if at <= level]
+    if not values:
+        sys.exit('%s %s: no row at level %d' % (cls, key, level))
+    return values[-1]
+
+
+def check_words(effects, cls, key, words):
+    value = effect_value(effects, cls, key)
+    if value != words:
+        sys.exit('%s %s: %r, not %r' % (cls, key, value, words))
+
+
+def charisma_to_saves(effects, cls, key):
+    """Divine Grace and Dark Blessing: the Charisma bonus, when there is one, on every save."""
+    check_words(effects, cls, key, 'Cha modifier')
+    return 'Cha<=0:+0 on saves|{+Cha} on saves'
+
+
+def ki_strike(effects):
+    """Magic, then lawful, then adamantine: each level's kind with those before it."""
+    rows = effect_rows(effects, 'Monk', 'unarmed_strike_ki')
+    kinds = [value for _, value in sorted(rows)]
+    return by_level([(level, ', '.join(kinds[:index + 1])) for index, (level, _) in enumerate(sorted(rows))],
+                    lambda value: value)
+
+
+def flurry(effects):
+    """The attack modifier and the extra attacks of a flurry, form by form as either changes."""
+    modifiers = effect_rows(effects, 'Monk', 'flurry_attack_modifier')
+    extra = effect_rows(effects, 'Monk', 'flurry_extra_attacks')
+    levels = sorted({level for level, _ in extra} |
+                    {level for index, (level, value) in enumerate(modifiers)
+                     if index == 0 or modifiers[index - 1][1] != value})
+    forms = []
+    for level in levels:
+        modifier = int(effect_value(effects, 'Monk', 'flurry_attack_modifier', level))
+        attacks = int(effect_value(effects, 'Monk', 'flurry_extra_attacks', level))
+        forms.append((level, '%+d, %d extra attack%s' % (modifier, attacks, '' if attacks == 1 else 's')))
+    return by_level(forms, lambda value: value)
+
+
+def rage(effects):
+    """Rage, greater and mighty: the bonuses and the rounds, 3 + the raised Constitution modifier."""
+    forms = []
+    for prefix in ('', 'greater_', 'mighty_'):
+        level = effect_rows(effects, 'Barbarian', prefix + 'rage_str')[0][0]
+        numbers = [int(effect_value(effects, 'Barbarian', prefix + 'rage_' + part)) for part in ('str', 'con', 'will', 'ac')]
+        forms.append((level, '%+d Str, %+d Con, %+d Will, %+d AC, {%d+Con} rounds'
+                      % tuple(numbers + [3 + numbers[1] // 2])))
+    check_words(effects, 'Barbarian', 'rage_duration', '3 + Con modifier')
+    return by_level(forms, lambda value: value)
+
+
+def per_week(effects, cls, key):
+    rows = effect_rows(effects, cls, key)
+    return by_level(rows, lambda value: '%s/week' % value)
+
+
+def bard_save(effects):
+    return 'DC {10+level/2+Cha}'
+
+
+def fascinate(effects):
+    """One creature for each three levels begun (facts: "1 per 3 levels" from 1st)."""
+    check_words(effects, 'Bard', 'fascinate_targets', '1 per 3 levels')
+    return 'level<4:1 target, DC {10+level/2+Cha}|{(level+2)/3} targets, DC {10+level/2+Cha}'
+
+
+def bonus_with_condition(effects, cls, key, text):
+    value = effect_value(effects, cls, key)
+    return text % int(value)
+
+
+def stunning(effects):
+    """A monk's stunning attacks: his monk level a day, one more per four levels of other classes;
+    the save DC of the feat (feat_effects.csv: 10 + 1/2 level + Wis)."""
+    check_words(effects, 'Monk', 'stunning_fist_uses', 'level')
+    return '{level+other/4}/day, DC {10+HD/2+Wis}'
+
+
+def monk_armor_class(effects):
+    """The monk's armour class bonus unarmoured: his Wisdom bonus (if any) and the bonus of his
+    level."""
+    check_words(effects, 'Monk', 'ac_wis_bonus', 'Wis modifier')
+    forms = []
+    rows = effect_rows(effects, 'Monk', 'ac_bonus')
+    bands = [(level, int(value)) for index, (level, value) in enumerate(rows)
+             if index == 0 or rows[index - 1][1] != value]
+    for level, bonus in sorted(bands, reverse=True):
+        condition = 'level>=%d,' % level if level > rows[0][0] else ''
+        forms.append('%sWis<=0:%+d|%s{+Wis+%d}' % (condition, bonus, condition.rstrip(',') + ':' if condition else '', bonus))
+    return '|'.join(forms)
+
+
+def canny_defense(effects):
+    """The Intelligence bonus to the armour class, at most one point per duelist level."""
+    return 'Int<=0:+0 AC|level<Int:+{level} AC|{+Int} AC'
+
+
+# Name of the feature -> its uses, figured by the program; each from the facts where they have it.
+SHOWN_USES = {
+    'Bardic Knowledge': lambda e: (check_words(e, 'Bard', 'bardic_knowledge', 'level + Int modifier'), '{+level+Int}')[1],
+    'Fascinate': fascinate,
+    'Inspire Competence': lambda e: bonus_with_condition(e, 'Bard', 'inspire_competence', '%+d competence on one skill'),
+    'Suggestion': bard_save,
+    'Inspire Greatness': lambda e: bonus_with_condition(e, 'Bard', 'inspire_greatness',
+                                                        '%+d Hit Dice (d10), +2 competence on attacks, +1 Fort'),
+    'Inspire Heroics': lambda e: bonus_with_condition(e, 'Bard', 'inspire_heroics', '%+d morale on saves, +4 dodge AC'),
+    'Mass Suggestion': bard_save,
+    'Wild Empathy': lambda e: ([check_words(e, c, 'wild_empathy', 'level + Cha modifier') for c in ('Ranger', 'Druid')],
+                               '{+level+Cha}')[1],
+    'Stunning Fist': stunning,
+    'Ki Strike': ki_strike,
+    'Flurry of Blows': flurry,
+    # The rules: 20 feet at 4th level, 10 more at every second level after, any distance at 20th.
+    'Slow Fall': lambda e: 'level>=20:any distance|{level/2*10} ft.',
+    # The rules: twice his monk level in hit points a day.
+    'Wholeness of Body': lambda e: '{2*level} hp/day',
+    'Diamond Soul': lambda e: (check_words(e, 'Monk', 'spell_resistance', 'level + 10'), 'SR {level+10}')[1],
+    'Perfect Self': lambda e: 'DR %s' % effect_value(e, 'Monk', 'damage_reduction'),
+    'Rage %d/day': rage,
+    'Fast Movement': lambda e: '%+d ft.' % int(effect_value(e, 'Barbarian', 'fast_movement')),
+    'Divine Grace': lambda e: charisma_to_saves(e, 'Paladin', 'divine_grace'),
+    'Dark Blessing': lambda e: charisma_to_saves(e, 'Blackguard', 'dark_blessing'),
+    'Aura of Courage': lambda e: bonus_with_condition(e, 'Paladin', 'aura_of_courage',
+                                                      '%+d morale vs. fear, allies within 10 ft.'),
+    'Remove Disease': lambda e: per_week(e, 'Paladin', 'remove_disease_per_week'),
+    "Resist Nature's Lure": lambda e: bonus_with_condition(e, 'Druid', 'resist_natures_lure',
+                                                           '%+d vs. spell-like abilities of fey'),
+    'Canny Defense': canny_defense,
+    'AC Bonus': monk_armor_class,
+}
+# The features of the monk's unarmed damage show the dice of his unarmed strike for his size
+# ("=" puts them in the place of the name's number).
+UNARMED_DAMAGE = 'Unarmed damage'
+UNARMED_USES = '={unarmed}'
+
+# Class features the class table of the facts leaves out, by level: the bard's music. The facts
+# give the levels of those they have numbers for; the others' are the rules'.
+MORE_FEATURES = {
+    'Bard': [(1, 'Countersong'), (1, 'Fascinate', 'fascinate_targets'), (3, 'Inspire Competence', 'inspire_competence'),
+             (6, 'Suggestion'), (9, 'Inspire Greatness', 'inspire_greatness'), (12, 'Song of Freedom'),
+             (15, 'Inspire Heroics', 'inspire_heroics'), (18, 'Mass Suggestion')],
+}
+
+# A feat a class names both as its automatic feat and among the bonus feats it chooses from at
+# that level (the monk's Stunning Fist at 1st) is his choice: the automatic row is the previous
+# edition's rule. A feat whose uses a class gives (stunning_fist_uses) shows them in a feature of
+# its own, while the character holds the feat.
+FEAT_USES = {('Monk', 'stunning_fist_uses'): 'Stunning Fist'}
+
+
 # The words of the effects' formulas and what the program figures them from.
 FORMULA_WORDS = [(r'\b(?:paladin |bard |cleric )?level\b', 'level'), (r'\bCha modifier\b', 'Cha'), (r'\s*x\s*', '*'),
                  (r'\s+', '')]
@@ -274,13 +459,25 @@ def main(argv=None):
             sys.exit('class_feature_effects.csv grants %s, which is no feat' % name)
         return guid
 
+    # The feats a class chooses its bonus feats from, by class and level.
+    choices = {}
+    for (cls_name, kind_name), rows in effects.items():
+        if kind_name == 'bonus_feat_choice':
+            for level, value in rows:
+                choices.setdefault((cls_name, level), set()).update(items(value.lower()))
+
+    def automatic_feats(cls_name):
+        """The class's automatic feats, but those it chooses at their level."""
+        return [(level, feat) for level, feat in effects.get((cls_name, 'automatic_feat'), [])
+                if feat.lower() not in choices.get((cls_name, level), set())]
+
     granted = set()
     # Divine Grace and the granted feats are the features of these names wherever they stand.
     for (cls_name, kind_name), rows in effects.items():
         if kind_name in CHARISMA_TO_SAVES:
             feature(CHARISMA_TO_SAVES[kind_name], False, TYPE_CHARISMA_TO_SAVES)
         if kind_name == 'automatic_feat':
-            for _, feat in rows:
+            for _, feat in automatic_feats(cls_name):
                 feature(feat, False, TYPE_FEAT)
                 granted.add(feat.lower())
 
@@ -317,10 +514,21 @@ def main(argv=None):
         if cls['name'] in DOMAIN_CHOICES:
             level, count = DOMAIN_CHOICES[cls['name']]
             rows.append([guid, level, feature('Domains', False, TYPE_DOMAINS), count, facts.NULL_GUID, '', -1, -1])
+        wisdom_shown = set()
         for level, _ in effects.get((cls['name'], 'ac_wis_bonus'), []):
-            rows.append([guid, level, constant[WISDOM_TO_AC], -1, facts.NULL_GUID, '', -1, -1])
-        for level, feat in effects.get((cls['name'], 'automatic_feat'), []):
+            shown = WISDOM_TO_AC_SHOWN.get(cls['name'])
+            if shown is not None:
+                if not any(shown in items(r['special']) for r in class_levels if int(r['level']) == level):
+                    sys.exit('%s %d: no %s in the class table' % (cls['name'], level, shown))
+                wisdom_shown.add((level, shown))
+            rows.append([guid, level, constant[WISDOM_TO_AC], -1, feature(shown, False) if shown else facts.NULL_GUID,
+                         '', -1, -1])
+        for level, feat in automatic_feats(cls['name']):
             rows.append([guid, level, feature(feat, False), -1, granted_feat(feat), '', -1, -1])
+        for (effect_class, key), feat in FEAT_USES.items():
+            if effect_class == cls['name']:
+                level = effect_rows(effects, effect_class, key)[0][0]
+                rows.append([guid, level, feature(feat, False), -1, granted_feat(feat), '', -1, -1])
         # The AC bonus of each level, checked against the text of the level.
         ac_levels = {}
         previous = 0
@@ -333,8 +541,8 @@ def main(argv=None):
         for level_row in class_levels:
             level = int(level_row['level'])
             for special in items(level_row['special']):
-                if special.lower() in granted:
-                    continue  # granted above with its feat
+                if special.lower() in granted or (level, special) in wisdom_shown:
+                    continue  # granted above with its feat, or shown by the acting feature
                 if cls['name'] in UNARMORED_AC:
                     name, value, grows = template(special)
                     if name == UNARMORED_AC[cls['name']]:
@@ -350,8 +558,16 @@ def main(argv=None):
                         key = '%s:%s' % (cls['name'].lower(), name.lower())
                         rows.append([guid, level, acting(name, key, TYPE_ARMOR_CLASS), value, facts.NULL_GUID, '', -1, -1])
                         continue
+                if NATURAL_ARMOR_BONUS.get(cls['name']) is not None:
+                    name, value, grows = template(special)
+                    if name == NATURAL_ARMOR_BONUS[cls['name']]:
+                        rows.append([guid, level, feature(name, grows, TYPE_NATURAL_ARMOR), value, facts.NULL_GUID, '',
+                                     -1, -1])
+                        continue
                 if INTELLIGENCE_TO_AC.get(cls['name']) == special:
-                    rows.append([guid, level, constant['intelligence bonus to ac'], -1, facts.NULL_GUID, '', -1, -1])
+                    # One feature: the acting one shows as the class's own, which its data names.
+                    rows.append([guid, level, constant['intelligence bonus to ac'], -1, feature(special, False), '', -1, -1])
+                    continue
                 if special == COMBAT_STYLE and cls['name'] in style_choice:
                     choice, group = style_choice[cls['name']]
                     rows.append([guid, level, choice, -1, group, '', -1, 1])
@@ -380,6 +596,13 @@ def main(argv=None):
                 if value is None:
                     value = 1 if repeated[special.lower()] > 1 else -1
                 rows.append([guid, level, feature(name, grows), value, facts.NULL_GUID, '', -1, -1])
+        for more in MORE_FEATURES.get(cls['name'], []):
+            level, name = more[0], more[1]
+            if len(more) > 2 and effect_rows(effects, cls['name'], more[2])[0][0] != level:
+                sys.exit('%s %s: not at level %d in class_feature_effects.csv' % (cls['name'], name, level))
+            if any(name.lower() in (t.lower() for t in items(r['special'])) for r in class_levels):
+                sys.exit('%s %s: already in the class table' % (cls['name'], name))
+            rows.append([guid, level, feature(name, False), -1, facts.NULL_GUID, '', -1, -1])
         if ac_levels:
             sys.exit('%s: AC bonus of levels %s has no text' % (cls['name'], sorted(ac_levels)))
         if cls['name'] in INTELLIGENCE_TO_AC:
@@ -412,7 +635,13 @@ def main(argv=None):
             facts.sql_text(features[second.lower()][0]), facts.sql_text(features[name.lower()][0]))
     body += '\n-- What features amount to for a character: the numbers in braces are figured from his class level\n'
     body += '-- and ability modifiers.\n'
-    for name, uses in sorted(feature_uses(effects).items()):
+    uses_of = feature_uses(effects)
+    for name, uses in SHOWN_USES.items():
+        uses_of[name] = uses(effects)
+    for key, record in features.items():
+        if key.startswith(UNARMED_DAMAGE.lower()):
+            uses_of[record[1]] = UNARMED_USES
+    for name, uses in sorted(uses_of.items()):
         if name.lower() not in features:
             sys.exit('%s is no class feature of the facts' % name)
         body += 'UPDATE [info Features] SET [Uses] = %s WHERE [Guid] = %s;\n' % (

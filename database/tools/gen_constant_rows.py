@@ -33,8 +33,12 @@ FEATURES = [
 
 # [info Race Special Attack]: name, constant, attack type (1: spell-like, holds spells).
 SPECIAL_ATTACKS = [('Superior Two-Weapon Fighting (Ex)', 'kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex', 0),
-                   ('Psionics (Sp)', 'kRaceSpecialAttackPsionics_Sp', 1)]
-SPECIAL_QUALITIES = [('Damage Reduction', 'kSpecialQualityDR')]
+                   ('Psionics (Sp)', 'kRaceSpecialAttackPsionics_Sp', 1),
+                   ('Spell-Like Abilities (Sp)', 'kRaceSpecialAttackSpellLike', 1),
+                   ('Spell-Like Abilities (Sp), Cha %d or higher', 'kRaceSpecialAttackSpellLikeByCharisma', 1)]
+SPECIAL_QUALITIES = [('Damage Reduction', 'kSpecialQualityDR'),
+                     ('Spell Resistance %d + class levels', 'kSpecialQualitySpellResistanceByLevel'),
+                     ('Bonus Power Points +%d', 'kSpecialQualityBonusPowerPoints')]
 
 # Literacy: bought with skill points like Speak Language, no key ability. Its id follows the
 # skills of content/records.sql.

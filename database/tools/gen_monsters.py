@@ -26,6 +26,7 @@ import sys
 from fractions import Fraction
 
 import facts
+import gen_class_features
 import gen_classes
 import gen_domains
 import gen_feats
@@ -56,6 +57,11 @@ MANEUVERS = {'perfect': 2, 'good': 3, 'average': 4, 'poor': 5, 'clumsy': 6}
 # Armour-class parts a race carries, by [lookup Magic Bonus Type] id.
 AC_BONUSES = {'natural': 12, 'deflection': 7, 'insight': 9, 'dodge': 2, 'profane': 13, 'sacred': 16}
 CLIMATES = {'any': 0, 'cold': 1, 'temperate': 2, 'warm': 3}
+
+# The blocks' words for favoured enemies and the kinds a ranger picks.
+ENEMY_WORDS = {'elves': 'Humanoid (Elf)', 'humans': 'Humanoid (Human)', 'dwarves': 'Humanoid (Dwarf)',
+               'gnomes': 'Humanoid (Gnome)', 'halflings': 'Humanoid (Halfling)', 'orcs': 'Humanoid (Orc)',
+               'goblinoids': 'Humanoid (Goblinoid)', 'giants': 'Giant', 'dragons': 'Dragon', 'undead': 'Undead'}
 
 # Base creatures of the rows with class levels, where their name differs from the row's first part.
 BASE_CREATURES = {
@@ -287,6 +293,12 @@ DRAGON_ATTACKS = {
     'Gargantuan': [('Bite', 1, 4, 6), ('Claw', 2, 2, 8), ('Wing', 2, 2, 6), ('Tail slap', 1, 2, 8)],
     'Colossal': [('Bite', 1, 4, 8), ('Claw', 2, 4, 6), ('Wing', 2, 2, 8), ('Tail slap', 1, 4, 6)],
 }
+# A true dragon's class skills (the rules' dragon entry), which its race lists so that the rules
+# engine counts them class skills.
+DRAGON_CLASS_SKILLS = ['Appraise', 'Bluff', 'Concentration', 'Diplomacy', 'Escape Artist', 'Intimidate',
+                       'Knowledge (Arcana)', 'Knowledge (History)', 'Knowledge (Local)', 'Knowledge (Nature)',
+                       'Knowledge (Religion)', 'Knowledge (The Planes)', 'Listen', 'Search', 'Sense Motive',
+                       'Spellcraft', 'Spot', 'Use Magic Device']
 # What every true dragon has beyond the qualities of its age that the facts list.
 DRAGON_QUALITIES = ['Blindsense 60 ft.', 'Darkvision 120 ft.', 'Immunity to sleep and paralysis', 'Low-light vision']
 SECONDARY = 5
@@ -315,9 +327,18 @@ def attacks(row, notes, weapons=frozenset(), features=None):
         return []
     if re.fullmatch(r'[+-]\d+', text):
         # A true dragon's block gives its bite's attack bonus alone; its full attack goes by size.
-        return [{'kind': kind, 'count': count, 'bonus': int(text) - (0 if index == 0 else SECONDARY), 'ranged': False,
-                 'touch': False, 'dice': dice, 'die': die, 'damage': 0}
-                for index, (kind, count, dice, die) in enumerate(DRAGON_ATTACKS.get(row['size'].strip(), []))]
+        # The tail slap adds one and a half times the Strength bonus; the bite reaches further
+        # where the block says so ("5 ft. (10 ft. with bite)").
+        long_bite = 'with bite' in row['reach']
+        out = [{'kind': kind, 'count': count, 'bonus': int(text) - (0 if index == 0 else SECONDARY), 'ranged': False,
+                'touch': False, 'dice': dice, 'die': die, 'damage': 0}
+               for index, (kind, count, dice, die) in enumerate(DRAGON_ATTACKS.get(row['size'].strip(), []))]
+        for attack in out:
+            if attack['kind'] == 'Tail slap':
+                attack['strengthAndAHalf'] = True
+            if attack['kind'] == 'Bite' and long_bite:
+                attack['tallReach'] = True
+        return out
     first = split_top(text, [' or ', '; or '])[0]
     out = []
     for part in split_top(first, [', and ', ' and ', ', ']):
@@ -350,6 +371,9 @@ def attacks(row, notes, weapons=frozenset(), features=None):
     return out
 
 
+# Creature types whose members are long (quadrupeds, serpents, vermin) where their block cannot
+# tell: a Medium or smaller creature reaches 5 ft. either way.
+LONG_KINDS = {'Animal', 'Dragon', 'Magical Beast', 'Vermin'}
 SIZE_WORDS = ['fine', 'diminutive', 'tiny', 'small', 'medium', 'large', 'huge', 'gargantuan', 'colossal']
 # Special materials of the blocks' weapons, by the names of the rules database.
 MATERIALS = {'cold iron': 'Cold Iron', 'adamantine': 'Adamantine', 'mithral': 'Mithral', 'silver': 'Alchemical Silver',
@@ -743,7 +767,8 @@ def good_saves(row, creature, dice, scores, none, feat_names):
     fire elementals have a good Reflex save where other elementals have a good Fortitude)."""
     out = [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')]
     hit_dice = int(dice)
-    if hit_dice < 2:
+    # One hit die tells them apart too (+2 or +0): a dire rat's good Will is its own.
+    if hit_dice < 1:
         return out
     good, poor = hit_dice // 2 + 2, hit_dice // 3
     for i, (key, ability) in enumerate((('fort', 2), ('ref', 1), ('will', 4))):
@@ -913,7 +938,7 @@ def main(argv=None):
     rows = same_as(facts.read_csv('monsters.csv', argv))
     creature_types = {r['creature_type']: r for r in facts.read_csv('creature_types.csv', argv)}
     class_names = {r['name'] for r in facts.read_csv('classes.csv', argv)}
-    playable = {r['name'] for r in facts.read_csv('races.csv', argv)}
+    playable = {r['name']: r for r in facts.read_csv('races.csv', argv)}
     npc_classes = {r['name']: r['kind'] == 'npc' for r in facts.read_csv('classes.csv', argv)}
     feat_ids = gen_feats.feat_guids(argv)
     skill_facts = SkillFacts(argv)
@@ -1034,13 +1059,37 @@ def main(argv=None):
                     and kind != 'Swarm':
                 strength.add(attack['kind'])
         feat_list = feats(row, feat_ids, features, target_of)
-        base_name = name if racial_dice is not None else None
+        # A race a character can be played of (the psionic races) is what races.csv and
+        # racial_traits.csv make it, not its bestiary member: a member of one racial die given
+        # way to a class level chose his feat as that level's, so the race gives its bonus feats
+        # alone.
+        race_row = playable.get(name)
+        if race_row is not None and racial_dice is not None:
+            feat_list = [f for f in feat_list if isinstance(f, list) and len(f) > 4 and f[4] == 1]
+        base_name = name if racial_dice is not None or race_row is not None else None
         bonuses = racial_trait_bonuses(base_name, traits, skill_ids) if base_name in traits else \
             skill_facts.racial_bonuses(row, CLASSED.match(row['name']) if racial_dice is not None else None)
         skill_list = skills(row, skill_ids, scores, row_notes, bonuses)
+        if not skill_list and TRUE_DRAGON.fullmatch(row['name']):
+            # The facts name no skills of a true dragon: its race holds its class skills, unranked.
+            for item in DRAGON_CLASS_SKILLS:
+                skill, _, sub = item.partition(' (')
+                found = skill_ids[skill.lower()]
+                skill_list.append({'skill': found[0], 'sub': found[1][sub.rstrip(')').lower()] if sub else None,
+                                   'ranks': 0, 'bonus': 0})
         weapon_profs, race_flags = proficiencies(row)
         climates = sorted({CLIMATES[w.lower()] for w in re.findall(r'\b(Any|Cold|Temperate|Warm)\b', row['environment'])})
         level_adjustment = re.match(r'\s*([+-]?\d+)', row['level_adjustment'])
+        level_adjustment = int(level_adjustment.group(1)) if level_adjustment else 0
+        race_scores = scores
+        if race_row is not None:
+            race_scores = [0 if n else 10 + int(race_row[k + '_adj'] or 0) for k, n in zip(ABILITY_KEYS, none)]
+            for trait in traits.get(name, []):
+                if trait['kind'] == 'level_adjustment':
+                    level_adjustment = int(trait['value'])
+                elif trait['kind'] == 'power_points':
+                    qualities.append({'kind': facts.fixed('kSpecialQualityBonusPowerPoints'),
+                                      'params': [int(trait['value']), 0, 0]})
         notes.extend('%s: %s' % (row['name'], n) for n in row_notes)
         return {
             'file': name,
@@ -1050,7 +1099,7 @@ def main(argv=None):
             'category': category,
             'hitDice': dice,
             'hitDie': die,
-            'abilities': scores,
+            'abilities': race_scores,
             'noAbilities': none,
             'goodSaves': good_saves(row, creature, dice, scores, none, feat_list_names(row)) if racial_dice is None
             else [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')],
@@ -1069,9 +1118,10 @@ def main(argv=None):
             'alignmentMod': mod,
             'alignment': align,
             'advance': advancement(row['advancement'], size_ids, size),
-            'levelAdjustment': int(level_adjustment.group(1)) if level_adjustment else 0,
+            'levelAdjustment': level_adjustment,
             'climates': climates,
             'sizeStats': size_stats(row, size),
+            'sizeDirection': size_direction(row, size, type_name),
             'features': features,
             'portrait': portrait(row['name'], type_name),
             # The notes: a race made from a member with class levels leaves that member's attacks out.
@@ -1096,6 +1146,16 @@ def main(argv=None):
         space = feet(row['space']) if row['space'].strip() else None
         return [space if space is not None else float(width), space if space is not None else float(length),
                 feet(row['reach']) if row['reach'].strip() else float(reach)]
+
+    def size_direction(row, size, type_name):
+        """1 for a long creature, 0 for a tall one: at Large and above a reach shorter than a tall
+        creature's of the size says long; below, where both reach as far, the kinds that go on
+        four legs or none are long (a wolf grown Large reaches 5 ft., not 10)."""
+        tall_reach, = db.execute('SELECT [RevisedReach] FROM [info Size Scale] WHERE [ID]=? AND [SubId]=0',
+                                 (size,)).fetchone()
+        if row['reach'].strip() and size > SIZE_WORDS.index('medium'):
+            return 1 if feet(row['reach']) < tall_reach else 0
+        return 1 if type_name in LONG_KINDS else 0
 
     def block(row):
         """What make-monsters gives the monster beyond its race: the block's scores, armour worn,
@@ -1132,6 +1192,23 @@ def main(argv=None):
                 fail('%s: domain %s is not for its alignment' % (row['name'], pick))
         return [gen_domains.domain_guid(pick) for pick in picks]
 
+    # The favoured enemies a ranger's block names ("Favored enemy elves (+4)"), as the Features
+    # page picks them: the kinds of [info Ranger Favored Enemy] with their bonuses.
+    enemy_ids = {name.lower(): id for id, name in db.execute('SELECT [Id], [Name] FROM [info Ranger Favored Enemy]')}
+    enemy_ids.update({name.lower(): id for id, name in gen_class_features.enemy_kinds(argv)})
+
+    def favored_enemies(row):
+        out = []
+        for quality in facts_items(row['special_qualities']):
+            found = re.fullmatch(r'Favored enemy (.+?) \(\+(\d+)\)', quality.strip(), re.I)
+            if not found:
+                continue
+            kind = ENEMY_WORDS.get(found.group(1).lower())
+            if kind is None or kind.lower() not in enemy_ids:
+                fail('%s: no favoured enemy kind for %r' % (row['name'], found.group(1)))
+            out.append({'kind': enemy_ids[kind.lower()], 'bonus': int(found.group(2))})
+        return out
+
     classed_rows = []
     for row in rows:
         match = CLASSED.match(row['name'])
@@ -1148,8 +1225,12 @@ def main(argv=None):
             fail('two monsters named %r' % name)
         race_names.add(name)
         races.append(race_of(row, name, MONSTERS))
-        monsters.append(dict(block(row), file=monster_name(name), row=row['name'], race=name, raceFolder='Fauna Register',
-                             classes=[]))
+        entry = dict(block(row), file=monster_name(name), row=row['name'], race=name, raceFolder='Fauna Register',
+                     classes=[])
+        # The facts leave a true dragon's feats and skills blank: it takes those of its hit dice.
+        if TRUE_DRAGON.fullmatch(row['name']) and not row['feats'].strip() and not row['skills'].strip():
+            entry['takeOpen'] = True
+        monsters.append(entry)
 
     for row, match in classed_rows:
         base = match.group('base')
@@ -1170,10 +1251,15 @@ def main(argv=None):
         name = row['name']
         if (name in race_names and name != race) or any(m['file'] == name for m in monsters):
             fail('two monsters named %r' % name)
+        # The block's own rating, which its race and class levels need not make (a celestial
+        # charger cleric's 13).
         entry = dict(block(row), file=name, row=row['name'], race=race, raceFolder=folder,
-                     classes=[{'class': cls, 'level': level}])
+                     classes=[{'class': cls, 'level': level}], challengeRating=challenge(row['challenge_rating']))
         if match.group('cls') == 'Cleric':
             entry['domains'] = cleric_domains(row)
+        enemies = favored_enemies(row)
+        if enemies:
+            entry['favoredEnemies'] = enemies
         # An advanced base creature: the block's racial dice beside the class levels ("8d10+7d8").
         groups = DICE.findall(row['hit_dice'])
         if folder and race in [r['file'] for r in races] and len(groups) > 1:
@@ -1182,6 +1268,9 @@ def main(argv=None):
             if racial != own['hitDice'] and own['hitDice'] >= 1:
                 entry['racialDice'] = racial
         monsters.append(entry)
+
+    # A poison whose save DC the race's author gives; the bestiary's blocks name none.
+    special_attacks.get('Poison (DC %d)')
 
     body = '-- Race categories: the races a new character chooses from, the bestiary\'s monsters and\n' \
            '-- the races of its humanoids with class levels.\n'

@@ -2,10 +2,11 @@
 """Races: the description of the core rules' races (and their subraces) from which the build's
 make-races tool writes one .rac document each into Core/Races of the installation folder.
 
-Facts: races.csv, racial_traits.csv, monsters.csv, race_ages.csv, race_height_weight.csv, creature_types.csv, classes.csv.
+Facts: races.csv, racial_traits.csv, monsters.csv, race_ages.csv, race_height_weight.csv, creature_types.csv, classes.csv,
+spells.csv (the spells of the racial spell-like abilities).
 Ids and GUIDs of sizes, subtypes, families, speeds and languages come from the hand-written
 content (lookups.sql, tables.sql, records.sql); classes from the class generator's GUIDs.
-Writes database/races/races.json.
+Writes database/races/races.json and database/content/generated/race_ages.sql.
 
     python3 database/tools/gen_races.py [--facts DIR]
 """
@@ -35,7 +36,27 @@ PLAYER_RACES = 1
 # [types Gender] ids.
 GENDERS = {'male': 0, 'female': 1}
 
+# Racial bonuses that hold only on a condition, by the name of their feature text: the kind of
+# their row in racial_traits.csv and its target or a word of its condition.
+CONDITIONAL_TRAITS = {
+    'Stability': ('ability_check', 'stability'),
+    'Attack Bonus': ('attack', 'goblinoids'),
+    'Dodge Bonus': ('ac', 'giants'),
+    'Poison Save Bonus': ('save', 'poison'),
+    'Spell Save Bonus': ('save', 'spell-like'),
+    'Racial Attack Bonus': ('attack', None),
+    'Racial Dodge Bonus': ('ac', None),
+}
+
 ANY_LANGUAGE = 'any (except secret languages)'
+
+# A spell-like ability's condition of a least Charisma ("Charisma 10 or higher; ...").
+CHARISMA_CONDITION = re.compile(r'Charisma (\d+) or higher')
+# Its caster level where the facts give a number ("caster level 1st"); otherwise the character's
+# level (0).
+CASTER_LEVEL = re.compile(r'caster level (\d+)(?:st|nd|rd|th)\b')
+# A spell resistance of a number and the class levels ("11 + class levels").
+RESISTANCE_BY_LEVEL = re.compile(r'(\d+) \+ class levels')
 ANY_CLASS = 'any (highest-level class)'
 
 
@@ -122,6 +143,75 @@ def main(argv=None):
                 return int(trait['value'])
         return int(fallback or 0)
 
+    def feature_texts(name, traits):
+        """The race's feature texts, each bonus that holds only against a foe or in a situation
+        with its number and condition from racial_traits.csv ("Stability (+4 vs. bull rush or trip,
+        standing on ground)")."""
+        out = []
+        for text in traits:
+            base = re.sub(r'\s*\(.*\)$', '', text)
+            kind = CONDITIONAL_TRAITS.get(base)
+            if kind is None:
+                out.append(text)
+                continue
+            rows = [t for t in traits_of.get(name, []) if t['kind'] == kind[0]
+                    and (kind[1] is None or t['target'] == kind[1] or kind[1] in t['condition'])]
+            if len(rows) != 1:
+                sys.exit('%s: %s has %d rows of %s in racial_traits.csv' % (name, base, len(rows), kind))
+            condition = re.sub(r'^dodge ', '', rows[0]['condition'].strip()) or 'with ' + rows[0]['target'].strip()
+            out.append('%s (%+d %s)' % (base, int(rows[0]['value']), condition))
+        return out
+
+    spell_names = {row['name'] for row in facts.read_csv('spells.csv', argv)}
+
+    def special_attacks(name):
+        """The race's spell-like abilities (racial_traits.csv spell_like): those it always has, and
+        those it has with a Charisma of at least a number (the gnome's), each with its uses a day."""
+        groups = {}
+        for trait in traits_of.get(name, []):
+            if trait['kind'] != 'spell_like':
+                continue
+            spell = trait['target'].strip()
+            if spell not in spell_names:
+                sys.exit('%s: spell-like ability %r is not a spell' % (name, spell))
+            uses = re.fullmatch(r'(\d+)/day', trait['value'].strip())
+            if uses is None:
+                sys.exit('%s: uses %r of %s' % (name, trait['value'], spell))
+            charisma = CHARISMA_CONDITION.search(trait['condition'])
+            level = CASTER_LEVEL.search(trait['condition'])
+            key = int(charisma.group(1)) if charisma else 0
+            groups.setdefault(key, []).append({'spell': facts.guid('spell', spell), 'perDay': int(uses.group(1)),
+                                               'casterLevel': int(level.group(1)) if level else 0})
+        out = []
+        for charisma in sorted(groups):
+            kind = facts.fixed('kRaceSpecialAttackSpellLikeByCharisma' if charisma else 'kRaceSpecialAttackSpellLike')
+            out.append({'kind': kind, 'params': [charisma, 0, 0], 'spells': groups[charisma]})
+        return out
+
+    def special_qualities(name):
+        """The race's spell resistance that grows with its class levels (the drow's)."""
+        out = []
+        for trait in traits_of.get(name, []):
+            if trait['kind'] == 'spell_resistance':
+                by_level = RESISTANCE_BY_LEVEL.fullmatch(trait['value'].strip())
+                if by_level is None:
+                    sys.exit('%s: spell resistance %r' % (name, trait['value']))
+                out.append({'kind': facts.fixed('kSpecialQualitySpellResistanceByLevel'),
+                            'params': [int(by_level.group(1)), 0, 0]})
+        return out
+
+    def features(name, traits, attacks, qualities):
+        """The race's feature texts, less those its special attacks and qualities now name."""
+        out = []
+        for trait in traits:
+            lower = trait.lower()
+            if attacks and (lower == 'spell-like abilities' or lower.startswith('spell-like ability:')):
+                continue
+            if qualities and lower == 'spell resistance':
+                continue
+            out.append(trait)
+        return out
+
     monster_ratings = {row['name']: row['challenge_rating'] for row in facts.read_csv('monsters.csv', argv)}
 
     def challenge_rating(race):
@@ -166,6 +256,8 @@ def main(argv=None):
                 sys.exit('favoured class %r is not a class' % name)
             favored_guid = gen_classes.class_guid(name)
         per_level = int(race['extra_skill_points_per_level'] or 0)
+        attacks = special_attacks(race['name'])
+        qualities = special_qualities(race['name'])
         age = ages[base]
         maximum = re.fullmatch(r'\d+ \+ (\d+d\d+)', age['maximum_age'].strip())
         body = bodies[base]
@@ -201,9 +293,24 @@ def main(argv=None):
             'heights': [[int(body[g]['base_height_in'])] + dice(body[g]['height_modifier']) for g in (0, 1)],
             'weights': [[int(body[g]['base_weight_lb'])] + dice(body[g]['weight_multiplier']) for g in (0, 1)],
             'sizeStats': [width, length, float(reach)],
-            'features': traits,
+            'features': features(race['name'], feature_texts(race['name'], traits), attacks, qualities),
+            'specialAttacks': attacks,
+            'specialQualities': qualities,
             'texts': race_texts.race_texts(race, age),
         })
+
+    # The random starting ages by race family and class age group.
+    starting = []
+    for name in sorted(ages, key=lambda n: lookup(families, n, 'race family')):
+        family = lookup(families, name, 'race family')
+        for group, category in sorted(gen_classes.AGE_GROUPS.items(), key=lambda g: g[1]):
+            count, sides = dice(ages[name]['start_dice_' + group])
+            starting.append([family, category, count, sides])
+    facts.write_sql('race_ages.sql', 'gen_races.py',
+                    '-- The dice of a character\'s random starting age, by race family (Id of [types Race Family])\n'
+                    '-- and class age group (0 simple, 1 moderate, 2 complex).\n' +
+                    facts.insert('[Table 6-4 CRB Random Starting Ages]', ['RaceId', 'Category', 'DieCount', 'DieType'],
+                                 starting), argv)
 
     with open(facts.output(OUTPUT, argv), 'w', encoding='utf-8') as f:
         f.write('{"_comment": "Generated by database/tools/gen_races.py from the rules facts; edit the generator, '

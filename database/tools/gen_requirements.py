@@ -64,6 +64,13 @@ CASTER_SCHOOLS = {'arcane': SPELL_SCHOOLS, 'divine': SPELL_SCHOOLS, 'psionic': P
 # a caster kind (DSpellCasterType: 1 arcane, 2 divine), which the schools alone cannot tell apart.
 SPELLCASTING = 15
 CASTER_KINDS = {'arcane': 1, 'divine': 2}
+# The class requirements the program tests beyond the kinds of [types Class Requirements]: a
+# spell the character can cast (DataGuid), spells of a kind cast without preparation
+# (AlignmentId the kind), a class feature (DataGuid; Data the sum of its numbers, as the dice of
+# sneak attack), a caster level of a kind (Data, AlignmentId) and a count of feats of a type (Data,
+# AlignmentId the [types Feat] id).
+CLASS_CAN_CAST, CLASS_SPONTANEOUS, CLASS_HAS_FEATURE, CLASS_CASTER_LEVEL, CLASS_FEAT_TYPE = 16, 17, 18, 19, 20
+ALL_CASTER_KINDS = {'arcane': 1, 'divine': 2, 'psionic': 3}
 
 FEAT_COLUMNS = ['Guid', 'Id', 'Type', 'Ability', 'Data', 'SubData', 'FeatId', 'SkillId', 'Class', 'DataGuid',
                 'OrGroup', 'OrBranch', 'Text']
@@ -73,6 +80,8 @@ FEAT, SKILL, BASE_ATTACK, ABILITY, CASTER_LEVEL, CLASS, CHARACTER_LEVEL, SPEED, 
 QUALITY, ATTACK, FEAT_TYPE, SPELL, DOMAIN, PARTIAL_ALIGNMENT, CLASS_FEATURE, SPELL_LEVEL = 12, 13, 14, 15, 18, 20, 21, 22
 VARIABLE, POWER_POINTS, MANIFESTER_LEVEL = 28, 29, 30
 NOT_PSIONIC, SIZE_AT_LEAST, NATURAL_ARMOR, NATURAL_WEAPON, LANGUAGES, CONDITION, GRANTED = 31, 32, 33, 34, 35, 36, 37
+# A spell-like ability at a caster level of at least Data.
+SPELL_LIKE = 38
 # [types Feat] of the psionic feats.
 PSIONIC_FEAT = 4
 
@@ -106,8 +115,13 @@ QUALITIES = {'darkvision': 'darkvision', 'low-light vision': 'low-light vision',
 # Needs only a race can meet, as races offer such feats to their members.
 RACIAL = {'3 or more hands', 'dragon of great wyrm age or older'}
 # Needs the program cannot test: shown for the player to judge.
-CONDITIONS = re.compile(r'leadership score \d+|must rule own kingdom.*|spell-like ability at caster level .*'
-                        r'|ki strike \(adamantine\)|any (crippling strike|opportunist) feat', re.I)
+CONDITIONS = re.compile(r'leadership score \d+|must rule own kingdom.*', re.I)
+SPELL_LIKE_LEVEL = re.compile(r'spell-like ability at caster level (\d+)\w\w or higher', re.I)
+# A monk's ki strike counts as adamantine from this level on.
+KI_STRIKE_ADAMANTINE = ('Monk', 16)
+# The rogue's special abilities a feat asks for ("any crippling strike feat"): the picked ability,
+# by the GUID gen_picker_choices.py gives it.
+ROGUE_SPECIAL_NEEDS = {'any crippling strike feat': 'Crippling Strike', 'any opportunist feat': 'Opportunist'}
 # Items the program tests itself (Epic Skill Focus's ranks).
 TESTED_ELSEWHERE = re.compile(r'any strength-based skill 20 or .*', re.I)
 # "X (Granted by Y)": a feat that comes with an item and is never taken on its own.
@@ -332,6 +346,13 @@ def feat_requirements(feat, content, notes, variant=None):
             return [row(QUALITY, guid=g) for g in found] or None
         if CONDITIONS.fullmatch(item):
             return [row(CONDITION, text=item)]
+        spell_like = SPELL_LIKE_LEVEL.fullmatch(item)
+        if spell_like:
+            return [row(SPELL_LIKE, data=int(spell_like.group(1)))]
+        if lowered == 'ki strike (adamantine)':
+            return [row(CLASS, data=KI_STRIKE_ADAMANTINE[1], cls=content.classes[KI_STRIKE_ADAMANTINE[0].lower()])]
+        if lowered in ROGUE_SPECIAL_NEEDS:
+            return [row(CLASS_FEATURE, guid=facts.guid('rogue special', ROGUE_SPECIAL_NEEDS[lowered]))]
         return feature_rows(item)
 
     def branch_rows(item):
@@ -472,14 +493,36 @@ def class_requirements(cls, content, notes):
         if item in fixed:
             continue
         feat = re.fullmatch(r'(.+?)(?: \((.+)\))?', item)
-        if ' or ' not in item and feat.group(1).lower() in content.feats:
-            if feat.group(2):
-                skip('%s: the feat, any target' % item)
-            row(2, feat_id=content.feats[feat.group(1).lower()])
+        any_type = re.fullmatch(r'any (\w[\w ]*?) feat', item)
+        if any_type and any_type.group(1) in FEAT_TYPES:
+            row(CLASS_FEAT_TYPE, data=1, alignment=FEAT_TYPES[any_type.group(1)])
+        elif ' or ' not in item and feat.group(1).lower() in content.feats:
+            target = feat.group(2)
+            times = re.fullmatch(r'(\d+) times', target) if target else None
+            aimed = None
+            if target and not times:
+                aimed = content.schools.get(target.lower()) or (content.skill(target) or [None])[0]
+                if aimed is None:
+                    skip('%s: the feat, any target' % item)
+            row(2, feat_id=content.feats[feat.group(1).lower()], data=int(times.group(1)) if times else 0,
+                guid=aimed or NULL)
         else:
             skip(item)
     for item in items(cls['req_spellcasting']):
         if item in fixed:
+            continue
+        able = re.fullmatch(r'able to cast (.+)', item)
+        caster_level = re.fullmatch(r'caster level (\d+) \((\w+)\)', item)
+        if able and able.group(1).lower() in content.spells:
+            row(CLASS_CAN_CAST, guid=content.spells[able.group(1).lower()])
+            continue
+        if caster_level and caster_level.group(2) in ALL_CASTER_KINDS:
+            row(CLASS_CASTER_LEVEL, data=int(caster_level.group(1)), alignment=ALL_CASTER_KINDS[caster_level.group(2)])
+            continue
+        if item == 'spontaneous caster':
+            continue
+        if item == 'arcane spells' and 'spontaneous caster' in items(cls['req_spellcasting']):
+            row(CLASS_SPONTANEOUS, alignment=CASTER_KINDS['arcane'])
             continue
         level = re.fullmatch(r'knows a (\d+)\w\w-level or higher (\w+) spell', item)
         number = re.fullmatch(r'knows (\d+) (\w+) spells', item)
@@ -514,6 +557,11 @@ def class_requirements(cls, content, notes):
             row(14, guid=content.languages[speaks.group(1).lower()])
         elif item == 'proficiency with all martial weapons':
             row(2, feat_id=facts.fixed('kFeatMartialWeaponProf'))
+        elif re.fullmatch(r'sneak attack \+(\d+)d6', item) and content.feature('Sneak attack +%dd6'):
+            row(CLASS_HAS_FEATURE, data=int(re.fullmatch(r'sneak attack \+(\d+)d6', item).group(1)),
+                guid=content.feature('Sneak attack +%dd6'))
+        elif content.feature(item):
+            row(CLASS_HAS_FEATURE, guid=content.feature(item))
         elif item == 'psionic':
             # A psionic character has a power point reserve.
             row(8, data=1)

@@ -130,8 +130,10 @@ DR_BY_KIND = 31
 LYCANTHROPE_KINDS = {'afflicted': 1, 'natural': 2}
 # Requirement kinds beyond the original ones: a least caster level.
 REQUIREMENT_CASTER_LEVEL = 7
-# A negated requirement row (Data -1): a creature type the template excludes.
+# A negated requirement row: a sub-type the creature must not have (Data -1), a creature type the
+# template excludes (Data 1, as -1 is the plain Data of older creature-type rows).
 NEGATED = -1
+EXCLUDED_TYPE = 1
 
 # Every creature a template makes undead has darkvision 60 ft. and the undead traits (each
 # undead block of monsters.csv lists both).
@@ -650,7 +652,7 @@ def main(argv=None):
                 requirements.append([4, subtype(excluded), facts.NULL_GUID, NEGATED])
             elif excluded.lower() in type_classes:
                 for variant in type_classes[excluded.lower()]:
-                    requirements.append([1, 0, gen_classes.class_guid(variant), NEGATED])
+                    requirements.append([1, 0, gen_classes.class_guid(variant), EXCLUDED_TYPE])
             else:
                 notes.append('%s: excluded type %s not held' % (name, excluded))
         if name in LEAST_CASTER_LEVEL:

@@ -46,6 +46,11 @@ CharFeatFrame::CharFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags 
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
     connect(mRequirementButton, &QPushButton::clicked, this, &CharFeatFrame::showRequirements);
+    // A double-click on a row the list offers adds it, as the Add button would.
+    connect(mFromList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
+        if (mAddButton->isEnabled())
+            mAddButton->click();
+    });
     // Whole feat names first: the type and set columns take only what their texts need, and
     // each list is as wide as its columns, so no type or set lies beyond its right edge.
     for (QTreeWidget* list : {mFromList, mToList})

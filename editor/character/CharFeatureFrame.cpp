@@ -113,14 +113,14 @@ CharFeatureFrame::CharFeatureFrame(QWidget* parent, const char* name, Qt::Window
     connect(mToList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { ItemSelected(item); });
     mToList->setColumnCount(2);
-    mToList->setHeaderLabels({tr("Heading"), QString()});
+    mToList->setHeaderLabels({tr("Heading"), tr("Choice")});
+    mToList->headerItem()->setToolTip(1, tr("A mark: the feature has a choice to make; click its row to choose"));
     mToList->setAllColumnsShowFocus(true);
     mToList->setSortingEnabled(false);
-    // The text takes the width; the second column only holds the choice mark.
+    // The text takes the width; the second column, the choice mark, as wide as its heading.
     mToList->header()->setStretchLastSection(false);
     mToList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    mToList->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    mToList->header()->resizeSection(1, 28);
+    mToList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 }
 
 CharFeatureFrame::~CharFeatureFrame() { ClearList(); }
@@ -334,6 +334,8 @@ void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const Q
         bool choice = type == 38;
         if ((type == 31 || type == 32 || type == 36 || type == 37) && !feature->IsDynamic())
             continue;
+        if (!feature->IsShownFor(character))
+            continue;
         QTreeWidgetItem* dynamicParent = nullptr;
         if (parent != nullptr && feature->GetClassGuid() == classGuid && feature->IsDynamic()) {
             choice = false;
@@ -381,6 +383,8 @@ void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const Q
                 text += QStringLiteral(" (") + Signed(existing->GetCount()) + QLatin1Char(')');
             else if (existing->GetCount() > 1)
                 text += QStringLiteral(" (") + QString::number(existing->GetCount()) + QLatin1Char(')');
+            if (type == DFeatureInfo::kFeatureBonusFeats)
+                text += DChosenFeature::BonusFeatsChosen(character, feature->GetClassGuid());
             existing->setText(0, text);
         } else {
             if (dynamicParent != nullptr) {
@@ -399,6 +403,8 @@ void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const Q
             row->SetChosenFeature(feature);
             if (signedCount)
                 text += QStringLiteral(" (") + Signed(row->GetCount()) + QLatin1Char(')');
+            if (type == DFeatureInfo::kFeatureBonusFeats)
+                text += DChosenFeature::BonusFeatsChosen(character, feature->GetClassGuid());
             row->setText(0, text);
         }
         if (choice)
@@ -449,8 +455,9 @@ void CharFeatureFrame::AddRaceSubtypes()
         DSimpleInfo info;
         if (!DDatabase::GetInfo(kTableInfoRaceSubtypes, subTypes.GetAt(i), &info))
             continue;
+        // Named as what it is: a subtype of the race's creature type, not a feature of its own.
         auto* row = new UIListViewItem(mToList);
-        row->setText(0, info.GetInfoName());
+        row->setText(0, tr("Subtype: %1").arg(QString(info.GetInfoName())));
         row->SetData(subTypes.GetAt(i));
     }
 }

@@ -12,6 +12,10 @@
 
 namespace CharRequirementsBox {
 namespace {
+constexpr QRgb kNotMetOnLight = 0xB00000;
+constexpr QRgb kNotMetOnDark = 0xFF7070;
+constexpr int kDarkBoxLightness = 128;
+
 QString ColorName(const QColor& color) { return QString::asprintf("#%02X%02X%02X", color.red(), color.green(), color.blue()); }
 
 // "1st", "2nd", "3rd", "4th" ... "11th", "21st".
@@ -268,14 +272,15 @@ QString Text(QWidget* page, const QStringList& lines)
         text = QStringLiteral("<FONT color=<2>>None</FONT>");
     else if (marked)
         text += QStringLiteral("<br><br><FONT color=<1>>\u2714 met, \u2718 not met</FONT>");
+    // Every line is read as text, none greyed as if disabled: a requirement not met stands out
+    // in red, dark on a light box and light on a dark one.
     const QPalette palette = page->palette();
-    QColor unusable = palette.color(QPalette::Disabled, QPalette::Text);
-    if (auto* skin = qobject_cast<Style*>(page->style()))
-        if (const StyleTrait* trait = skin->findTrait(StyleTrait::UnusableText, false))
-            unusable = trait->color();
-    text.replace(QStringLiteral("<1>"), ColorName(palette.color(QPalette::Disabled, QPalette::Text)));
-    text.replace(QStringLiteral("<2>"), ColorName(palette.color(QPalette::Active, QPalette::Text)));
-    text.replace(QStringLiteral("<3>"), ColorName(unusable));
+    const QColor ink = palette.color(QPalette::Active, QPalette::Text);
+    const bool darkBox = palette.color(QPalette::Active, QPalette::Window).lightness() < kDarkBoxLightness;
+    const QColor notMet = darkBox ? QColor(kNotMetOnDark) : QColor(kNotMetOnLight);
+    text.replace(QStringLiteral("<1>"), ColorName(ink));
+    text.replace(QStringLiteral("<2>"), ColorName(ink));
+    text.replace(QStringLiteral("<3>"), ColorName(notMet));
     return text;
 }
 

@@ -16,6 +16,7 @@
 #include "core/rules/DHandBook.h"
 #include "core/rules/DHelp.h"
 
+#include <QLabel>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -118,6 +119,8 @@ void CharSchoolFrame::SetCharacter(DCharacter* character)
         RefreshPage();
         SetNeedsUpdate(false);
         FillNumProhibitedCombo();
+        // The hint names an entry of the box, filled only now.
+        UpdateSchoolHint();
     }
     UpdateChoiceButtons();
     UpdateProhibitedButtons();
@@ -218,6 +221,54 @@ void CharSchoolFrame::UpdateChoiceStates()
         row->SetItemState(unusable ? UIItemBase::StateUnusable : 0);
     }
     Util::UpdateSelectionStatus(mFromList);
+    UpdateSchoolHint();
+}
+
+void CharSchoolFrame::UpdateSchoolHint()
+{
+    const bool wizard = IsWizard();
+    const int required = wizard ? mCharacter->GetNumProhibitedSchools() : 0;
+    // The entry of the box that would let a greyed school be chosen, for each greyed school.
+    const auto entryFor = [this, required](const QUuid& school) {
+        QString entry;
+        if (mCharacter->GetProhibitedSchoolCount() > 0 || !mNumProhibited->isEnabled())
+            return entry;
+        for (int i = 0; i < mNumProhibited->count() && entry.isEmpty(); ++i) {
+            const int number = mNumProhibited->itemData(i).toInt();
+            if (number == required)
+                continue;
+            mCharacter->SetNumProhibitedSchools(number);
+            if (DHandBook::CanChooseSchool(mCharacter, school))
+                entry = mNumProhibited->itemText(i);
+        }
+        mCharacter->SetNumProhibitedSchools(required);
+        return entry;
+    };
+    QString asked;
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        UIListViewGuidItem* row = SchoolGuidRow(mFromList->topLevelItem(i));
+        if (row == nullptr)
+            continue;
+        QString why;
+        if (wizard && row->GetItemState() != 0) {
+            if (mCharacter->HasPickedSchool()) {
+                why = tr("A school is chosen already: remove it to choose another.");
+            } else if (mCharacter->IsSchoolProhibited(row->GetGuid())) {
+                why = tr("Prohibited to this wizard: remove it from the prohibited schools first.");
+            } else if (const QString entry = entryFor(row->GetGuid()); !entry.isEmpty()) {
+                why =
+                    tr("A specialist of this school gives up another number of schools: choose \"%1\" on the right.").arg(entry);
+                if (asked.isEmpty())
+                    asked = entry;
+            } else {
+                why = tr("Does not go with the prohibited schools chosen: clear them to choose it.");
+            }
+        }
+        row->setToolTip(0, why);
+    }
+    mSchoolHint->setText(
+        asked.isEmpty() ? QString() : tr("Greyed schools ask for \"%1\" prohibited schools: choose it on the right.").arg(asked));
+    mSchoolHint->setVisible(!asked.isEmpty());
 }
 
 void CharSchoolFrame::FillChosenList()

@@ -49,6 +49,9 @@ private:
     void FillProhibitedList();
     void UpdateProhibitedStates();
     void UpdateProhibitedHint(bool full);
+    // The greyed specialist schools: each row's reason, and the number of prohibited schools
+    // that would let them be chosen.
+    void UpdateSchoolHint();
     void FillProhibitedChosenList();
     void UpdateProhibitedButtons();
     void AddProhibited();

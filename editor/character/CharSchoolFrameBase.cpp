@@ -69,6 +69,11 @@ CharSchoolFrameBase::CharSchoolFrameBase(QWidget* parent, const char* name, Qt::
     leftGrid->addWidget(mFromList, 0, 0, 2, 1);
     leftGrid->addWidget(mActionButtonGroupBox, 0, 1);
     leftGrid->addWidget(mToList, 1, 1);
+    mSchoolHint = new QLabel(left);
+    mSchoolHint->setObjectName(QStringLiteral("mSchoolHint"));
+    mSchoolHint->setWordWrap(true);
+    mSchoolHint->hide();
+    leftGrid->addWidget(mSchoolHint, 2, 0, 1, 2);
     leftGrid->setRowStretch(1, 1);
 
     auto* right = new QWidget(Splitter6);

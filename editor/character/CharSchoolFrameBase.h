@@ -32,6 +32,8 @@ public:
     QTreeWidget* mFromList2;
     QComboBox* mNumProhibited;
     QLabel* mProhibitedHint;
+    // Says why specialist schools are greyed and what lets them be chosen.
+    QLabel* mSchoolHint;
     QGroupBox* mActionButtonGroupBox2;
     QButtonGroup* mActionButtonGroup2;
     QPushButton* mAddButton2;

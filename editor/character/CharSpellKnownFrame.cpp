@@ -113,6 +113,11 @@ CharSpellKnownFrame::CharSpellKnownFrame(QWidget* parent, const char* name, Qt::
     connect(mRaceSpellCaster, &QComboBox::activated, this, &CharSpellKnownFrame::RaceSpellCasterChanged);
     connect(mBuyWith, &QComboBox::activated, this, &CharSpellKnownFrame::BuySpellTypeChanged);
     connect(mActionButtons, &QButtonGroup::idClicked, this, &CharSpellKnownFrame::PerformActionKnow);
+    // A double-click on a row the list offers adds it, as the Add button would.
+    connect(mFromList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
+        if (mAddButton->isEnabled())
+            mAddButton->click();
+    });
 }
 
 CharSpellKnownFrame::~CharSpellKnownFrame() = default;

@@ -4,6 +4,7 @@
 #include "editor/character/CharSpellKnownFrame.h"
 
 #include "System/FCGuid.h"
+#include "core/character/DCharacter.h"
 #include "editor/common/EditorListItems.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DDatabaseTables.h"
@@ -262,6 +263,9 @@ void CharSpellKnownFrame::AddCantrips(const QUuid& classGuid, int level)
         const int name = rows->findColumn(QStringLiteral("Name"));
         const int school = rows->findColumn(QStringLiteral("SchoolId"));
         while (rows->next()) {
+            // A specialist has no cantrip of a school he gave up.
+            if (mCharacter != nullptr && mCharacter->IsSchoolProhibited(rows->getGUID(school)))
+                continue;
             SpellItem* row =
                 SpellKnownQueriesNewRow(mToList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), tr("Cantrip"));
             row->SetSchoolId(rows->getGUID(school));

@@ -104,6 +104,11 @@ CharSpellPreparedFrame::CharSpellPreparedFrame(QWidget* parent, const char* name
     connect(mUseRaceSpellCasters, &QCheckBox::toggled, this, &CharSpellPreparedFrame::UseRaceSpellCasterToggled);
     connect(mRaceSpellCaster, &QComboBox::activated, this, &CharSpellPreparedFrame::RaceSpellCasterChanged);
     connect(mActionButtons, &QButtonGroup::idClicked, this, &CharSpellPreparedFrame::PerformActionPrepare);
+    // A double-click on a row the list offers adds it, as the Add button would.
+    connect(mFromList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
+        if (mAddButton->isEnabled())
+            mAddButton->click();
+    });
 }
 
 CharSpellPreparedFrame::~CharSpellPreparedFrame() = default;

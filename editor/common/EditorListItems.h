@@ -499,9 +499,18 @@ public:
     void SetBonus(bool bonus) { mBonus = bonus ? 1 : 0; }
     bool IsEpic() const { return mEpic != 0; }
     void SetEpic(bool epic) { mEpic = epic ? 1 : 0; }
+    // Open only as a bonus feat of the class: the class takes its prerequisites away (a monk's
+    // Deflect Arrows) while they are not met.
+    bool IsBonusOnly() const { return mBonusOnly; }
+    void SetBonusOnly(bool only) { mBonusOnly = only; }
+    // Open as a bonus feat of the class now: offered at this level, its pick not made.
+    bool IsBonusOpen() const { return mBonusOpen; }
+    void SetBonusOpen(bool open) { mBonusOpen = open; }
 
 private:
     DFeatInfo* mFeat = nullptr;
+    bool mBonusOnly = false;
+    bool mBonusOpen = true;
     bool mHeader = false;
     QUuid mTarget;
     QUuid mTargetSub;

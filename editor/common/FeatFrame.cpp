@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QHash>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -142,21 +143,40 @@ void FeatFrame::UpdateFromListStates(int mode)
     odbc::ReadTransaction reading(DDatabase::GetConnection());
     // Every feat's requirement rows are read once for the whole list.
     Feat::RowsScope rows;
+    // A character's class offers its bonus feats by level, some without their prerequisites.
+    const QUuid classGuid = GetClassGuid();
+    auto* character = isCharacter ? dynamic_cast<DCharacter*>(owner) : nullptr;
+    const QHash<QUuid, Feat::BonusOffer> offers =
+        character != nullptr && !classGuid.isNull() ? Feat::getBonusFeatOffers(classGuid) : QHash<QUuid, Feat::BonusOffer>();
     const auto evaluate = [&](QTreeWidgetItem* item, auto&& self) -> void {
         auto* row = dynamic_cast<UIListViewItem*>(item);
         const int state = row != nullptr ? row->GetItemState() : 0;
         if (row != nullptr && (mode == 0 || (mode == 1 && state == 0) || (mode == 2 && state == 1))) {
             int next = 1;
             auto* featRow = dynamic_cast<FeatItem*>(row);
+            bool bonusOnly = false;
+            bool bonusOpen = true;
             if (featRow != nullptr && featRow->IsHeader()) {
                 if (row->childCount() > 0)
                     next = 0;
             } else if (!checking) {
                 next = 0;
-            } else if (featRow != nullptr && owner != nullptr &&
-                       Feat::isAllowed(owner, isCharacter, featRow->GetFeatInfo(), featRow->GetTargetGuid(),
-                                       featRow->GetSubGuid(), nullptr)) {
-                next = 0;
+            } else if (featRow != nullptr && owner != nullptr) {
+                const bool plain = Feat::isAllowed(owner, isCharacter, featRow->GetFeatInfo(), featRow->GetTargetGuid(),
+                                                   featRow->GetSubGuid(), nullptr);
+                // A race's bonus feats are open as its feats are.
+                bonusOpen = featRow->IsBonus() &&
+                            (character == nullptr
+                                 ? plain
+                                 : Feat::isBonusFeatOpen(character, classGuid, featRow->GetFeatInfo(), featRow->GetTargetGuid(),
+                                                         featRow->GetSubGuid(), offers));
+                bonusOnly = !plain && bonusOpen;
+                if (plain || bonusOpen)
+                    next = 0;
+            }
+            if (featRow != nullptr) {
+                featRow->SetBonusOnly(bonusOnly);
+                featRow->SetBonusOpen(bonusOpen);
             }
             row->SetItemState(next);
         }
@@ -243,11 +263,11 @@ void FeatFrame::UpdateActionButtons()
     auto* row = dynamic_cast<FeatItem*>(selected);
     bool add = false, addBonus = false, addEpic = false, epicBonus = false;
     if (row != nullptr && row->GetItemState() == 0 && !row->IsHeader()) {
-        addEpic = true;
-        epicBonus = row->IsBonus();
+        addEpic = !row->IsBonusOnly();
+        epicBonus = row->IsBonus() && row->IsBonusOpen();
         if (!row->IsEpic()) {
-            add = true;
-            addBonus = row->IsBonus();
+            add = !row->IsBonusOnly();
+            addBonus = row->IsBonus() && row->IsBonusOpen();
         }
     }
     Enable(GetAddButton(), add);
@@ -293,7 +313,8 @@ void FeatFrame::AddSelectedFeat(bool bonus, bool epic)
         PickFeatTargets(row, bonus, epic);
     else
         AddFeatForItem(row, bonus, epic);
-    UpdateFromListStates(2);
+    // A bonus feat may close the other feats of its pick: every row is looked at again.
+    UpdateFromListStates(bonus ? 0 : 2);
 }
 
 void FeatFrame::AddFeatForItem(FeatItem* item, bool bonus, bool epic)
@@ -364,6 +385,8 @@ void FeatFrame::RemoveSelectedFeat()
     // The record may go with the removal; the row's text is rewritten from it afterwards.
     feat->Retain();
     const FCRef<DChosenFeat> held(feat);
+    // A bonus feat given back opens the other feats of its pick again.
+    const bool bonus = feat->HasFeatFlag(DChosenFeat::kFlagClassBonus);
     mBlockStateUpdates = true;
     const bool removed = DHandBook::RemoveSingleFeat(owner, IsCharacter(), feat);
     mBlockStateUpdates = false;
@@ -371,5 +394,5 @@ void FeatFrame::RemoveSelectedFeat()
         delete row;
     else
         row->setText(0, feat->GetFeatDescription(owner));
-    UpdateFromListStates(1);
+    UpdateFromListStates(bonus ? 0 : 1);
 }

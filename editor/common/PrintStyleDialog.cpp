@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 PrintStyleDialog::PrintStyleDialog(QWidget* parent, const char* name, bool modal, int flags)
@@ -17,6 +18,8 @@ PrintStyleDialog::PrintStyleDialog(QWidget* parent, const char* name, bool modal
 
 PrintStyleDialog::~PrintStyleDialog() = default;
 
+QString PrintStyleDialog::GetStyleFile() const { return mStyles->currentData().toString(); }
+
 void PrintStyleDialog::Setup(QString folder)
 {
     const QString pattern = DOptions::GetAppPath() + QStringLiteral("/xml") + folder + QStringLiteral("/*.xsl");
@@ -24,9 +27,12 @@ void PrintStyleDialog::Setup(QString folder)
     FCFileManager::CreateFileInfoList(&list, QFile::encodeName(pattern).constData());
     for (int i = 0; i < int(list.count); ++i) {
         // A folder named like a style sheet is no style sheet.
-        if (FCFileManager::IsFile(&list, i))
-            mStyles->addItem(QFile::decodeName(
-                QByteArray(list.entries[i].name, qsizetype(qstrnlen(list.entries[i].name, sizeof list.entries[i].name)))));
+        if (FCFileManager::IsFile(&list, i)) {
+            // The style's name is shown; its file is what the output is made with.
+            const QString file = QFile::decodeName(
+                QByteArray(list.entries[i].name, qsizetype(qstrnlen(list.entries[i].name, sizeof list.entries[i].name))));
+            mStyles->addItem(QFileInfo(file).completeBaseName(), file);
+        }
     }
     FCFileManager::DestroyFileInfolist(&list);
     if (mStyles->count() > 0)

@@ -7,7 +7,8 @@
 
 // Lets the user choose the XSL style sheet a document is printed, previewed or exported with:
 // the style sheets of the document kind's folder under the installation's "xml" folder. The
-// caller reads the chosen file name from GetStyleCombo after exec accepted.
+// list shows each style's name ("Character Sheet"); the caller reads the chosen file name
+// ("Character Sheet.xsl") from GetStyleFile after exec accepted.
 class VALTOR_EDITOR_EXPORT PrintStyleDialog : public PrintStyleDialogBase
 {
     Q_OBJECT
@@ -21,4 +22,6 @@ public:
     // disabled while none is listed.
     void Setup(QString folder);
     QComboBox* GetStyleCombo() const { return mStyles; }
+    // The chosen style's file name; empty while none is listed.
+    QString GetStyleFile() const;
 };

@@ -60,7 +60,7 @@ void InsertIdRows(QWidget* widget, int kind, odbc::ResultSet* rows, const QStrin
     const int text = rows->findColumn(textColumn);
     while (rows->next()) {
         const int data = Low32(rows->getLong(key));
-        const QString name = rows->getString(text);
+        const QString name = DRecordRow::ShownString(rows, text);
         if (list != nullptr) {
             auto* item = new UIListBoxItem(name);
             list->addItem(item);
@@ -80,7 +80,7 @@ void AddIdRows(comborows::Filler& filler, odbc::ResultSet* rows, const QString& 
     const int text = rows->findColumn(textColumn);
     while (rows->next()) {
         const int data = Low32(rows->getLong(key));
-        filler.AddData(rows->getString(text), data);
+        filler.AddData(DRecordRow::ShownString(rows, text), data);
     }
 }
 
@@ -93,7 +93,7 @@ void AddGuidRows(comborows::Filler& filler, odbc::ResultSet* rows, const QString
         const QUuid guid = rows->getGUID(key);
         if (skipNull && guid.isNull())
             continue;
-        filler.AddGuid(rows->getString(text), guid);
+        filler.AddGuid(DRecordRow::ShownString(rows, text), guid);
     }
 }
 
@@ -288,7 +288,7 @@ void Util::FillWidgetWithGuidTable(QWidget* widget, int kind, FCString query, bo
         const int text = rows->findColumn(QStringLiteral("NAME"));
         while (rows->next()) {
             const QUuid guid = rows->getGUID(key);
-            const QString name = rows->getString(text);
+            const QString name = DRecordRow::ShownString(rows, text);
             if (skipNull && guid.isNull())
                 continue;
             if (list != nullptr) {
@@ -328,7 +328,7 @@ void Util::FillListViewWithGuidTableAndSet(QTreeWidget* view, int table, const F
             if (guid.isNull())
                 continue;
             auto* item = new UIListViewGuidItem(view);
-            item->setText(0, rows->getString(name));
+            item->setText(0, DRecordRow::ShownString(rows, name));
             item->setText(1, rows->getString(setName));
             item->SetGuid(guid);
         }
@@ -365,7 +365,7 @@ void Util::FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, b
             if (skipNull && guid.isNull())
                 continue;
             auto* item = new UIListViewGuidItem(view);
-            item->setText(0, rows->getString(text));
+            item->setText(0, DRecordRow::ShownString(rows, text));
             item->SetGuid(guid);
         }
     });

@@ -41,7 +41,7 @@ void Util::FillListWithSpecialAttacks(DRace* race, QTreeWidget* view, DCharacter
         FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
         for (int i = 0; i < attacks.GetSize(); ++i) {
             DSpecialAttack* attack = attacks.GetAt(i);
-            if (attack == nullptr)
+            if (attack == nullptr || !attack->IsHeldBy(character))
                 continue;
             attack->AddItemToList(view, attack->GetRaceAttackOffset(character));
         }
@@ -82,10 +82,14 @@ void Util::AddSpecialQualityToList(DSpecialQuality* quality, QTreeWidget* view, 
     if (quality == nullptr || view == nullptr)
         return;
     auto* row = new UIListViewGuidItem(view);
-    if (character != nullptr && quality->GetParam(0) >= 0)
-        modifier += character->GetTemplateModifier(kEffectSpecialQuality, quality->GetQualityId());
     row->SetData(quality->GetParam(0));
     row->SetGuid(quality->GetQualityId());
+    if (character != nullptr && modifier == 0) {
+        row->setText(0, quality->GetCharacterDescription(character));
+        return;
+    }
+    if (character != nullptr && quality->GetParam(0) >= 0)
+        modifier += character->GetTemplateModifier(kEffectSpecialQuality, quality->GetQualityId());
     row->setText(0, quality->GetDescription(modifier));
 }
 

@@ -40,6 +40,7 @@ void Util::AddChosenSpellToList(DChosenSpell* spell, QTreeWidget* view, int colu
         if (prepared > 0 && prepared != level)
             levelText += QStringLiteral(" (") + QString::number(prepared) + QStringLiteral(")");
     }
+    const int levelColumn = column;
     row->setText(column++, levelText);
     if ((columnMode == 0 || columnMode == 1) && withPurchase) {
         const int purchase = spell->GetPurchaseType();
@@ -56,6 +57,9 @@ void Util::AddChosenSpellToList(DChosenSpell* spell, QTreeWidget* view, int colu
     } else if (columnMode == 2) {
         row->setText(column++, QString::number(spell->GetPreparedCount()));
     }
+    // The level and what follows it are centred under their headings, on every row alike.
+    for (int shown = levelColumn; shown < column; ++shown)
+        row->setTextAlignment(shown, Qt::AlignHCenter);
     for (int i = 0; i < spell->GetMetamagicFeatCount(); ++i) {
         if (!view->rootIsDecorated())
             view->setRootIsDecorated(true);

@@ -4,6 +4,9 @@
 #include "System/UIListItems.h"
 #include "core/character/DChosenSpeed.h"
 #include "core/character/DRace.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
+#include "core/records/DRulesGuids.h"
 #include "editor/common/SpinBoxFractional.h"
 #include "editor/common/Util.h"
 #include "core/database/DDatabase.h"
@@ -23,6 +26,8 @@ namespace {
 // not adjustments, that a character of the race starts from) and a land speed of 30 ft.
 constexpr int kNewRaceAbilityScore = 10;
 constexpr int kNewRaceLandSpeed = 30;
+// The shipped race whose ages, heights and weights a new race starts with.
+constexpr char kModelRaceFile[] = "Human";
 // "[types Speed]": no manoeuvrability, as the Speed page adds a land speed.
 constexpr int kNoManeuver = 1;
 
@@ -71,6 +76,11 @@ void RaceDialog::Setup()
     land->SetSpeedModId(kNoManeuver);
     land->SetSpeedValue(kNewRaceLandSpeed);
     mRace->AddSpeed(land.get());
+    // Ages, heights and weights as the shipped human's, so a character of the race gets an age
+    // and a body to roll from the start; the user changes them on the race's page.
+    if (DFileObject* human = DObjectManager::FindObject(kObjectSetRaces, FCString(kModelRaceFile), kSetCore))
+        if (const FCRef<DRace> model{DRace::CreateFromFile(human->GetAccessFilePath(), false)})
+            mRace->CopyAgesAndBody(*model);
     Util::FillComboWithTable(mSize, kTableInfoSize, 0, INT_MAX, FCString("ID"), FCString());
     Util::FillComboWithTable(mLongTall, kTableInfoSizeDirection, 0, INT_MAX, FCString("ID"), FCString());
     // A new race starts at the common size, not at the smallest row.

@@ -40,6 +40,9 @@ QTreeWidget* ProfList(QWidget* parent, const char* name)
     list->setObjectName(QString::fromLatin1(name));
     list->setHeaderLabels({ProfTr("Weapon")});
     list->setRootIsDecorated(false);
+    // Weapons by name, whatever order the race or the rules list them in.
+    list->setSortingEnabled(true);
+    list->sortByColumn(0, Qt::AscendingOrder);
     return list;
 }
 

@@ -15,10 +15,12 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -52,8 +54,46 @@ QTreeWidgetItem* SpecialSelected(QTreeWidget* list)
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-// Numbers a record's name takes: one per "%d", at most three.
-int ParamCount(const QString& name) { return int(name.count(QStringLiteral("%d"), Qt::CaseSensitive)); }
+// A from-list row keeps how many numbers its record takes; its text shows the name with a
+// letter for each number, the letter beside that number's box.
+constexpr int kParamCountRole = Qt::UserRole + 1;
+constexpr int kMaxParams = 3;
+const char kParamLetters[kMaxParams] = {'X', 'Y', 'Z'};
+
+struct ShownName
+{
+    QString text;
+    int params = 0;
+};
+
+// "Breath weapon (cone of acid) %dd8 (DC %d)" reads "Breath weapon (cone of acid) Xd8 (DC Y)".
+// Numbers are filled as the name's "%d" or "%i" come, and "%%" is a percent sign.
+ShownName ShowRecordName(const QString& name)
+{
+    ShownName shown;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        const QChar kind = i + 1 < name.size() ? name.at(i + 1) : QChar();
+        if (c == QLatin1Char('%') && kind == QLatin1Char('%')) {
+            shown.text += c;
+            ++i;
+        } else if (c == QLatin1Char('%') && (kind == QLatin1Char('d') || kind == QLatin1Char('i'))) {
+            // A number beyond the third is never filled: it shows as the description will.
+            if (shown.params < kMaxParams)
+                shown.text += QLatin1Char(kParamLetters[shown.params]);
+            else
+                shown.text += QStringView(name).mid(i, 2);
+            ++shown.params;
+            ++i;
+        } else {
+            shown.text += c;
+        }
+    }
+    shown.params = std::min(shown.params, kMaxParams);
+    return shown;
+}
+
+int ParamCount(QTreeWidgetItem* row) { return row->data(0, kParamCountRole).toInt(); }
 
 } // namespace
 
@@ -108,12 +148,18 @@ void RaceSpecialFrame::FillPage()
         mSpinParam1->hide();
         mSpinParam2->hide();
         mSpinParam3->hide();
+        mParamLabel1->hide();
+        mParamLabel2->hide();
+        mParamLabel3->hide();
         mFromList->hide();
     } else {
         mRaceFeature->hide();
         mSpinParam1->show();
         mSpinParam2->show();
         mSpinParam3->show();
+        mParamLabel1->show();
+        mParamLabel2->show();
+        mParamLabel3->show();
         FillFromList();
         UpdateFromStates();
         mFromList->headerItem()->setText(0, title);
@@ -127,6 +173,12 @@ void RaceSpecialFrame::FillFromList()
 {
     Util::FillListViewWithGuidTable(
         mFromList, mShownKind == kSpecialAttacks ? kTableInfoRaceSpecialAttack : kTableInfoRaceSpecialQuality, FCString("GUID"));
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = mFromList->topLevelItem(i);
+        const ShownName shown = ShowRecordName(row->text(0));
+        row->setText(0, shown.text);
+        row->setData(0, kParamCountRole, shown.params);
+    }
     mFromList->show();
     mFromList->scrollToTop();
 }
@@ -172,7 +224,7 @@ void RaceSpecialFrame::UpdateButtons()
     QTreeWidgetItem* from = SpecialSelected(mFromList);
     if (from != nullptr && SpecialRowState(from) == 0) {
         canAdd = true;
-        params = ParamCount(from->text(0));
+        params = ParamCount(from);
     }
     bool canRemove = false;
     bool canEdit = false;
@@ -189,7 +241,9 @@ void RaceSpecialFrame::UpdateButtons()
     mRemoveButton->setEnabled(canRemove);
     mEditButton->setEnabled(canEdit);
     QSpinBox* boxes[] = {mSpinParam1, mSpinParam2, mSpinParam3};
-    for (int i = 0; i < 3; ++i) {
+    QLabel* labels[] = {mParamLabel1, mParamLabel2, mParamLabel3};
+    for (int i = 0; i < kMaxParams; ++i) {
+        labels[i]->setEnabled(params > i);
         boxes[i]->setEnabled(params > i);
         if (params <= i)
             boxes[i]->setValue(0);

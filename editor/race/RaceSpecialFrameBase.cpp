@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -14,12 +15,18 @@
 namespace {
 QString SpecialBaseTr(const char* text) { return QCoreApplication::translate("RaceSpecialFrameBase", text); }
 
-QSpinBox* Param(QWidget* parent, const char* name, int y)
+QSpinBox* Param(QWidget* parent, const char* name, int y, QLabel** label, const char* letter)
 {
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(QString::fromLatin1(name));
     spin->setGeometry(15, y, 55, 20);
     spin->setRange(0, 9999999);
+    // The letter stands where the chosen entry's name takes this number.
+    *label = new QLabel(QString::fromLatin1(letter), parent);
+    (*label)->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+    (*label)->setGeometry(0, y, 13, 20);
+    (*label)->setBuddy(spin);
+    spin->setToolTip(SpecialBaseTr("The number that stands for %1 in the chosen entry").arg(QString::fromLatin1(letter)));
     return spin;
 }
 } // namespace
@@ -56,9 +63,9 @@ RaceSpecialFrameBase::RaceSpecialFrameBase(QWidget* parent, const char* name, Qt
     mRemoveButton = new QPushButton(SpecialBaseTr("&Remove"), mActionButtonBox);
     mRemoveButton->setObjectName(QStringLiteral("mRemoveButton"));
     mRemoveButton->setGeometry(0, 30, 80, 26);
-    mSpinParam1 = Param(mActionButtonBox, "mSpinParam1", 80);
-    mSpinParam2 = Param(mActionButtonBox, "mSpinParam2", 115);
-    mSpinParam3 = Param(mActionButtonBox, "mSpinParam3", 150);
+    mSpinParam1 = Param(mActionButtonBox, "mSpinParam1", 80, &mParamLabel1, "X");
+    mSpinParam2 = Param(mActionButtonBox, "mSpinParam2", 115, &mParamLabel2, "Y");
+    mSpinParam3 = Param(mActionButtonBox, "mSpinParam3", 150, &mParamLabel3, "Z");
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->addButton(mAddButton, 0);

@@ -5,6 +5,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -29,6 +30,10 @@ public:
     QSpinBox* mSpinParam1;
     QSpinBox* mSpinParam2;
     QSpinBox* mSpinParam3;
+    // X, Y and Z: which number of the chosen entry's name each box gives.
+    QLabel* mParamLabel1;
+    QLabel* mParamLabel2;
+    QLabel* mParamLabel3;
     QPushButton* mEditButton;
     QTreeWidget* mToList;
 };

@@ -14,6 +14,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The letters a table row's text box shows at least.
+constexpr int kTextRowLetters = 30;
+
 template <class Widget> Widget* Named(Widget* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -99,8 +103,11 @@ TableMainFrameBase::TableMainFrameBase(QWidget* parent, const char* name, Qt::Wi
     fields->addWidget(mCountMultiplier, 4, 5);
     fields->addWidget(TextGenerate, 5, 0);
     fields->addWidget(mGenerate, 6, 0);
-    fields->addWidget(mString, 6, 1, 1, 5);
+    // A row's text is a sentence: its box takes the width the fields leave, into the stretching
+    // column, and is never narrower than some thirty letters.
+    fields->addWidget(mString, 6, 1, 1, 6);
     fields->setColumnStretch(6, 1);
+    mString->setMinimumWidth(mString->fontMetrics().averageCharWidth() * kTextRowLetters);
 
     Frame10 = Named(new QFrame(this), "Frame10");
     mAddButton = Named(new QPushButton(tr("&Add"), Frame10), "mAddButton");

@@ -264,7 +264,8 @@ TEST_F(BundledCharacterTexts, RaceSensesAndSpellLikeAbilities)
     } cases[] = {
         {"Half-Orc", "; SQ Darkvision (60 ft.)"},
         {"Elf", "; SQ Low-Light Vision"},
-        {"Gnome", "; SQ Low-Light Vision, Spell-Like Abilities;"},
+        {"Gnome", "Spell-Like Abilities:</b> Speak with Animals 1/day, Dancing Lights 1/day, Ghost Sound 1/day, "
+                  "Prestidigitation 1/day."},
         {"Gnome (Forest)", "Spell-Like Abilities:</b> Dancing Lights 1/day, Ghost Sound 1/day, Prestidigitation 1/day, "
                            "Speak with Animals 1/day."},
         {"Human", ""},

@@ -1,8 +1,11 @@
 // The feats of the bundled rules ask for what the facts give them, and their Requirements lines
 // say what their help texts say; the character sheet prints what a feat gives.
 #include "tests/bundled-content/StagedWorld.h"
+#include "tests/common/FactsTable.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DChosenFeat.h"
+#include "core/character/DRace.h"
+#include "core/character/DSpecialAttack.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DFileObject.h"
 #include "core/documents/DObjectManager.h"
@@ -13,10 +16,13 @@
 #include "core/odbc/ResultSet.h"
 #include "core/odbc/Statement.h"
 #include "core/records/DFeatInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSpell.h"
 #include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -174,6 +180,79 @@ TEST_F(BundledFeatRequirements, EveryFeatThatNeedsSomethingHasRequirementLines)
     EXPECT_GT(needing, 300);
 }
 
+// Requirements the feats of the facts name that were once only shown are tested: a spell-like
+// ability at a caster level (Empower 6th, Quicken 10th), a monk's adamantine ki strike (his 16th
+// level), a rogue's crippling strike.
+TEST_F(BundledFeatRequirements, RequirementsOnceOnlyShownAreTested)
+{
+    const QUuid darkness = GuidNamed("info Spell", QStringLiteral("Darkness"));
+    ASSERT_FALSE(darkness.isNull());
+    const struct
+    {
+        const char* feat;
+        int casterLevel; // of a racial spell-like ability; 0: none
+        bool offered;
+        QString line;
+    } cases[] = {
+        {"Empower Spell-Like Ability", 0, false, Unmet("Spell-Like Ability: caster level >= 6")},
+        {"Empower Spell-Like Ability", 5, false, Unmet("Spell-Like Ability: caster level >= 6")},
+        {"Empower Spell-Like Ability", 6, true, Met("Spell-Like Ability: caster level >= 6")},
+        {"Quicken Spell-Like Ability", 6, false, Unmet("Spell-Like Ability: caster level >= 10")},
+        {"Quicken Spell-Like Ability", 10, true, Met("Spell-Like Ability: caster level >= 10")},
+        {"Keen Strike", 0, false, Unmet("Class:Monk >= 16")},
+        {"Lingering Damage", 0, false, Unmet("Class Feature:Crippling Strike")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.feat) + " at caster level " + std::to_string(c.casterLevel));
+        FCRef<DCharacter> fighter = Human("Fighter");
+        ASSERT_NE(fighter, nullptr);
+        if (c.casterLevel > 0) {
+            ASSERT_NE(fighter->GetRace(), nullptr);
+            FCRef<DSpecialAttackSpells> magic(new DSpecialAttackSpells);
+            magic->SetAttackId(kRaceSpecialAttackPsionics_Sp);
+            FCRef<DSpell> spell(new DSpell(darkness, 2));
+            spell->SetCasterLevel(c.casterLevel);
+            spell->SetTimesPerDay(1);
+            magic->AddSpell(spell.get());
+            fighter->GetRace()->AddSpecialAttack(magic.get());
+        }
+        QStringList lines;
+        EXPECT_EQ(Offered(fighter.get(), true, c.feat, &lines), c.offered);
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Every feat says on the sheet what it gives: its numbers, or a line of its own where the facts
+// give none (Great Cleave).
+TEST_F(BundledFeatRequirements, EveryFeatSaysWhatItGives)
+{
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Guid, Name, Benefit FROM [info Feat]"));
+    int feats = 0;
+    while (rows->next()) {
+        if (rows->getGUID(1).isNull())
+            continue;
+        ++feats;
+        EXPECT_FALSE(rows->getString(3).trimmed().isEmpty()) << rows->getString(2).toStdString();
+    }
+    EXPECT_GT(feats, 400);
+    FCRef<DCharacter> fighter = Human("Fighter", 13);
+    ASSERT_NE(fighter, nullptr);
+    for (const char* name : {"Power Attack", "Cleave", "Great Cleave"}) {
+        auto* feat = new DChosenFeat(GuidNamed("info Feat", QString::fromLatin1(name)), QUuid(), QUuid(), QUuid());
+        DHandBook::AddFeat(fighter.get(), true, feat);
+        feat->Release();
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("sheet.html"));
+    ASSERT_TRUE(DOutput::ExportToHTML(fighter.get(), FCString(page), FCString("Character Sheet.xsl")));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Great Cleave</b>: \\w")).match(html).hasMatch()) << html.toStdString();
+}
+
 TEST_F(BundledFeatRequirements, TheSheetPrintsWhatAFeatGivesNotWhatItNeeds)
 {
     FCRef<DCharacter> fighter = Human("Fighter", 13);
@@ -194,6 +273,43 @@ TEST_F(BundledFeatRequirements, TheSheetPrintsWhatAFeatGivesNotWhatItNeeds)
     EXPECT_TRUE(html.contains(QLatin1String("Alertness</b>: +2 on Listen checks; +2 on Spot checks."))) << html.toStdString();
     EXPECT_TRUE(html.contains(QLatin1String("Power Attack</b>: -1 on melee attack rolls")));
     EXPECT_FALSE(html.contains(QLatin1String("Needs ")));
+}
+
+// A feat the facts let be taken again (feats.csv "multiple") is never kept as once only: Ability
+// Focus is taken again for another special attack, as its text says.
+TEST_F(BundledFeatRequirements, FeatsTakenAgainAreNotOnceOnly)
+{
+    const QList<QStringList> csv = ReadCsv(FactsFile(QStringLiteral("feats.csv")));
+    ASSERT_GT(csv.size(), 1) << "feats.csv unread";
+    const int name = int(csv.first().indexOf(QStringLiteral("name")));
+    const int multiple = int(csv.first().indexOf(QStringLiteral("multiple")));
+    ASSERT_GE(name, 0);
+    ASSERT_GE(multiple, 0);
+    int checked = 0;
+    for (const QStringList& row : csv.mid(1)) {
+        if (row.value(multiple).trimmed().compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString stack = Scalar(QStringLiteral("SELECT StackType FROM [info Feat] WHERE Name=?"), row.value(name).trimmed());
+        if (stack.isEmpty())
+            continue; // a feat the program knows as several rows of other names
+        EXPECT_NE(stack.toInt(), 0) << qPrintable(row.value(name));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_NE(Scalar(QStringLiteral("SELECT StackType FROM [info Feat] WHERE Name=?"), QStringLiteral("Ability Focus")).toInt(),
+              0);
+}
+
+// The race window offers the bestiary's special attacks by their right names, and a poison
+// whose DC the race's author gives.
+TEST_F(BundledFeatRequirements, SpecialAttacksAreSpeltRightAndAPoisonTakesItsDC)
+{
+    const auto count = [](const QString& name) {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM [info Race Special Attack] WHERE Name=?"), name).toInt();
+    };
+    EXPECT_EQ(count(QStringLiteral("Paralysis")), 1);
+    EXPECT_EQ(count(QStringLiteral("Paralyis")), 0);
+    EXPECT_EQ(count(QStringLiteral("Poison (DC %d)")), 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenAnimal.h"
 #include "core/character/DChosenSkill.h"
+#include "core/character/DDieData.h"
 #include "core/character/DRace.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DFileObject.h"
@@ -14,6 +15,9 @@
 #include "System/DOptions.h"
 #include "System/FCObject.h"
 #include "System/FCReport.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
 #include "core/records/DClassInfo.h"
 #include "core/records/DRulesGuids.h"
 #include "core/rules/DHandBook.h"
@@ -286,6 +290,63 @@ TEST_F(BundledRaces, ADruidsAnimalCompanionAdvancesWithTheDruid)
         EXPECT_EQ(companion->GetHistoryAtPosition(0)->GetLevel(), c.hitDice);
         EXPECT_EQ(companion->GetAbilityStat(kAbilityStrength), c.strength);
     }
+}
+
+// A character's random starting age: the dice of his race and his first class's age group
+// (race_ages.csv); a race of no family the table knows (a user's new race) rolls as a human.
+TEST_F(BundledRaces, StartingAgesRollTheDiceOfTheRaceAndTheClassGroup)
+{
+    const QList<QStringList> csv = ReadCsv(FactsFile(QStringLiteral("race_ages.csv")));
+    ASSERT_GT(csv.size(), 1) << "race_ages.csv unread";
+    const QStringList header = csv.first();
+    const int race = int(header.indexOf(QStringLiteral("race")));
+    ASSERT_GE(race, 0);
+    // One class of each age group: simple, moderate, complex.
+    const struct
+    {
+        const char* className;
+        QUuid guid;
+        const char* column;
+    } groups[] = {{"Barbarian", kClassBarbarian, "start_dice_simple"},
+                  {"Fighter", Fighter(), "start_dice_moderate"},
+                  {"Wizard", kClassWizard, "start_dice_complex"}};
+    int checked = 0;
+    for (const QStringList& row : csv.mid(1)) {
+        for (const auto& group : groups) {
+            SCOPED_TRACE(qPrintable(row.value(race) + QLatin1Char(' ') + QLatin1String(group.className)));
+            const QStringList dice = row.value(int(header.indexOf(QLatin1String(group.column)))).split(QLatin1Char('d'));
+            ASSERT_EQ(dice.size(), 2);
+            // A human of the race's family: not every race of the facts has a document of its own.
+            FCRef<DCharacter> character = Make(QStringLiteral("Human"), group.guid, 1);
+            ASSERT_NE(character, nullptr);
+            std::unique_ptr<odbc::PreparedStatement> family(
+                DDatabase::GetConnection()->prepareStatement(QStringLiteral("SELECT Id FROM [types Race Family] WHERE Name=?")));
+            family->setString(1, row.value(race));
+            odbc::ResultSet* id = family->executeQuery();
+            ASSERT_TRUE(id->next()) << "no race family of that name";
+            character->GetRace()->SetRaceFamilyId(id->getInt(1));
+            DDieData rolled;
+            ASSERT_TRUE(DHandBook::GetRandomAgeModifier(character.get(), &rolled));
+            EXPECT_EQ(rolled.GetDieCount(), dice.value(0).toInt());
+            EXPECT_EQ(int(rolled.GetDieType()), dice.value(1).toInt());
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 3 * (csv.size() - 1));
+
+    // A race of no known family, with the human's ages and body: the human's dice, and a
+    // height and weight to roll.
+    FCRef<DCharacter> stranger = Make(QStringLiteral("Human"), Fighter(), 1);
+    ASSERT_NE(stranger, nullptr);
+    stranger->GetRace()->SetRaceFamilyId(0);
+    DDieData rolled;
+    ASSERT_TRUE(DHandBook::GetRandomAgeModifier(stranger.get(), &rolled));
+    EXPECT_EQ(rolled.GetDieCount(), 1);
+    EXPECT_EQ(int(rolled.GetDieType()), 6);
+    int low = 0;
+    int high = 0;
+    EXPECT_TRUE(DHandBook::ComputeHeightMinMax(stranger.get(), low, high));
+    EXPECT_TRUE(DHandBook::ComputeWeightMinMax(stranger.get(), low, high));
 }
 
 } // namespace

@@ -779,6 +779,9 @@ protected:
             improved.text = QStringLiteral("Improved Uncanny Dodge");
             expected.insert(QStringLiteral("improved uncanny dodge"), improved);
         }
+        QSet<QString> expectedTexts;
+        for (const Expected& item : std::as_const(expected))
+            expectedTexts.insert(Plain(item.text));
         QMap<QString, std::pair<QString, int>> seen; // by plain text: text and count
         for (const QString& shownLine : sheet.value(group)) {
             // A feature that adds up over classes shows this class's number and the sum after it.
@@ -788,9 +791,13 @@ protected:
             const QRegularExpressionMatch match = counted.match(line);
             // What a feature amounts to a day follows its name ("Bardic Music (3/day)").
             static const QRegularExpression uses(QStringLiteral(" \\([^()]*/day[^()]*\\)$"));
-            const QString text = QString(match.hasMatch() ? match.captured(1) : line).remove(uses);
+            QString text = QString(match.hasMatch() ? match.captured(1) : line).remove(uses);
+            // So do other numbers of a feature of the table ("Ki Strike (magic)").
+            static const QRegularExpression amounts(QStringLiteral(" \\([^()]*\\)$"));
+            if (!expectedTexts.contains(Plain(text)) && expectedTexts.contains(Plain(QString(text).remove(amounts))))
+                text.remove(amounts);
             // The bonus feats a class grants by level are counted below.
-            if (Plain(text) != QLatin1String("bonus feat"))
+            if (!Plain(text).startsWith(QLatin1String("bonus feat")))
                 seen.insert(Plain(text), {text, match.hasMatch() ? match.captured(2).toInt() : 1});
         }
         for (const Expected& item : std::as_const(expected)) {

@@ -30,7 +30,7 @@ QString CaseRows()
     sql += ClassRow(Case(3), 3, "SkillId, Data", "'" + T(kSkillKnowledge) + "', 10");
     sql += ClassRow(Case(3), 12, "SkillId, Data", "'" + T(kArcana) + "', 10");
     // 4: alignment, any of; rows outside the kinds are passed over.
-    sql += ClassRow(Case(4), 4, "AlignmentId", "17") + ClassRow(Case(4), 16, "Data", "1") + ClassRow(Case(4), -1, "Data", "1") +
+    sql += ClassRow(Case(4), 4, "AlignmentId", "17") + ClassRow(Case(4), 99, "Data", "1") + ClassRow(Case(4), -1, "Data", "1") +
            ClassRow(Case(4), 4, "AlignmentId", "20");
     // 5: effective level, saves, variable, language.
     sql += ClassRow(Case(5), 7, "Data", "8") + ClassRow(Case(5), 9, "Data", "4") + ClassRow(Case(5), 11, "Data", "1") +

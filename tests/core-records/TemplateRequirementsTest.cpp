@@ -21,9 +21,11 @@ QString VampireRows()
     sql += TemplateRow(kVampire, 3, -1, kDarkvision, 0);
     sql += TemplateRow(kVampire, 4, 28, QUuid(), -1);
     sql += TemplateRow(kVampire, 5, 0, kFighter, 2);
-    // A least caster level; an excluded creature type.
+    // A least caster level; an excluded creature type; a plain one as older rows hold it (Data
+    // -1), an alternative to the humanoid.
     sql += TemplateRow(kVampire, 7, 0, QUuid(), 1);
-    sql += TemplateRow(kVampire, 1, 0, kUndead, -1);
+    sql += TemplateRow(kVampire, 1, 0, kUndead, 1);
+    sql += TemplateRow(kVampire, 1, 0, kFighter, -1);
     // Kinds the program does not know are passed over.
     sql += TemplateRow(kVampire, 8, 0, kFighter, 2);
     sql += TemplateRow(kVampire, -1, 0, kFighter, 2);
@@ -74,7 +76,8 @@ TEST_F(TemplateRequirementsTest, EveryKindWithItsNegationsAndAnyOfGroups)
     EXPECT_EQ(lines, QStringList({Unmet("Alignment:Lawful Evil"), Met("Alignment:Neutral Evil"), Met("Monster:Humanoid"),
                                   Met("Ability:Strength >= 12"), Met("Not Racial Quality:Darkvision"),
                                   Met("Not Race SubType:Shapechanger"), Unmet("Class:Fighter >= 2"), Met("Spell Caster >= 1"),
-                                  Met("Not Monster:Undead"), Met("Class:Sorcerer >= 1"), Met("Not Template:Celestial")}));
+                                  Met("Not Monster:Undead"), Unmet("Monster:Fighter"), Met("Class:Sorcerer >= 1"),
+                                  Met("Not Template:Celestial")}));
 }
 
 TEST_F(TemplateRequirementsTest, EachFailingRowRefusesTheTemplate)

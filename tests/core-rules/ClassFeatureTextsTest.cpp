@@ -38,7 +38,7 @@ TEST_F(ClassFeatureTexts, FeaturesShowApostrophesAndOnlyTheOpposedAlignmentsSpel
         int alignment; // [info Alignment]
         const char* shown; // nullptr: no aligned-spells feature
     } cases[] = {
-        {"Druid", 4, 4, "<feature>Resist Nature's Lure</feature>"},
+        {"Druid", 4, 4, "<feature>Resist Nature's Lure (+4 vs. spell-like abilities of fey)</feature>"},
         {"Cleric", 1, 18, "<feature>Good and Lawful Spells</feature>"},
         {"Cleric", 1, 9, "<feature>Chaotic and Evil Spells</feature>"},
         {"Cleric", 1, 12, "<feature>Evil Spells</feature>"},

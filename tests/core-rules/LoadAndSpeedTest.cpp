@@ -196,7 +196,8 @@ TEST_F(LoadAndSpeed, TheMonkMovesFasterUnarmouredAndUnloaded)
     EXPECT_EQ(DHandBook::ComputeMonkUnarmoredSpeed(monk.get(), 25, land), 90);
     EXPECT_EQ(DHandBook::ComputeMonkUnarmoredSpeed(monk.get(), 8, land), 50);
 
-    // Slower and faster creatures: 20 feet gains half, a speed above 60 keeps its excess.
+    // Slower and faster creatures: 20 feet gains the whole bonus (an enhancement of his speed, +10
+    // ft. at 3rd and +30 ft. at 9th level), a speed above 60 keeps its excess.
     DAdjChosenSpeed other;
     other.SetSpeedId(1);
     const struct
@@ -204,7 +205,7 @@ TEST_F(LoadAndSpeed, TheMonkMovesFasterUnarmouredAndUnloaded)
         int base;
         int level;
         int speed;
-    } bases[] = {{20, 3, 25}, {20, 9, 35}, {40, 1, 40}, {40, 3, 50}, {70, 3, 80}, {15, 9, 15}};
+    } bases[] = {{20, 3, 30}, {20, 9, 50}, {40, 1, 40}, {40, 3, 50}, {70, 3, 80}, {15, 9, 15}};
     for (const auto& c : bases) {
         other.SetSpeedValue(c.base);
         EXPECT_EQ(DHandBook::ComputeMonkUnarmoredSpeed(monk.get(), c.level, &other), c.speed)

@@ -245,7 +245,8 @@ TEST_F(RevisedRules, ClassesGrantTheirFeatsByLevel)
     } cases[] = {{"Wizard", 1, "Scribe Scroll", true},
                  {"Sorcerer", 1, "Scribe Scroll", false},
                  {"Monk", 1, "Improved Unarmed Strike", true},
-                 {"Monk", 1, "Stunning Fist", true},
+                 // One of the monk's 1st-level pick, chosen on the Feats page: not granted.
+                 {"Monk", 1, "Stunning Fist", false},
                  {"Ranger", 1, "Track", true},
                  {"Ranger", 2, "Endurance", false},
                  {"Ranger", 3, "Endurance", true}};
@@ -424,7 +425,8 @@ TEST_F(RevisedRules, JumpTakesTheSpeedInEveryFigure)
         ASSERT_GE(at, 0);
         const QString element = xml.mid(at, xml.indexOf(QStringLiteral("</skill>"), at) - at);
         float total = 0.0f;
-        const QRegularExpression modifier(QStringLiteral("<modifier name=\"(rank|ability|misc)\" value=\"([-0-9.]+)\"/>"));
+        // Misc holds the parts it adds up.
+        const QRegularExpression modifier(QStringLiteral("<modifier name=\"(rank|ability|misc)\" value=\"([-0-9.]+)\"/?>"));
         for (auto match = modifier.globalMatch(element); match.hasNext();)
             total += match.next().captured(2).toFloat();
         EXPECT_EQ(total, page) << element.toStdString();

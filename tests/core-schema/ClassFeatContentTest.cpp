@@ -213,20 +213,27 @@ const NamedRow kConstantRows[] = {
     {"kWeaponRapier", kWeaponRapier, "[info Weapons]"},
     {"kWeaponSpikedChain", kWeaponSpikedChain, "[info Weapons]"},
     {"kWeaponWhip", kWeaponWhip, "[info Weapons]"},
+    {"kWeaponSling", kWeaponSling, "[info Weapons]"},
     {"kSpecificWeaponSlayingArrow", kSpecificWeaponSlayingArrow, "[info Weapons]"},
     {"kSpecificWeaponSlayingArrowGreater", kSpecificWeaponSlayingArrowGreater, "[info Weapons]"},
+    {"kShieldBuckler", kShieldBuckler, "[info Shield]"},
     {"kLanguageAbyssal", kLanguageAbyssal, "[info Language]"},
     {"kLanguageCelestial", kLanguageCelestial, "[info Language]"},
     {"kLanguageCommon", kLanguageCommon, "[info Language]"},
     {"kLanguageDraconic", kLanguageDraconic, "[info Language]"},
     {"kLanguageInfernal", kLanguageInfernal, "[info Language]"},
     {"kSchoolUniversal", kSchoolUniversal, "[info Spell Schools]"},
+    {"kSchoolIllusion", kSchoolIllusion, "[info Spell Schools]"},
     {"kPsionicAttackMode", kPsionicAttackMode, "[info Spell Schools]"},
     {"kPsionicDefenseMode", kPsionicDefenseMode, "[info Spell Schools]"},
     {"kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex", kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex,
      "[info Race Special Attack]"},
     {"kRaceSpecialAttackPsionics_Sp", kRaceSpecialAttackPsionics_Sp, "[info Race Special Attack]"},
     {"kSpecialQualityDR", kSpecialQualityDR, "[info Race Special Quality]"},
+    {"kRaceSpecialAttackSpellLike", kRaceSpecialAttackSpellLike, "[info Race Special Attack]"},
+    {"kRaceSpecialAttackSpellLikeByCharisma", kRaceSpecialAttackSpellLikeByCharisma, "[info Race Special Attack]"},
+    {"kSpecialQualitySpellResistanceByLevel", kSpecialQualitySpellResistanceByLevel, "[info Race Special Quality]"},
+    {"kSpecialQualityBonusPowerPoints", kSpecialQualityBonusPowerPoints, "[info Race Special Quality]"},
     {"kMaterialColdIron", kMaterialColdIron, "[info Exotic Material]"},
     {"kMaterialDragonhide", kMaterialDragonhide, "[info Exotic Material]"},
     {"kMaterialAlchemicalSilver", kMaterialAlchemicalSilver, "[info Exotic Material]"},
@@ -245,8 +252,8 @@ const NamedRow kConstantRows[] = {
 
 TEST_F(StagedContent, EveryConstantThatNamesARecordHasItsRow)
 {
-    // All 146 values but the amulet list's null end.
-    EXPECT_EQ(std::size(kConstantRows), std::size_t(145));
+    // All 153 values but the amulet list's null end.
+    EXPECT_EQ(std::size(kConstantRows), std::size_t(152));
     for (const NamedRow& row : kConstantRows) {
         const qint64 rows = Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Guid = %2")
                                        .arg(QString::fromLatin1(row.table), toODBCString(row.guid)));

@@ -125,9 +125,16 @@ constexpr int kFormulaBonusFeats = 24;
 // The cleric's choice of two domains, a feature the facts leave to the class's description.
 constexpr int kDomainChoices = 1;
 // Rows that act beside the texts of the levels (class_feature_effects.csv): the monk's Wisdom to
-// the armour class, his two granted feats and his four AC bonus levels as a variable; the
-// duelist's Intelligence to the armour class (canny defense) and its cap at each of her ten levels.
+// the armour class, his granted feat, his stunning attacks while he holds the feat and his four AC
+// bonus levels as a variable; the duelist's Intelligence to the armour class (canny defense) and
+// its cap at each of her ten levels.
 constexpr int kActingRows = 7 + 1 + 10;
+// Texts of the levels an acting row shows in its place: the monk's 1st-level AC Bonus, the
+// duelist's Canny Defense.
+constexpr int kShownByActingRows = 2;
+// The bard's music the class table leaves out: countersong, fascinate, inspire competence,
+// suggestion, inspire greatness, song of freedom, inspire heroics, mass suggestion.
+constexpr int kBardMusic = 8;
 
 const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
@@ -288,15 +295,15 @@ TEST_F(StagedRequirements, TemplateRequirementsNameTheCreatureTypesTheyApplyTo)
         appliesTo += variants(type);
     ASSERT_GT(appliesTo, 0);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Class] c "
-                                    "WHERE r.Type=1 AND r.Data>=0 AND c.Guid=r.DataGuid AND c.ClassType=2")),
+                                    "WHERE r.Type=1 AND r.Data<>1 AND c.Guid=r.DataGuid AND c.ClassType=2")),
               appliesTo);
-    // The types a template excludes, each variant negated (the half-celestial's undead and
-    // constructs).
+    // The types a template excludes, each variant marked with Data 1 (the half-celestial's undead
+    // and constructs).
     qint64 excluded = 0;
     for (const QString& type : facts.templates.Items(QStringLiteral("excluded_types")))
         excluded += variants(type);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Class] c "
-                                    "WHERE r.Type=1 AND r.Data<0 AND c.Guid=r.DataGuid AND c.ClassType=2")),
+                                    "WHERE r.Type=1 AND r.Data=1 AND c.Guid=r.DataGuid AND c.ClassType=2")),
               excluded);
     // The lich is a caster of level 11 or more (kind 7).
     EXPECT_EQ(Texts(QStringLiteral("SELECT t.Name || ':' || r.Data FROM [info Template Requirements] r, [info Template] t "
@@ -357,7 +364,7 @@ TEST_F(StagedRequirements, ClassFeaturesOfTheClassLevels)
         FactsTable(FactsFile(QStringLiteral("class_levels.csv"))).Items(QStringLiteral("special")).size();
     ASSERT_GT(classSpecials, 0) << "the facts are not in database/facts";
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features]")),
-              classSpecials - kFormulaBonusFeats + kDomainChoices + kActingRows);
+              classSpecials - kFormulaBonusFeats + kDomainChoices + kActingRows - kShownByActingRows + kBardMusic);
     // A cleric chooses two domains at 1st level; the feature names no domain of its own.
     EXPECT_EQ(Number(QStringLiteral("SELECT r.Data FROM [info Class Features] r, [info Features] f, [info Class] c "
                                     "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Cleric' AND f.Type=17 "

@@ -480,7 +480,7 @@ void FeatPageTest::emptyListCannotBeAdded()
     ChooseFeatKind(page, 1);
     ChooseFeatData(page, QStringLiteral("Lore"));
     QVERIFY(page.mReqDataCombo2->isEnabled());
-    QCOMPARE(ComboTexts(page.mReqDataCombo2), QStringList({QStringLiteral("Dwarves"), QStringLiteral("Elves` Songs")}));
+    QCOMPARE(ComboTexts(page.mReqDataCombo2), QStringList({QStringLiteral("Dwarves"), QStringLiteral("Elves' Songs")}));
     ChooseFeatData(page, QStringLiteral("Climb"));
     QVERIFY(!page.mReqDataCombo2->isEnabled());
     QCOMPARE(page.mReqDataCombo2->count(), 0);

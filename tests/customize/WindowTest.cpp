@@ -158,6 +158,23 @@ void WindowTest::closeButtonClosesTheWindow()
     QCOMPARE(DB_Window::Instance(), nullptr);
 }
 
+// Escape, typed wherever the focus is in the window, closes it as Close does.
+void WindowTest::escapeClosesTheWindow()
+{
+    auto* window = new DB_Window;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<DB_Window> guard(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* kinds = window->GetFrame()->findChild<QListWidget*>();
+    QVERIFY(kinds != nullptr);
+    kinds->setFocus();
+    QTRY_VERIFY(kinds->hasFocus());
+    QTest::keyClick(kinds, Qt::Key_Escape);
+    QTRY_VERIFY(guard.isNull());
+    QCOMPARE(DB_Window::Instance(), nullptr);
+}
+
 void WindowTest::toolsCustomizeOpensOrRaisesTheWindow()
 {
     MainWindow main;

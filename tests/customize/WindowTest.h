@@ -17,5 +17,6 @@ private slots:
     void pagesFollowThePageArea();
     void unknownKindHidesThePage();
     void closeButtonClosesTheWindow();
+    void escapeClosesTheWindow();
     void toolsCustomizeOpensOrRaisesTheWindow();
 };

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace pages;
@@ -178,7 +179,10 @@ void FeatsPageTest::monsterBonusLabels()
     CharPageHarness harness(c, Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
-    // The full refill hides a monster's class labels...
+    // The full refill hides a monster's class labels (the window filled the page once as it
+    // opened, measuring it; showing it refreshed the points: it is filled anew)...
+    page->SetNeedsUpdate(true);
+    page->SetCharacter(c);
     QVERIFY(page->mBonusPoints->isHidden() && page->mBonusPointsLabel->isHidden() && page->mClassLabel->isHidden());
     // ...a later point refresh that finds class-bonus points shows them again.
     page->UpdatePoints();
@@ -360,6 +364,15 @@ void FeatsPageTest::requirementsBox()
     QVERIFY2(met.contains(ColorName(palette.color(QPalette::Active, QPalette::Text))), qPrintable(met));
     QVERIFY(!unmet.contains(QStringLiteral("<3>")) && !met.contains(QStringLiteral("<2>")));
     QVERIFY(met != unmet);
+    // No line is drawn in the grey of disabled text: an unmet one reads in red.
+    const QString grey = ColorName(palette.color(QPalette::Disabled, QPalette::Text));
+    for (const QString& text : {none.text, unmet, met})
+        QVERIFY2(!text.contains(QStringLiteral("color=") + grey), qPrintable(text));
+    const QRegularExpressionMatch unmetColour =
+        QRegularExpression(QStringLiteral("<FONT color=(#[0-9A-F]{6})>\u2718")).match(unmet);
+    QVERIFY2(unmetColour.hasMatch(), qPrintable(unmet));
+    const QColor red(unmetColour.captured(1));
+    QVERIFY2(red.red() > 2 * red.green() && red.red() > 2 * red.blue(), qPrintable(unmetColour.captured(1)));
     QCOMPARE(harness.words, ChangeList{});
 }
 
@@ -441,6 +454,24 @@ void FeatsPageTest::clicksChooseTheFeatAndItsFollower()
     QVERIFY(page->mAddButton->isEnabled());
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
     QVERIFY(HasFeat(owned.get(), kPowerAttack));
+    QCOMPARE(Warnings(harness), 0);
+}
+
+// A double-click on a feat the list offers adds it, as Add would; on a greyed feat it adds nothing.
+void FeatsPageTest::doubleClickAddsTheFeat()
+{
+    FCRef<DCharacter> owned(Fighter(10, 2));
+    CharPageHarness harness(owned.get(), Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QVERIFY(DoubleClickRow(page->mFromList, FromRow(page, kPowerAttack)));
+    QVERIFY(!HasFeat(owned.get(), kPowerAttack));
+    QVERIFY(DoubleClickRow(page->mFromList, FromRow(page, kToughness)));
+    QVERIFY(HasFeat(owned.get(), kToughness));
+    QVERIFY(ToRow(page, kToughness) != nullptr);
+    QCOMPARE(page->mPoints->text(), QStringLiteral("1"));
     QCOMPARE(Warnings(harness), 0);
 }
 

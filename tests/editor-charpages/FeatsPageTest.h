@@ -27,6 +27,7 @@ private slots:
     void changeFlags();
     void savedDocumentHoldsTheFeats();
     void clicksChooseTheFeatAndItsFollower();
+    void doubleClickAddsTheFeat();
     // Only with VALTOR_SCREENSHOT_DIR set: the Feats page of a 5th-level wizard as a PNG.
     void screenshot();
 };

@@ -180,8 +180,6 @@ TEST(ContentColumns, ViewAsWideAsItsColumns)
         ContentColumns::NamesFirstWhole(view);
         window.resize(200, 200);
         window.show();
-        // The columns are sized once the event loop comes back, the window laid out after.
-        QTest::qWait(20);
         const QAbstractItemView* measured = view;
         int columns = 0;
         for (int column = 0; column < 3; ++column)
@@ -189,7 +187,10 @@ TEST(ContentColumns, ViewAsWideAsItsColumns)
         const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
         const int half = view->screen()->availableGeometry().width() / 2;
         const int wanted = qMax(c.least, columns + 2 * view->frameWidth() + bar);
-        EXPECT_EQ(view->minimumWidth(), c.capped ? half : wanted);
+        const int expected = c.capped ? half : wanted;
+        // The columns are sized once the event loop comes back, the window laid out after.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->minimumWidth() == expected && window.width() >= expected; }));
+        EXPECT_EQ(view->minimumWidth(), expected);
         if (!c.capped) {
             EXPECT_LT(wanted, half);
             // Every column of the rows within the view.

@@ -185,8 +185,10 @@ TEST(PrintStyleDialog, ListsTheStyleSheetFilesOnly)
     QStringList listed;
     for (int i = 0; i < dialog.GetStyleCombo()->count(); ++i)
         listed << dialog.GetStyleCombo()->itemText(i);
-    EXPECT_EQ(listed, (QStringList{"Full.xsl", "Stat Block.xsl"}));
-    EXPECT_EQ(dialog.GetStyleCombo()->currentText(), QStringLiteral("Full.xsl"));
+    // Styles by name, made with their files.
+    EXPECT_EQ(listed, (QStringList{"Full", "Stat Block"}));
+    EXPECT_EQ(dialog.GetStyleCombo()->currentText(), QStringLiteral("Full"));
+    EXPECT_EQ(dialog.GetStyleFile(), QStringLiteral("Full.xsl"));
     EXPECT_TRUE(dialog.PushButton3->isEnabled());
     dialog.PushButton3->click();
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
@@ -196,6 +198,7 @@ TEST(PrintStyleDialog, ListsTheStyleSheetFilesOnly)
     EXPECT_EQ(empty.GetStyleCombo()->count(), 0);
     EXPECT_FALSE(empty.PushButton3->isEnabled()) << "nothing to continue with";
     EXPECT_EQ(empty.GetStyleCombo()->currentText(), QString());
+    EXPECT_EQ(empty.GetStyleFile(), QString());
 
     DOptions::SetAppPath(before);
 }

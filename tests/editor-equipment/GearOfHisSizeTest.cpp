@@ -418,6 +418,32 @@ void GearOfHisSizeTest::clearAllAsksBeforeSellingEverything()
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
 }
 
+// Clear All names the sum it brings back whatever pages the user went through first: each page
+// that lists the items walks them.
+void GearOfHisSizeTest::clearAllNamesTheSumAfterEveryPage()
+{
+    FCRef<DCharacter> c(MakeFighter(100));
+    CharPageHarness h(c.get(), Reports());
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    auto* page = gear::ClickPage<CharInvFrame>(h, QStringLiteral("Purchase"));
+    QVERIFY(page != nullptr);
+    QVERIFY(ClickComboEntry(page->mCombo1, QStringLiteral("Weapons")));
+    QVERIFY(gear::BuyWeapon(page, QStringLiteral("Dagger")));
+    QListWidget* pages = h.frame()->mCategoryList;
+    for (int row = 0; row < pages->count(); ++row)
+        QVERIFY(ClickRow(pages, pages->item(row)));
+    page = gear::ClickPage<CharInvFrame>(h, QStringLiteral("Purchase"));
+    QVERIFY(page != nullptr);
+    Reports().answers.clear();
+    Reports().answerNext(QMessageBox::No);
+    const int asked = Reports().count();
+    QTest::mouseClick(page->mClearButton, Qt::LeftButton);
+    QCOMPARE(Reports().count(), asked + 1);
+    // weapons.csv: a dagger 2 gp.
+    QCOMPARE(Reports().messages.last().text, QStringLiteral("Sell everything in the inventory for 2 gp?"));
+}
+
 // At the window's size every heading reads whole and a ring's name shows whole.
 void GearOfHisSizeTest::headersAndNamesReadWhole()
 {

@@ -19,6 +19,7 @@ private slots:
     void listsSortByNameAndByTheClickedHeading();
     void bardingOnlyForABodyThatIsNotHumanoid();
     void clearAllAsksBeforeSellingEverything();
+    void clearAllNamesTheSumAfterEveryPage();
     void headersAndNamesReadWhole();
     void paladinPagesShowHisArmorClassAndFeatureNumbers();
 

@@ -3,6 +3,7 @@
 #include "tests/editor-features/BestiaryPagesTest.h"
 #include "tests/editor-features/FeaturePagesTest.h"
 #include "tests/editor-features/FeaturesWorld.h"
+#include "tests/editor-features/MonkBonusFeatsTest.h"
 #include "tests/editor-features/RangerEnemiesTest.h"
 #include "tests/editor-features/TemplatesOnBestiaryTest.h"
 
@@ -25,6 +26,10 @@ int main(int argc, char* argv[])
     {
         RangerEnemiesTest enemies;
         failures += ExecTests(&enemies, argc, argv);
+    }
+    {
+        MonkBonusFeatsTest monks;
+        failures += ExecTests(&monks, argc, argv);
     }
     {
         BestiaryPagesTest bestiary;

@@ -1140,6 +1140,31 @@ void TableGeneratorTest::aJumpWindowLeavesOtherWindowsAtHand()
     QVERIFY(panel.isEnabled());
 }
 
+// A table saved (in the table window) while the generator is open is listed once the user
+// comes back to the generator, and the table he had chosen stays chosen.
+void TableGeneratorTest::aTableSavedWhileOpenIsListedOnReturn()
+{
+    TablePanel panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QTreeWidgetItem* chosen = panel.mList->topLevelItem(0);
+    QVERIFY(chosen != nullptr);
+    QVERIFY(ClickRow(panel.mList, chosen));
+    const QString chosenName = chosen->text(0);
+    QVERIFY(Leaf(panel.mList, {QStringLiteral("Saved Meanwhile")}) == nullptr);
+    QVERIFY(Save(QStringLiteral("Saved Meanwhile"), 1, 1, 0, {Spec{1, 0, kTableGenerateText, QStringLiteral("Fresh")}}));
+    QWidget editor;
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    panel.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QVERIFY(Leaf(panel.mList, {QStringLiteral("Saved Meanwhile")}) != nullptr);
+    const QList<QTreeWidgetItem*> selected = panel.mList->selectedItems();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first()->text(0), chosenName);
+}
+
 // The generator opened over many tables that cannot be read names them in one message, and
 // lists each without its dice.
 void TableGeneratorTest::unreadableTablesAreNamedInOneMessage()

@@ -36,4 +36,5 @@ private slots:
     void picture();
     void aJumpWindowLeavesOtherWindowsAtHand();
     void unreadableTablesAreNamedInOneMessage();
+    void aTableSavedWhileOpenIsListedOnReturn();
 };

@@ -518,7 +518,7 @@ void RaceCompletionTest::proficiencies()
     harness.show(QStringLiteral("Deities"));
     page = harness.show<RaceProfFrame>(QStringLiteral("Proficiency"));
     QCOMPARE(page->lblOptionalWeaponProfs->text(), QStringLiteral("Optional Weapon Proficiencies (Dwarf)"));
-    QCOMPARE(Texts(page->mOptionalToList), (QStringList{"Waraxe, Dwarven", "Urgrosh"}));
+    QCOMPARE(Texts(page->mOptionalToList), (QStringList{"Urgrosh", "Waraxe, Dwarven"}));
     // Clear All empties the automatic weapons; with the optional ones alone it stays enabled.
     page->mClearButton->click();
     QCOMPARE(race->GetWeaponProfArray().GetSize(), 0);

@@ -3,6 +3,7 @@
 #include "System/DOptions.h"
 #include "System/FCFileManager.h"
 #include "System/FCObject.h"
+#include "tests/common/ClickRow.h"
 #include "tests/common/RacePageHarness.h"
 #include "tests/common/ReportRecorder.h"
 #include "tests/common/TestDatabase.h"
@@ -24,6 +25,7 @@
 #include "editor/race/RaceDialog.h"
 #include "editor/race/RaceLangFrame.h"
 #include "editor/race/RaceMiscFrame.h"
+#include "editor/race/RaceProfFrame.h"
 #include "editor/race/RaceSpecialFrame.h"
 #include "core/records/Class.h"
 #include "core/records/DAttackInfo.h"
@@ -73,6 +75,10 @@ const QUuid kCommon = G(50);
 const QUuid kDraconic = G(51);
 const QUuid kElven = G(52);
 const QUuid kFireball = G(60);
+const QUuid kTrident = G(70);
+const QUuid kDagger = G(71);
+const QUuid kGreatsword = G(72);
+const QUuid kSpikedChain = G(73);
 
 QString Quoted(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
@@ -115,6 +121,9 @@ QString PageRowsSql()
                           " (%2, 'Draconic', 'Dragons speak it.'), (%3, 'Elven', 'Elves speak it.');")
                .arg(Quoted(kCommon), Quoted(kDraconic), Quoted(kElven));
     sql << QStringLiteral("INSERT INTO [info Spell] (Guid, Name) VALUES (%1, 'Fireball');").arg(Quoted(kFireball));
+    sql << QStringLiteral("INSERT INTO [info Weapons] (Guid, Name) VALUES (%1, 'Trident'), (%2, 'Dagger'),"
+                          " (%3, 'Greatsword'), (%4, 'Chain, Spiked');")
+               .arg(Quoted(kTrident), Quoted(kDagger), Quoted(kGreatsword), Quoted(kSpikedChain));
     return sql.join(QLatin1Char('\n'));
 }
 
@@ -284,11 +293,11 @@ void RacePagesTest::splitterResizesPagesWithinHalfASecond()
     RaceFrame* page = frame->GetPage(frame->GetCurrentPage());
     QCOMPARE(page->size(), frame->mLocationFrame->size());
     const QSize before = frame->mLocationFrame->size();
-    // Dragging the splitter moves the boundary without resizing the frame: to the left, as the
-    // page area is never narrower than its page.
+    // Dragging the splitter moves the boundary without resizing the frame: to the right, the
+    // page list wider, the page area narrower as long as its page has room in it.
     QList<int> sizes = frame->Splitter2->sizes();
-    sizes[0] -= 40;
-    sizes[1] += 40;
+    sizes[0] += 40;
+    sizes[1] -= 40;
     frame->Splitter2->setSizes(sizes);
     QTRY_VERIFY(frame->mLocationFrame->size() != before);
     QElapsedTimer clock;
@@ -729,9 +738,9 @@ void RacePagesTest::specialParameters()
     {
         const char* record;
         bool p1, p2, p3;
-    } cases[] = {{"Breath Weapon %dd%d", true, true, false},
+    } cases[] = {{"Breath Weapon XdY", true, true, false},
                  {"Frightful Presence", false, false, false},
-                 {"Odd %s %n %d", true, false, false}};
+                 {"Odd %s %n X", true, false, false}};
     for (const auto& c : cases) {
         page->mSpinParam1->setEnabled(true);
         page->mSpinParam2->setEnabled(true);
@@ -745,16 +754,16 @@ void RacePagesTest::specialParameters()
         QVERIFY(page->mAddButton->isEnabled());
     }
     // Numbers go into the description; "%s" and "%n" show as they stand.
-    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Breath Weapon %dd%d")));
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Breath Weapon XdY")));
     page->mSpinParam1->setValue(6);
     page->mSpinParam2->setValue(10);
     page->PerformAction(0);
-    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Odd %s %n %d")));
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Odd %s %n X")));
     page->mSpinParam1->setValue(3);
     page->PerformAction(0);
     QVERIFY(Row(page->mToList, QStringLiteral("Breath Weapon 6d10")) != nullptr);
     QVERIFY(Row(page->mToList, QStringLiteral("Odd %s %n 3")) != nullptr);
-    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Breath Weapon %dd%d"))), 1);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Breath Weapon XdY"))), 1);
     QCOMPARE(race->GetSpecialAttack(kBreath)->GetParam(1), 10);
     // Removing gives the record back.
     Select(page->mToList, Row(page->mToList, QStringLiteral("Breath Weapon 6d10")));
@@ -762,8 +771,102 @@ void RacePagesTest::specialParameters()
     QVERIFY(!page->mEditButton->isEnabled());
     page->PerformAction(1);
     QVERIFY(!race->HasSpecialAttack(kBreath));
-    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Breath Weapon %dd%d"))), 0);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Breath Weapon XdY"))), 0);
     QCOMPARE(harness.changes(), 3);
+}
+
+// The user reads an entry's numbers as letters beside their boxes, types them and clicks Add:
+// no "%d" is shown, and only the boxes the entry takes are open.
+void RacePagesTest::specialEntriesNameTheirNumbersByLetters()
+{
+    PageRace race = HoldRace(MakeRace());
+    RacePageHarness harness(race.get());
+    auto* page = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    for (const QString& text : TopTexts(page->mFromList))
+        QVERIFY2(!text.contains(QLatin1Char('%')) || text == QLatin1String("Odd %s %n X"), qPrintable(text));
+    QCOMPARE((QStringList{page->mParamLabel1->text(), page->mParamLabel2->text(), page->mParamLabel3->text()}),
+             (QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}));
+    const struct
+    {
+        const char* entry;
+        int numbers;
+    } cases[] = {{"Breath Weapon XdY", 2}, {"Frightful Presence", 0}, {"Odd %s %n X", 1}};
+    for (const auto& c : cases) {
+        QVERIFY(ClickRow(page->mFromList, Row(page->mFromList, QString::fromLatin1(c.entry))));
+        const QLabel* labels[] = {page->mParamLabel1, page->mParamLabel2, page->mParamLabel3};
+        const QSpinBox* boxes[] = {page->mSpinParam1, page->mSpinParam2, page->mSpinParam3};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(boxes[i]->isEnabled(), i < c.numbers);
+            QCOMPARE(labels[i]->isEnabled(), i < c.numbers);
+        }
+    }
+    QVERIFY(ClickRow(page->mFromList, Row(page->mFromList, QStringLiteral("Breath Weapon XdY"))));
+    RetypeText(page->mSpinParam1, QStringLiteral("6"));
+    RetypeText(page->mSpinParam2, QStringLiteral("10"));
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QVERIFY2(Row(page->mToList, QStringLiteral("Breath Weapon 6d10")) != nullptr, qPrintable(TopTexts(page->mToList).join(", ")));
+    QCOMPARE(race->GetSpecialAttack(kBreath)->GetParam(0), 6);
+}
+
+// Every list of the Proficiency page reads by name, whatever order the race holds its weapons in.
+void RacePagesTest::proficiencyListsByName()
+{
+    PageRace race = HoldRace(MakeRace());
+    for (const QUuid& weapon : {kTrident, kDagger, kSpikedChain})
+        race->AddWeaponProf(weapon);
+    RacePageHarness harness(race.get());
+    auto* page = harness.show<RaceProfFrame>(QStringLiteral("Proficiency"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    const QStringList byName = {QStringLiteral("Chain, Spiked"), QStringLiteral("Dagger"), QStringLiteral("Trident")};
+    QCOMPARE(TopTexts(page->mToList), byName);
+    QCOMPARE(TopTexts(page->mFromList), (QStringList{QStringLiteral("Chain, Spiked"), QStringLiteral("Dagger"),
+                                                     QStringLiteral("Greatsword"), QStringLiteral("Trident")}));
+    // One more, clicked and added: in its place by name.
+    QVERIFY(ClickRow(page->mFromList, Row(page->mFromList, QStringLiteral("Greatsword"))));
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QCOMPARE(TopTexts(page->mToList), (QStringList{QStringLiteral("Chain, Spiked"), QStringLiteral("Dagger"),
+                                                   QStringLiteral("Greatsword"), QStringLiteral("Trident")}));
+}
+
+// New Race, answered with OK: the race starts with the shipped human's ages, heights and
+// weights (race_ages.csv, race_height_weight.csv), not with 0.
+void RacePagesTest::newRaceStartsWithTheHumansAgesAndBody()
+{
+    const QString shipped = qEnvironmentVariable("VALTOR_STAGE_DIR") + QStringLiteral("/Core/Races/Human.rac");
+    const QString human = ThePagesWorld().root->filePath(QStringLiteral("Core/Races/Human.rac"));
+    QVERIFY2(QFile::copy(shipped, human), qPrintable(shipped));
+    DObjectManager::HandleRaceSave(FCString(human));
+    RaceDialog dialog(nullptr, "RaceDialog", true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.mOkButton, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const DRace* race = dialog.GetRace();
+    QVERIFY(race != nullptr);
+    QCOMPARE((QList<int>{race->GetStartAge(kAgeAdult), race->GetStartAge(kAgeMiddle), race->GetStartAge(kAgeOld),
+                         race->GetStartAge(kAgeVenerable)}),
+             (QList<int>{15, 35, 53, 70}));
+    QCOMPARE(race->GetMaxAgeMod().GetDieCount(), 4);
+    QCOMPARE(int(race->GetMaxAgeMod().GetDieType()), 10);
+    // Gender 0 is male, 1 female, as the race's page has them.
+    const struct
+    {
+        int gender;
+        int height, weight;
+    } bodies[] = {{0, 58, 120}, {1, 53, 85}};
+    for (const auto& body : bodies) {
+        QCOMPARE(race->GetStartHeight(body.gender), body.height);
+        QCOMPARE(race->GetStartWeight(body.gender), body.weight);
+        QCOMPARE(race->GetHeightMod(body.gender).GetDieCount(), 2);
+        QCOMPARE(int(race->GetHeightMod(body.gender).GetDieType()), 10);
+        QCOMPARE(race->GetWeightMod(body.gender).GetDieCount(), 2);
+        QCOMPARE(int(race->GetWeightMod(body.gender).GetDieType()), 4);
+    }
 }
 
 void RacePagesTest::specialSpellLikeAndCasterAttacks()
@@ -864,20 +967,20 @@ void RacePagesTest::specialQualitiesAndFeatures()
     QCOMPARE(harness.changes(), 0);
     QCOMPARE(page->mToList->headerItem()->text(0), QStringLiteral("Special Qualities"));
     // Four "%d" take three numbers.
-    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Damage Reduction %d/%d/%d/%d")));
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Damage Reduction X/Y/Z/%d")));
     QVERIFY(page->mSpinParam3->isEnabled());
-    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Darkvision %d ft.")));
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Darkvision X ft.")));
     QVERIFY(page->mSpinParam1->isEnabled());
     QVERIFY(!page->mSpinParam2->isEnabled());
     page->mSpinParam1->setValue(60);
     page->PerformAction(0);
     QVERIFY(race->HasRacialSpecialQuality(kDarkvision));
     QVERIFY(Row(page->mToList, QStringLiteral("Darkvision 60 ft.")) != nullptr);
-    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Darkvision %d ft."))), 1);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Darkvision X ft."))), 1);
     Select(page->mToList, Row(page->mToList, QStringLiteral("Darkvision 60 ft.")));
     page->PerformAction(1);
     QVERIFY(!race->HasRacialSpecialQuality(kDarkvision));
-    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Darkvision %d ft."))), 0);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Darkvision X ft."))), 0);
 
     // Other: free texts, the same one twice.
     page->mSpecialType->setCurrentIndex(2);
@@ -1031,7 +1134,7 @@ void RacePagesTest::screenshots()
     QVERIFY(harness.window()->grab().save(shots + QStringLiteral("/race-attacks.png")));
 
     auto* special = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
-    Select(special->mFromList, Row(special->mFromList, QStringLiteral("Breath Weapon %dd%d")));
+    Select(special->mFromList, Row(special->mFromList, QStringLiteral("Breath Weapon XdY")));
     special->mSpinParam1->setValue(6);
     special->mSpinParam2->setValue(10);
     special->PerformAction(0);

@@ -28,6 +28,9 @@ private slots:
     void attackGroups();
     void attackFileWithManyGroupsAndADanglingEntry();
     void specialParameters();
+    void specialEntriesNameTheirNumbersByLetters();
+    void proficiencyListsByName();
+    void newRaceStartsWithTheHumansAgesAndBody();
     void specialSpellLikeAndCasterAttacks();
     void specialQualitiesAndFeatures();
     void languagesGreyEachOther();

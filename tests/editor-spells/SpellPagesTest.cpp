@@ -139,12 +139,18 @@ void SpellPagesTest::wizardBuysSpellsByLevelFundsOrFree()
     QCOMPARE(page->mTotalFunds->text(), QStringLiteral("500 gp"));
     QCOMPARE(Cell(page->mCanKnow, "1st", 1), QStringLiteral("8"));
 
-    // Every 0-level wizard spell is a cantrip that cannot be removed.
-    const int cantrips = Value(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] WHERE ClassId=%1 AND Level=0")
-                                   .arg(toODBCString(kClassWizard)))
-                             .toInt();
+    // Every 0-level wizard spell but those of the school he gave up is a cantrip that cannot be
+    // removed.
+    const int cantrips =
+        Value(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] INNER JOIN [info Spell] ON [info Spell].[Guid] = "
+                             "[info Spell Level].[Id] WHERE ClassId=%1 AND Level=0 AND [info Spell].[SchoolId]<>%2")
+                  .arg(toODBCString(kClassWizard), toODBCString(GuidOf("[info Spell Schools]", "Necromancy"))))
+            .toInt();
     QVERIFY(cantrips > 0);
     QCOMPARE(RowsWithData(page->mToList, CharSpellKnownFrame::kCantripData), cantrips);
+    for (const char* necromancy : {"Disrupt Undead", "Touch of Fatigue"})
+        QVERIFY2(Row(page->mToList, necromancy) == nullptr, necromancy);
+    QVERIFY(Row(page->mToList, "Ray of Frost") != nullptr);
     Select(page->mToList, page->mToList->topLevelItem(0));
     QCOMPARE(page->mToList->topLevelItem(0)->text(2), QStringLiteral("Cantrip"));
     QVERIFY(!page->mRemoveButton->isEnabled());

@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -570,6 +571,25 @@ void TableTest::theDocumentListShowsTenRows()
         if (viewport.contains(list->visualItemRect(list->topLevelItem(i))))
             ++whole;
     QVERIFY2(whole >= 10, qPrintable(QString::number(whole)));
+}
+
+// A text row's box, at the window's size, shows a sentence: it reaches to the right edge of
+// the fields and holds thirty letters at least.
+void TableTest::theTextBoxTakesTheWidth()
+{
+    auto window = NewWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    TableMainFrame* page = Rules(window.get());
+    ChooseKind(page, kTableGenerateText);
+    QTRY_VERIFY(page->mString->isVisible());
+    const QString sentence = QStringLiteral("A wandering merchant and his mule");
+    QVERIFY2(page->mString->width() >= page->mString->fontMetrics().horizontalAdvance(sentence),
+             qPrintable(QString::number(page->mString->width())));
+    const QWidget* fields = page->mString->parentWidget();
+    const int right = page->mString->geometry().right();
+    QVERIFY2(fields->width() - right <= 2 * fields->style()->pixelMetric(QStyle::PM_LayoutRightMargin) + 1,
+             qPrintable(QStringLiteral("%1 of %2").arg(right).arg(fields->width())));
 }
 
 void TableTest::aNewWindowShowsRulesAndTheRoll()

@@ -26,6 +26,7 @@ private slots:
     void unreadableDocumentsKeepTheirDetails();
     // Window.
     void theDocumentListShowsTenRows();
+    void theTextBoxTakesTheWidth();
     void aNewWindowShowsRulesAndTheRoll();
     void theChangedFlagRisesOnlyOnAChange();
     void saveAndReloadKeepTheTable();

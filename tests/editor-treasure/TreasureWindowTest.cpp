@@ -262,7 +262,7 @@ void TreasureWindowTest::exportWritesOnlyTheExport()
     QString style;
     tworld::AcceptNextModal([&style](QDialog* dialog) {
         if (auto* styles = qobject_cast<PrintStyleDialog*>(dialog))
-            style = styles->GetStyleCombo()->currentText();
+            style = styles->GetStyleFile();
     });
     window->exportAs(1);
     QVERIFY(!style.isEmpty());

@@ -59,9 +59,10 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{e561e19d-e750-5e81-ac5f-4e9e896671a0}', 'Conflagration', 0, 0),
   ('{5cd0102e-cfca-5539-8bba-2f3e8a25eddc}', 'Contingent Conjuration', 0, 0),
   ('{330cfb8f-369f-54f3-965b-92f9c264fef6}', 'Cosmic Connection', 0, 0),
+  ('{9b49b552-1052-56bb-8c55-b205c7779005}', 'Countersong', 0, 0),
   ('{63e4a3e3-081c-58f3-b508-dea75259d233}', 'Damage Reduction', 0, 0),
   ('{7f45a1bf-6b1a-5b6f-9bba-d2b3c6e0b81f}', 'Damage reduction %d/-', 102, 0),
-  ('{32435dc6-a248-56ef-aa82-4f05c01b586e}', 'Dark Blessing', 0, 0),
+  ('{32435dc6-a248-56ef-aa82-4f05c01b586e}', 'Dark Blessing', 0, 7),
   ('{72198c74-2554-5a59-b77b-7898ee645464}', 'Darkvision', 0, 0),
   ('{b00a539c-bce1-511a-b4a2-0ac53db7782a}', 'Death Attack', 0, 0),
   ('{52b6733f-3e11-5cf2-b7f5-2903729c7083}', 'Defensive Roll', 0, 0),
@@ -98,6 +99,7 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{a432b0ec-5033-56a9-8196-8d11247b2d8b}', 'Extended Summoning', 0, 0),
   ('{7ec8c594-5e41-517a-9386-708dd471bd9b}', 'Familiar', 0, 0),
   ('{3d7176f5-8b5f-573b-9710-636450681bd9}', 'Far senses %d ft.', 135, 0),
+  ('{a84a72d2-8c4f-50cf-94ed-d580e116b0e1}', 'Fascinate', 0, 0),
   ('{a530399a-c516-5935-980b-c805deb46b68}', 'Fast Movement', 0, 0),
   ('{63ee7682-849e-54bc-877d-569b26a9e70b}', 'Fast movement +%d ft.', 107, 0),
   ('{7e1b3ade-94a6-5625-aa90-db258b026e4e}', 'Favored enemy (#%d)', 0, 0),
@@ -141,6 +143,9 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{f0d61a26-da77-5f94-b044-60022c15c524}', 'Improved reaction +%d', 121, 0),
   ('{4e866e4b-68a4-5cc7-a57c-a97a18ad5194}', 'Incorporeal', 0, 0),
   ('{21f1811e-3548-5219-957b-859eff979944}', 'Indomitable Will', 0, 0),
+  ('{d24e9fe2-ba83-5dfa-972e-c57bbf32e57c}', 'Inspire Competence', 0, 0),
+  ('{ca80587f-6c62-5cd6-afa4-87beb8c4d43d}', 'Inspire Greatness', 0, 0),
+  ('{d999dd2b-59a8-5780-83f4-3894d459a3ea}', 'Inspire Heroics', 0, 0),
   ('{e5b38d88-4df9-57ef-8af6-c24727a58d99}', 'Inspire courage +%d', 103, 0),
   ('{7946eb28-b712-5882-93b5-6e1aec19eaf8}', 'Ki Strike', 0, 0),
   ('{ed825139-cf95-5896-8dbf-994d8b5d49c6}', 'Knife to the Soul', 0, 0),
@@ -148,6 +153,7 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{527893de-b8a6-5451-8e80-54db4f1b877d}', 'Lore', 0, 0),
   ('{5aa7c51d-a518-5c4a-93f1-d41dfe2786e3}', 'Lucid Buffer', 0, 0),
   ('{a821b0b4-fc0d-55a7-91ce-ad03707afa1f}', 'Manyshot', 0, 1),
+  ('{8b0b4d4d-5e16-5099-87bb-f4828db7ad40}', 'Mass Suggestion', 0, 0),
   ('{8d25300f-ea92-5bfb-8f53-0b80d108f5b6}', 'Mighty Rage', 0, 0),
   ('{a81c30b8-0e67-5490-8759-c183e3cb923d}', 'Mind Blade', 0, 0),
   ('{0bfda6fc-58d6-5b99-b5d3-8c156f48c4cc}', 'Mind Blade Enhancement', 0, 0),
@@ -156,7 +162,7 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{63cd740a-1090-5c37-9ee6-afb44540598f}', 'Mobile Defense', 0, 0),
   ('{d6ac9750-dc7c-5655-866c-19b12b9146be}', 'Monk AC bonus +%d', 200, 30),
   ('{1863cc5f-61c9-5b62-b0c6-1a97ac958053}', 'Multiple Throw', 0, 0),
-  ('{a392485e-fa5b-5405-b1d5-6e1160f47610}', 'Natural armor increase +%d', 119, 0),
+  ('{a392485e-fa5b-5405-b1d5-6e1160f47610}', 'Natural armor increase +%d', 119, 26),
   ('{345872ee-8de4-5750-abb2-843604c1e7bd}', 'Naturalization', 0, 0),
   ('{d675c625-17c6-5179-8234-997613d653e1}', 'Nature Sense', 0, 0),
   ('{3336a5fb-3f24-5d6c-8037-296793a4e3d8}', 'Nimbus', 0, 0),
@@ -194,22 +200,24 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{5fe39288-be33-5c8e-a650-db5c422c6bfe}', 'Shape Mind Blade', 0, 0),
   ('{21da824d-7cbb-5104-b781-7ec406dcdc40}', 'Shed Body', 0, 0),
   ('{619d65f3-c642-5107-8d43-fe717fe4c2a2}', 'Shrug Off Punishment', 0, 0),
-  ('{4b70ea4d-9dd3-5a65-a376-14d0dc4fafe0}', 'Sidestep Charge (bonus feat)', 0, 0),
+  ('{4b70ea4d-9dd3-5a65-a376-14d0dc4fafe0}', 'Sidestep Charge (bonus feat)', 0, 0);
+
+INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{0784408f-45a9-5116-ba68-21f459255b4a}', 'Slippery Mind', 0, 0),
   ('{3ec9b34b-cd01-5940-936d-a8d56ff13481}', 'Slow Fall', 0, 0),
   ('{5a043494-54a6-5302-8e0c-10e19162b7ae}', 'Smite %d/day', 134, 0),
   ('{6b4f260c-653e-587a-95d3-eddb08fac9ed}', 'Smite Evil', 0, 0),
   ('{b8582b99-8f05-5694-aa1d-406e88b43094}', 'Smite good %d/day', 118, 0),
-  ('{29d4640d-2efe-5e39-b31b-e9a6db50f45f}', 'Sneak attack +%dd6', 111, 0);
-
-INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
+  ('{29d4640d-2efe-5e39-b31b-e9a6db50f45f}', 'Sneak attack +%dd6', 111, 0),
+  ('{d90c115e-6b69-5003-84c6-c4d40a514430}', 'Song of Freedom', 0, 0),
   ('{0c471181-67b1-5b72-a125-5599474af71e}', 'Special Mount', 0, 0),
   ('{a2dedba5-92a0-59b0-9097-a2765d857f59}', 'Special ability', 0, 0),
   ('{c12adbc8-704c-50ef-8856-1c8051954fd7}', 'Speed of Thought (bonus feat)', 0, 0),
   ('{38fe26d1-cbfc-505f-a864-8f97ddda657e}', 'Spells and Caster Level', 0, 0),
   ('{34cef257-9860-5fcd-9c58-4b3209362ad8}', 'Spontaneous Casting', 0, 0),
   ('{3b77c6ef-401b-5547-9c60-d57ced1a06d8}', 'Still Mind', 0, 0),
-  ('{7105c98c-692c-5e6e-82ff-f1472c595dbc}', 'Stunning Fist', 0, 1),
+  ('{7105c98c-692c-5e6e-82ff-f1472c595dbc}', 'Stunning Fist', 0, 0),
+  ('{2b5fef6e-86dd-5a77-94ed-4af513a128d3}', 'Suggestion', 0, 0),
   ('{4905aedb-9da8-59e4-aaa6-262cf4beb64d}', 'Summon Familiar', 0, 0),
   ('{30175eae-0c57-5e65-a906-5675e78dd218}', 'Summon Shadow', 0, 0),
   ('{1a874526-03a9-53d9-afcb-a032b0377f45}', 'Superior Planar Summoning', 0, 0),
@@ -271,11 +279,38 @@ UPDATE [info Features] SET [SecondClassFeatureId] = '{639b2f49-ed29-5dc5-9a0d-0c
 
 -- What features amount to for a character: the numbers in braces are figured from his class level
 -- and ability modifiers.
+UPDATE [info Features] SET [Uses] = 'level>=20,Wis<=0:+4|level>=20:{+Wis+4}|level>=15,Wis<=0:+3|level>=15:{+Wis+3}|level>=10,Wis<=0:+2|level>=10:{+Wis+2}|level>=5,Wis<=0:+1|level>=5:{+Wis+1}|Wis<=0:+0|{+Wis+0}' WHERE [Guid] = '{0ec7677e-180b-561a-b47b-41bf612ef79b}';
+UPDATE [info Features] SET [Uses] = '+4 morale vs. fear, allies within 10 ft.' WHERE [Guid] = '{c50800cf-79a5-5bbe-8cb3-44cb12e344df}';
+UPDATE [info Features] SET [Uses] = '{+level+Int}' WHERE [Guid] = '{9ce6902a-55cb-5a13-86d2-8aae726e28f6}';
 UPDATE [info Features] SET [Uses] = '{level}/day' WHERE [Guid] = '{1fcf2572-6c14-56c5-aff7-c1b11ce1d60b}';
+UPDATE [info Features] SET [Uses] = 'Int<=0:+0 AC|level<Int:+{level} AC|{+Int} AC' WHERE [Guid] = '{7919895e-4c8f-593f-83a3-c60a3b0bf52b}';
+UPDATE [info Features] SET [Uses] = 'Cha<=0:+0 on saves|{+Cha} on saves' WHERE [Guid] = '{32435dc6-a248-56ef-aa82-4f05c01b586e}';
+UPDATE [info Features] SET [Uses] = 'SR {level+10}' WHERE [Guid] = '{b089d61f-8781-5b6b-a686-458a462775b0}';
+UPDATE [info Features] SET [Uses] = 'Cha<=0:+0 on saves|{+Cha} on saves' WHERE [Guid] = '{b2f376c9-cf2d-540a-83a1-74cac3fe955e}';
+UPDATE [info Features] SET [Uses] = 'level<4:1 target, DC {10+level/2+Cha}|{(level+2)/3} targets, DC {10+level/2+Cha}' WHERE [Guid] = '{a84a72d2-8c4f-50cf-94ed-d580e116b0e1}';
+UPDATE [info Features] SET [Uses] = '+10 ft.' WHERE [Guid] = '{a530399a-c516-5935-980b-c805deb46b68}';
+UPDATE [info Features] SET [Uses] = 'level>=11:+0, 2 extra attacks|level>=9:+0, 1 extra attack|level>=5:-1, 1 extra attack|-2, 1 extra attack' WHERE [Guid] = '{16af00f9-4d4d-5cdd-9083-07ef420f6899}';
+UPDATE [info Features] SET [Uses] = '+2 competence on one skill' WHERE [Guid] = '{d24e9fe2-ba83-5dfa-972e-c57bbf32e57c}';
+UPDATE [info Features] SET [Uses] = '+2 Hit Dice (d10), +2 competence on attacks, +1 Fort' WHERE [Guid] = '{ca80587f-6c62-5cd6-afa4-87beb8c4d43d}';
+UPDATE [info Features] SET [Uses] = '+4 morale on saves, +4 dodge AC' WHERE [Guid] = '{d999dd2b-59a8-5780-83f4-3894d459a3ea}';
+UPDATE [info Features] SET [Uses] = 'level>=16:magic, lawful, adamantine|level>=10:magic, lawful|magic' WHERE [Guid] = '{7946eb28-b712-5882-93b5-6e1aec19eaf8}';
 UPDATE [info Features] SET [Uses] = '{level*Cha} hp/day' WHERE [Guid] = '{35d3b24b-3df9-5c47-b890-bfe5062891c9}';
+UPDATE [info Features] SET [Uses] = 'DC {10+level/2+Cha}' WHERE [Guid] = '{8b0b4d4d-5e16-5099-87bb-f4828db7ad40}';
+UPDATE [info Features] SET [Uses] = 'DR 10/magic' WHERE [Guid] = '{a3d0acf2-031d-5c19-b975-0a3d63efe609}';
+UPDATE [info Features] SET [Uses] = 'level>=20:+8 Str, +8 Con, +4 Will, -2 AC, {7+Con} rounds|level>=11:+6 Str, +6 Con, +3 Will, -2 AC, {6+Con} rounds|+4 Str, +4 Con, +2 Will, -2 AC, {5+Con} rounds' WHERE [Guid] = '{282bfdd4-2366-5a52-8a49-00c6f3d900a8}';
+UPDATE [info Features] SET [Uses] = 'level>=18:5/week|level>=15:4/week|level>=12:3/week|level>=9:2/week|1/week' WHERE [Guid] = '{4910a362-99cc-5f70-90b7-f43f52f73670}';
+UPDATE [info Features] SET [Uses] = '+4 vs. spell-like abilities of fey' WHERE [Guid] = '{01f82711-68e2-56cc-91f7-7406f40fdeba}';
+UPDATE [info Features] SET [Uses] = 'level>=20:any distance|{level/2*10} ft.' WHERE [Guid] = '{3ec9b34b-cd01-5940-936d-a8d56ff13481}';
 UPDATE [info Features] SET [Uses] = '{1+level/5}/day, {+Cha}/{+level}' WHERE [Guid] = '{6b4f260c-653e-587a-95d3-eddb08fac9ed}';
+UPDATE [info Features] SET [Uses] = '{level+other/4}/day, DC {10+HD/2+Wis}' WHERE [Guid] = '{7105c98c-692c-5e6e-82ff-f1472c595dbc}';
+UPDATE [info Features] SET [Uses] = 'DC {10+level/2+Cha}' WHERE [Guid] = '{2b5fef6e-86dd-5a77-94ed-4af513a128d3}';
 UPDATE [info Features] SET [Uses] = '{3+Cha}/day, as a cleric of level {level-3}' WHERE [Guid] = '{c7ffa48b-13fb-5f3a-b854-1005b930072a}';
 UPDATE [info Features] SET [Uses] = '{3+Cha}/day' WHERE [Guid] = '{bc72c2fe-d00a-5c71-9b98-aaa580b4d56c}';
+UPDATE [info Features] SET [Uses] = '={unarmed}' WHERE [Guid] = '{3641efb9-e459-5c3f-a212-a3a86feaa272}';
+UPDATE [info Features] SET [Uses] = '={unarmed}' WHERE [Guid] = '{151a2b4c-e919-51d4-abca-3f28d1886817}';
+UPDATE [info Features] SET [Uses] = '={unarmed}' WHERE [Guid] = '{114e348f-dbc5-52f1-89a0-84e8efec94c9}';
+UPDATE [info Features] SET [Uses] = '{2*level} hp/day' WHERE [Guid] = '{d5aa1169-6ba1-5a91-931f-16065485a19b}';
+UPDATE [info Features] SET [Uses] = '{+level+Cha}' WHERE [Guid] = '{51ab9007-16e7-587f-8d7a-1e8ffe370d71}';
 
 -- The groups of the growing features: a later level takes the place of the class's earlier one.
 INSERT INTO [lookup Feature Group] ([Id], [Name]) VALUES
@@ -350,6 +385,14 @@ INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [Dat
   ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 8, '{e5b38d88-4df9-57ef-8af6-c24727a58d99}', 2, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 14, '{e5b38d88-4df9-57ef-8af6-c24727a58d99}', 3, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 20, '{e5b38d88-4df9-57ef-8af6-c24727a58d99}', 4, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 1, '{9b49b552-1052-56bb-8c55-b205c7779005}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 1, '{a84a72d2-8c4f-50cf-94ed-d580e116b0e1}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 3, '{d24e9fe2-ba83-5dfa-972e-c57bbf32e57c}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 6, '{2b5fef6e-86dd-5a77-94ed-4af513a128d3}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 9, '{ca80587f-6c62-5cd6-afa4-87beb8c4d43d}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 12, '{d90c115e-6b69-5003-84c6-c4d40a514430}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 15, '{d999dd2b-59a8-5780-83f4-3894d459a3ea}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{c5cfc8e8-2ba1-490f-aedb-8142d07b8d22}', 18, '{8b0b4d4d-5e16-5099-87bb-f4828db7ad40}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{2f44209f-da52-4037-83bb-7ddfd24d4ce1}', 1, '{08a6b5dc-81e7-5d1f-be72-d3f5e5487295}', 2, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{2f44209f-da52-4037-83bb-7ddfd24d4ce1}', 1, '{d7b87cd4-148b-58e2-bc91-3658529a802c}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{2f44209f-da52-4037-83bb-7ddfd24d4ce1}', 1, '{34cef257-9860-5fcd-9c58-4b3209362ad8}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
@@ -374,10 +417,9 @@ INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [Dat
   ('{fbac04c7-057e-4e2c-af8f-ec73605904a8}', 18, '{45d1c0a2-903e-52b5-8740-afd266275e5f}', 6, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{fbac04c7-057e-4e2c-af8f-ec73605904a8}', 18, '{a2580dc5-4672-5b19-b434-ee9221cc533f}', 2, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{fbac04c7-057e-4e2c-af8f-ec73605904a8}', 20, '{a2580dc5-4672-5b19-b434-ee9221cc533f}', 3, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
-  ('{aef68b92-24c2-4c29-a201-c916a7e2024e}', 1, '{3015af5a-cbd5-4cb5-900c-2698d7ad331c}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{aef68b92-24c2-4c29-a201-c916a7e2024e}', 1, '{3015af5a-cbd5-4cb5-900c-2698d7ad331c}', -1, '{0ec7677e-180b-561a-b47b-41bf612ef79b}', '', -1, -1),
   ('{aef68b92-24c2-4c29-a201-c916a7e2024e}', 1, '{016fe823-a129-5f7b-96ac-0a96574f4a84}', -1, '{292d0c6a-17c6-5878-83f7-9ded35fcac41}', '', -1, -1),
   ('{aef68b92-24c2-4c29-a201-c916a7e2024e}', 1, '{7105c98c-692c-5e6e-82ff-f1472c595dbc}', -1, '{183a0869-a40f-56f3-985f-c4725b634850}', '', -1, -1),
-  ('{aef68b92-24c2-4c29-a201-c916a7e2024e}', 1, '{0ec7677e-180b-561a-b47b-41bf612ef79b}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{aef68b92-24c2-4c29-a201-c916a7e2024e}', 1, '{16af00f9-4d4d-5cdd-9083-07ef420f6899}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{aef68b92-24c2-4c29-a201-c916a7e2024e}', 1, '{21727ffa-67ae-59f5-ac95-0c046b9a9811}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{aef68b92-24c2-4c29-a201-c916a7e2024e}', 1, '{151a2b4c-e919-51d4-abca-3f28d1886817}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
@@ -511,16 +553,16 @@ INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [Dat
   ('{87363412-9df5-5ead-863d-ce69a84b8a62}', 1, '{5f053ccc-3fa1-53f3-95ee-634ae99e0de0}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{87363412-9df5-5ead-863d-ce69a84b8a62}', 2, '{98ba1581-0c7a-417a-9aec-9d68ce8c1739}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{87363412-9df5-5ead-863d-ce69a84b8a62}', 2, '{5f053ccc-3fa1-53f3-95ee-634ae99e0de0}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
-  ('{87363412-9df5-5ead-863d-ce69a84b8a62}', 3, '{98ba1581-0c7a-417a-9aec-9d68ce8c1739}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{87363412-9df5-5ead-863d-ce69a84b8a62}', 3, '{98ba1581-0c7a-417a-9aec-9d68ce8c1739}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1);
+
+INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [DataGuid], [Notes], [Var1], [Var2]) VALUES
   ('{87363412-9df5-5ead-863d-ce69a84b8a62}', 3, '{5f053ccc-3fa1-53f3-95ee-634ae99e0de0}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{87363412-9df5-5ead-863d-ce69a84b8a62}', 4, '{98ba1581-0c7a-417a-9aec-9d68ce8c1739}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{87363412-9df5-5ead-863d-ce69a84b8a62}', 4, '{5f053ccc-3fa1-53f3-95ee-634ae99e0de0}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{87363412-9df5-5ead-863d-ce69a84b8a62}', 5, '{98ba1581-0c7a-417a-9aec-9d68ce8c1739}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{87363412-9df5-5ead-863d-ce69a84b8a62}', 5, '{5f053ccc-3fa1-53f3-95ee-634ae99e0de0}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{218c8164-6d64-58f6-871f-58f5008db346}', 1, '{b00a539c-bce1-511a-b4a2-0ac53db7782a}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
-  ('{218c8164-6d64-58f6-871f-58f5008db346}', 1, '{f4d1bb3e-60ff-5a5c-ad73-a0b728a74abc}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1);
-
-INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [DataGuid], [Notes], [Var1], [Var2]) VALUES
+  ('{218c8164-6d64-58f6-871f-58f5008db346}', 1, '{f4d1bb3e-60ff-5a5c-ad73-a0b728a74abc}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{218c8164-6d64-58f6-871f-58f5008db346}', 1, '{29d4640d-2efe-5e39-b31b-e9a6db50f45f}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{218c8164-6d64-58f6-871f-58f5008db346}', 2, '{e293353b-27c2-56e2-9824-0ab09f2a2769}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{218c8164-6d64-58f6-871f-58f5008db346}', 2, '{ec7ae3a5-aaaa-546e-8e1d-03871b8a3faa}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
@@ -567,8 +609,7 @@ INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [Dat
   ('{b341879a-672e-5f3d-bf22-c67dfa5904c9}', 9, '{4e9df081-e40e-5ac7-94da-c04103812480}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{b341879a-672e-5f3d-bf22-c67dfa5904c9}', 10, '{5ee5d86a-a21e-554a-927f-73bc147822b3}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{b341879a-672e-5f3d-bf22-c67dfa5904c9}', 10, '{a392485e-fa5b-5405-b1d5-6e1160f47610}', 4, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
-  ('{24e75201-97de-5d6c-9d92-2f7723a64e3e}', 1, '{792afd31-1156-4767-baa0-fd4ae8432bc9}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
-  ('{24e75201-97de-5d6c-9d92-2f7723a64e3e}', 1, '{7919895e-4c8f-593f-83a3-c60a3b0bf52b}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{24e75201-97de-5d6c-9d92-2f7723a64e3e}', 1, '{792afd31-1156-4767-baa0-fd4ae8432bc9}', -1, '{7919895e-4c8f-593f-83a3-c60a3b0bf52b}', '', -1, -1),
   ('{24e75201-97de-5d6c-9d92-2f7723a64e3e}', 2, '{f0d61a26-da77-5f94-b044-60022c15c524}', 2, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{24e75201-97de-5d6c-9d92-2f7723a64e3e}', 3, '{958bfdf0-9660-5a83-9a95-4fbbc708816b}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{24e75201-97de-5d6c-9d92-2f7723a64e3e}', 4, '{9dedf2ff-3fb6-52d1-a9ab-0ea9e8b49d9f}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
@@ -714,15 +755,15 @@ INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [Dat
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 1, '{1863cc5f-61c9-5b62-b0c6-1a97ac958053}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 1, '{753a97bc-c444-5507-a9ab-57b704eed451}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 1, '{980a596a-5a9a-5713-9e90-87f69bac669c}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
-  ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 3, '{c376812d-8b52-593b-bb24-3f8869501df8}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
+  ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 3, '{c376812d-8b52-593b-bb24-3f8869501df8}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1);
+
+INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [DataGuid], [Notes], [Var1], [Var2]) VALUES
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 4, '{0d24ed57-24b5-5591-b078-25b060bd893a}', 1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 6, '{c12adbc8-704c-50ef-8856-1c8051954fd7}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 7, '{c376812d-8b52-593b-bb24-3f8869501df8}', 2, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 8, '{0d24ed57-24b5-5591-b078-25b060bd893a}', 2, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 9, '{4535abdd-01d6-53fb-a136-acd0f9a926ed}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
-  ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 11, '{c376812d-8b52-593b-bb24-3f8869501df8}', 3, '{00000000-0000-0000-0000-000000000000}', '', -1, -1);
-
-INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [DataGuid], [Notes], [Var1], [Var2]) VALUES
+  ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 11, '{c376812d-8b52-593b-bb24-3f8869501df8}', 3, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 12, '{0d24ed57-24b5-5591-b078-25b060bd893a}', 3, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 15, '{c376812d-8b52-593b-bb24-3f8869501df8}', 4, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{8d35ad01-e220-56f3-9482-df40aeebe942}', 16, '{0d24ed57-24b5-5591-b078-25b060bd893a}', 4, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),

@@ -23,10 +23,14 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
 
 INSERT INTO [info Race Special Attack] ([ID], [Guid], [Name], [Type]) VALUES
   (1, '{6dccdcfd-b6a4-40ba-93a6-8163be36725f}', 'Superior Two-Weapon Fighting (Ex)', 0),
-  (2, '{c3fed1b4-a2ac-4a69-8cf8-c94af4f19af3}', 'Psionics (Sp)', 1);
+  (2, '{c3fed1b4-a2ac-4a69-8cf8-c94af4f19af3}', 'Psionics (Sp)', 1),
+  (3, '{40cb5f0e-814e-4a0a-8874-5c3806dab6b3}', 'Spell-Like Abilities (Sp)', 1),
+  (4, '{a53c37f3-8f0b-4b30-98e1-777d2c293dde}', 'Spell-Like Abilities (Sp), Cha %d or higher', 1);
 
 INSERT INTO [info Race Special Quality] ([ID], [Guid], [Name]) VALUES
-  (1, '{3dcb4553-e11b-4455-8476-11d4c960ea21}', 'Damage Reduction');
+  (1, '{3dcb4553-e11b-4455-8476-11d4c960ea21}', 'Damage Reduction'),
+  (2, '{80574625-85f8-4ee6-8186-f9729ddd0f7e}', 'Spell Resistance %d + class levels'),
+  (3, '{47d9f54f-2b87-49b3-9187-0cb82fa389a7}', 'Bonus Power Points +%d');
 
 -- The deity of a character devoted to none; it passes every deity check.
 INSERT INTO [info God] ([Guid], [Name]) VALUES

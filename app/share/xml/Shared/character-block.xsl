@@ -116,10 +116,19 @@
 			<xsl:call-template name="feet"><xsl:with-param name="value" select="size/face/x"/></xsl:call-template>
 			<xsl:text>/</xsl:text>
 			<xsl:call-template name="feet"><xsl:with-param name="value" select="size/reach"/></xsl:call-template>
+			<!-- An attack that reaches further: "5 ft. (10 ft. with bite)". -->
+			<xsl:for-each select="size/reach-with">
+				<xsl:text> (</xsl:text>
+				<xsl:call-template name="feet"><xsl:with-param name="value" select="feet"/></xsl:call-template>
+				<xsl:text> with </xsl:text>
+				<xsl:value-of select="attack"/>
+				<xsl:text>)</xsl:text>
+			</xsl:for-each>
 		</xsl:if>
-		<xsl:if test="features/special-attacks/special-attack[string(name) != '']">
+		<!-- Spell-like abilities that name their spells have a line of their own below. -->
+		<xsl:if test="features/special-attacks/special-attack[string(name) != '' and not(spell)]">
 			<xsl:text>; SA </xsl:text>
-			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack/name[string(.) != '']"/></xsl:call-template>
+			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack[not(spell)]/name[string(.) != '']"/></xsl:call-template>
 		</xsl:if>
 		<!-- A companion's features by its master's level and a master's from his familiar are
 		     qualities too, and so are the race's senses (darkvision, low-light vision) and, when
@@ -192,31 +201,38 @@
 			<xsl:text>.</xsl:text>
 			<xsl:call-template name="break"/>
 		</xsl:if>
-		<!-- The race's spell-like abilities ("Dancing Lights 1/day"), then those of its special
-		     attacks ("Darkness 3/day, caster level 6"). -->
+		<!-- The spell-like abilities with their uses ("Dancing Lights 1/day"): the spells of the
+		     special attacks, each attack's own, those of a template with its caster level
+		     ("Darkness 3/day (caster level 6)"), then those the race names as features. -->
 		<xsl:variable name="attack-spells" select="features/special-attacks/special-attack/spell[string(name) != '']"/>
 		<xsl:if test="$racial-spells | $attack-spells">
 			<xsl:call-template name="label"><xsl:with-param name="text">Spell-Like Abilities:</xsl:with-param></xsl:call-template>
-			<xsl:for-each select="$racial-spells">
-				<xsl:if test="position() &gt; 1">, </xsl:if>
-				<xsl:call-template name="rich">
-					<xsl:with-param name="text" select="normalize-space(substring-after(., ':'))"/>
-				</xsl:call-template>
-			</xsl:for-each>
 			<xsl:for-each select="$attack-spells/..">
-				<xsl:if test="position() &gt; 1 or $racial-spells">; </xsl:if>
+				<xsl:if test="position() &gt; 1">
+					<xsl:choose>
+						<xsl:when test="caster-level">; </xsl:when>
+						<xsl:otherwise>, </xsl:otherwise>
+					</xsl:choose>
+				</xsl:if>
 				<xsl:for-each select="spell[string(name) != '']">
 					<xsl:if test="position() &gt; 1">, </xsl:if>
 					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
-					<xsl:text> </xsl:text>
 					<xsl:choose>
-						<xsl:when test="number(times-per-day) = number(times-per-day)"><xsl:value-of select="times-per-day"/><xsl:text>/day</xsl:text></xsl:when>
-						<xsl:otherwise><xsl:text>at will</xsl:text></xsl:otherwise>
+						<xsl:when test="times-per-day = 'At Will'"><xsl:text> at will</xsl:text></xsl:when>
+						<xsl:otherwise><xsl:text> </xsl:text><xsl:value-of select="times-per-day"/><xsl:text>/day</xsl:text></xsl:otherwise>
 					</xsl:choose>
 				</xsl:for-each>
-				<xsl:text> (caster level </xsl:text>
-				<xsl:value-of select="spell[1]/caster-level"/>
-				<xsl:text>)</xsl:text>
+				<xsl:if test="caster-level">
+					<xsl:text> (caster level </xsl:text>
+					<xsl:value-of select="caster-level"/>
+					<xsl:text>)</xsl:text>
+				</xsl:if>
+			</xsl:for-each>
+			<xsl:for-each select="$racial-spells">
+				<xsl:if test="position() &gt; 1 or $attack-spells">, </xsl:if>
+				<xsl:call-template name="rich">
+					<xsl:with-param name="text" select="normalize-space(substring-after(., ':'))"/>
+				</xsl:call-template>
 			</xsl:for-each>
 			<xsl:text>.</xsl:text>
 			<xsl:call-template name="break"/>

@@ -105,7 +105,13 @@
 				<xsl:for-each select="equiped-items/weapons/weapon">
 					<tr>
 						<td><b><xsl:value-of select="name"/></b><xsl:if test="use-type"> <span class="small"> (<xsl:value-of select="use-type"/>)</span></xsl:if></td>
-						<td align="center"><xsl:value-of select="bonus"/></td>
+						<td align="center">
+							<!-- Every attack of the weapon ("+14/+9"); a natural attack has its bonus alone. -->
+							<xsl:choose>
+								<xsl:when test="attack-string"><xsl:value-of select="attack-string"/></xsl:when>
+								<xsl:otherwise><xsl:value-of select="bonus"/></xsl:otherwise>
+							</xsl:choose>
+						</td>
 						<td align="center"><xsl:value-of select="damage"/></td>
 						<td align="center"><xsl:value-of select="critical"/></td>
 						<td align="center"><xsl:value-of select="range"/></td>
@@ -216,7 +222,7 @@
 				<p>
 					<b><xsl:value-of select="full-name"/></b><xsl:text> </xsl:text><xsl:value-of select="name"/>
 					<xsl:if test="spell-save-dc/level">
-						<br/><span class="small">Save DC by level: <xsl:for-each select="spell-save-dc/level"><xsl:if test="position() &gt; 1"> / </xsl:if><xsl:value-of select="@value"/></xsl:for-each></span>
+						<br/><span class="small">Save DC by level: <xsl:for-each select="spell-save-dc/level"><xsl:if test="position() &gt; 1"> / </xsl:if><xsl:value-of select="@value"/></xsl:for-each><xsl:for-each select="spell-save-dc/school">; <xsl:value-of select="name"/>: <xsl:for-each select="level"><xsl:if test="position() &gt; 1"> / </xsl:if><xsl:value-of select="@value"/></xsl:for-each></xsl:for-each></span>
 					</xsl:if>
 					<br/>
 					<xsl:for-each select="spell"><xsl:sort select="level" data-type="number"/><xsl:sort select="name"/><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="name"/> (<xsl:value-of select="level"/>)</xsl:for-each>
