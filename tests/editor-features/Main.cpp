@@ -5,12 +5,13 @@
 #include "tests/editor-features/FeaturesWorld.h"
 #include "tests/editor-features/MonkBonusFeatsTest.h"
 #include "tests/editor-features/RangerEnemiesTest.h"
+#include "tests/editor-features/TemplatesOnBestiaryTest.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    return RunOnWorld<FeaturePagesTest, RangerEnemiesTest, MonkBonusFeatsTest, BestiaryPagesTest>(argc, argv, fworld::Start,
-                                                                                                  fworld::Stop);
+    return RunOnWorld<FeaturePagesTest, RangerEnemiesTest, MonkBonusFeatsTest, BestiaryPagesTest, TemplatesOnBestiaryTest>(
+        argc, argv, fworld::Start, fworld::Stop);
 }
