@@ -562,7 +562,7 @@ protected:
     void ApplyTemplateEffect(DTemplateEffect* effect, int level);
     void UnapplyTemplateEffect(DTemplateEffect* effect);
     // Applies or withdraws one effect by its type.
-    void EffectByType(DTemplateEffect* effect, bool apply);
+    void ApplyOrWithdrawEffect(DTemplateEffect* effect, bool apply);
     void AddTemplateEffect(DTemplateEffect* effect);
     void RemoveTemplateEffect(DTemplateEffect* effect);
     static int GetRaceClassPyramidLevel(const QUuid& raceClass);

@@ -142,7 +142,7 @@ void DCharacter::ApplyTemplateEffect(DTemplateEffect* effect, int level)
     if (!EffectHolds(effect, level))
         UnapplyTemplateEffect(effect);
     else if (!effect->GetIsApplied())
-        EffectByType(effect, true);
+        ApplyOrWithdrawEffect(effect, true);
 }
 
 namespace {
@@ -233,7 +233,7 @@ bool DCharacter::IsRaceSpecialKept(const QUuid& special) const
 void DCharacter::UnapplyTemplateEffect(DTemplateEffect* effect)
 {
     if (effect->GetIsApplied())
-        EffectByType(effect, false);
+        ApplyOrWithdrawEffect(effect, false);
 }
 
 int DCharacter::GetRaceClassPyramidLevel(const QUuid& raceClass)
@@ -811,7 +811,7 @@ void DCharacter::ApplyAnimalFormEffect(DTemplateEffect* effect, bool apply)
     DHandBook::RecomputeForNewHitDice(this, false);
 }
 
-void DCharacter::EffectByType(DTemplateEffect* effect, bool apply)
+void DCharacter::ApplyOrWithdrawEffect(DTemplateEffect* effect, bool apply)
 {
     if (effect == nullptr || effect->GetIsApplied() == apply)
         return;
