@@ -34,6 +34,8 @@ public:
     void HandleChanges() override;
     int GetHelpId() override;
     void ClearHelpText() override;
+    // Each kind and sub-kind of goods filled in turn and measured, then the one shown before.
+    QSize LeastForEveryChoice() override;
 
     int GetItemType() const { return mItemType; }
     int GetSubType() const { return mSubType; }

@@ -249,16 +249,18 @@ void CharWindowFrame::SizeWindow()
     // Every listed page filled now, hidden, so the window opens as large as the largest of them
     // needs and keeps that size from page to page.
     QList<QWidget*> listed;
+    QSize largest;
     for (int row = 0; row < mCategoryList->count(); ++row) {
         CharFrame* page = GetPage(PageOfItem(mCategoryList->item(row)));
         if (page == nullptr)
             continue;
         if (page->NeedsUpdate() && page != GetPage(mCurrentPage))
             page->SetCharacter(mCharacter.get());
+        largest = largest.expandedTo(page->LeastForEveryChoice());
         ContentColumns::FitWithin(page);
         listed.append(page);
     }
-    mPageArea->SizeWindowFor(PageAreaFit::Needed(listed));
+    mPageArea->SizeWindowFor(PageAreaFit::Needed(listed).expandedTo(largest));
     // Pages filled behind the shown one may have written the shared help pane.
     if (CharFrame* shown = GetPage(mCurrentPage))
         shown->ClearHelpText();
