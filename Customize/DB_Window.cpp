@@ -2,6 +2,7 @@
 
 #include "Customize/DB_WindowFrame.h"
 #include "System/Style.h"
+#include "System/UIPlacement.h"
 
 #include <QKeySequence>
 #include <QPushButton>
@@ -19,7 +20,9 @@ DB_Window::DB_Window(QWidget* parent, const char* name, bool modal, Qt::WindowFl
     setDocFrame(mFrame);
     setCentralWidget(mFrame);
     setHasChanged(false);
-    centerInParent();
+    // As large as its first page needs within its screen, centred, whole on the screen.
+    mFrame->SizeWindow();
+    UICenterOver(this, parentWidget());
     mInstance = this;
     // Escape closes the window as its Close button does; an open list or menu takes the key
     // first.

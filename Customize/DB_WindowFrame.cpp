@@ -16,6 +16,7 @@
 #include "Customize/D_UI/DB_CustomTemplate.h"
 #include "Customize/D_UI/DB_CustomWeapon.h"
 #include "editor/common/EntryWidths.h"
+#include "editor/common/PageArea.h"
 #include "editor/common/Util.h"
 
 #include <QApplication>
@@ -29,6 +30,9 @@ DB_WindowFrame::DB_WindowFrame(QWidget* parent, const char* name, Qt::WindowFlag
 {
     connect(mFrameList, &QListWidget::itemSelectionChanged, this, [this] { FrameSelected(mFrameList->currentItem()); });
     connect(mCloseButton, &QPushButton::clicked, this, &DB_WindowFrame::close);
+    mPageArea = new PageAreaFit(mPageView, mLocFrame, [this] { return GetPage(mCurrentPage); });
+    // Pages are made as their kinds are first chosen: the window grows for them, on its screen.
+    mPageArea->SetGrowWindow(true);
     FillKinds();
     // Selecting the first kind builds and shows its page.
     mFrameList->setCurrentRow(0);
@@ -76,15 +80,14 @@ void DB_WindowFrame::ShowPage(int id)
 
 void DB_WindowFrame::FitPageArea(DB_Frame* page)
 {
-    // The page area grows to what the page's layout needs, and the window with it: a page
-    // squeezed below that cuts its captions.
-    if (QLayout* layout = page->layout())
-        layout->activate();
-    const QSize needed = page->minimumSizeHint().expandedTo(page->minimumSize());
-    if (needed.width() > mLocFrame->minimumWidth() || needed.height() > mLocFrame->minimumHeight())
-        mLocFrame->setMinimumSize(mLocFrame->minimumSize().expandedTo(needed));
+    // The page area as large as the page's layout needs, the window grown for it on its screen
+    // and the page scrolled for the rest: a page squeezed below that cuts its captions.
+    if (page == GetPage(mCurrentPage))
+        mPageArea->Fit();
     page->resize(mLocFrame->size());
 }
+
+void DB_WindowFrame::SizeWindow() { mPageArea->SizeWindowFor(PageAreaFit::Needed({GetPage(mCurrentPage)})); }
 
 void DB_WindowFrame::CreatePage(int id)
 {

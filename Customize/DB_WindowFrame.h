@@ -6,6 +6,7 @@
 #include <array>
 
 class DB_Frame;
+class PageAreaFit;
 class QListWidgetItem;
 class QTimer;
 
@@ -26,6 +27,8 @@ public:
     void CreatePage(int id);
     void ResizePages();
     void FitPageArea(DB_Frame* page);
+    // Sizes the window, before it shows, for the page shown within its screen.
+    void SizeWindow();
 
     // The page made for a kind id, or null.
     DB_Frame* GetPage(int id) const { return id >= 0 && id < kPageCount ? mPages[size_t(id)] : nullptr; }
@@ -44,4 +47,5 @@ private:
     int mCurrentPage = -1;
     int mListWidth = 0;
     QTimer* mTimer = nullptr;
+    PageAreaFit* mPageArea = nullptr;
 };

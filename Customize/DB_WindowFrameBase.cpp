@@ -1,5 +1,7 @@
 #include "Customize/DB_WindowFrameBase.h"
 
+#include "editor/common/PageArea.h"
+
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,8 +13,8 @@ DB_WindowFrameBase::DB_WindowFrameBase(QWidget* parent, const char* name, Qt::Wi
     : UIDocFrame(parent, name != nullptr ? name : "DB_WindowFrameBase", flags)
 {
     setWindowTitle(tr("QFrameForm"));
-    // No fixed least size: the layout's, which grows with the pages shown, keeps the window
-    // from squeezing a page.
+    // No fixed least size: the layout's keeps the window from squeezing its page view, which
+    // scrolls a page larger than it shows.
     resize(655, 540);
 
     Splitter7 = new QSplitter(Qt::Horizontal, this);
@@ -34,10 +36,10 @@ DB_WindowFrameBase::DB_WindowFrameBase(QWidget* parent, const char* name, Qt::Wi
     grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
     grid->addWidget(mCloseButton, 1, 1);
 
-    mLocFrame = new QFrame(Splitter7);
+    mLocFrame = new QFrame;
     mLocFrame->setObjectName(QStringLiteral("mLocFrame"));
-    mLocFrame->setMinimumSize(538, 532);
     mLocFrame->setFrameShape(QFrame::NoFrame);
+    mPageView = MakePageView(Splitter7, mLocFrame, QSize(538, 532));
     Splitter7->setStretchFactor(0, 0);
     Splitter7->setStretchFactor(1, 1);
 

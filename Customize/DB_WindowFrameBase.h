@@ -6,6 +6,7 @@
 class QFrame;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QWidget;
 
@@ -23,6 +24,8 @@ public:
     QWidget* Layout10;
     QListWidget* mFrameList;
     QPushButton* mCloseButton;
-    // The pages are its children, sized by hand.
+    // The pages are its children, sized by hand; it lies in a view that scrolls a page larger
+    // than the window shows.
     QFrame* mLocFrame;
+    QScrollArea* mPageView;
 };

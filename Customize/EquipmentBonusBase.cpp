@@ -1,5 +1,7 @@
 #include "Customize/EquipmentBonusBase.h"
 
+#include "editor/common/EntryWidths.h"
+
 #include "Customize/BonusForm.h"
 
 #include <QComboBox>
@@ -17,7 +19,8 @@ EquipmentBonusBase::EquipmentBonusBase(QWidget* parent, const char* name, bool m
         setObjectName(QStringLiteral("EquipmentBonusBase"));
     setWindowTitle(tr("Bonuses for item: "));
     resize(590, 240);
-    setMinimumSize(590, 240);
+    // At least 590 by 240, and what its fields and list need.
+    KeepLeastSize(this, QSize(590, 240));
 
     lblModifyType = Label(tr("Modify Type"), "lblModifyType", this);
     lblModifyType->setMinimumSize(61, 20);

@@ -1,5 +1,7 @@
 #include "Customize/FavoredWeaponSelectBase.h"
 
+#include "editor/common/EntryWidths.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,7 +16,8 @@ FavoredWeaponSelectBase::FavoredWeaponSelectBase(QWidget* parent, const char* na
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("FavoredWeaponSelectBase"));
     setModal(modal);
     setWindowTitle(tr("Select favored weapon(s) for "));
-    setMinimumSize(500, 300);
+    // At least 500 by 300, and what its lists and buttons need.
+    KeepLeastSize(this, QSize(500, 300));
     resize(500, 300);
 
     mAvailableLabel = new QLabel(tr("Available"), this);

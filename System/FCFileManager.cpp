@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -68,7 +69,7 @@ void FCFileManager::StartUp()
     hvl_set_pack_folders(pointers.data(), int(pointers.size()));
     // The debug file goes to the user's cache folder, never the working folder.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    hvl_set_debug_folder(!cache.isEmpty() && QDir().mkpath(cache) ? Local(cache).constData() : nullptr);
+    hvl_set_debug_folder(!cache.isEmpty() && MakeUserFolder(cache) ? Local(cache).constData() : nullptr);
     hvl_startup();
     if (!DOptions::GetAppPath().isEmpty())
         hvl_add_path(Local(DOptions::GetAppPath()).constData());
@@ -226,7 +227,7 @@ private:
             return false;
         mTried = true;
         const QString folder = FCFileManager::SaveRecordFolder();
-        if (folder.isEmpty() || !QDir().mkpath(folder))
+        if (folder.isEmpty() || !FCFileManager::MakeUserFolder(folder))
             return false;
         for (int attempt = 0; attempt < 5; ++attempt) {
             const QByteArray path =
@@ -289,8 +290,20 @@ bool IsRandomPart(const QByteArray& text)
     return true;
 }
 
-// Only what SaveFile and SaveScratch name so, and what is the user's own, is ever removed:
-// a temporary file ".<name>.valtor-save-XXXXXX" or a folder "valtor-save-XXXXXX", never a link.
+// A scratch file's extension: one to eight letters or digits.
+bool IsExtension(const QByteArray& text)
+{
+    if (text.isEmpty() || text.size() > 8)
+        return false;
+    for (const char character : text)
+        if (!std::isalnum(static_cast<unsigned char>(character)))
+            return false;
+    return true;
+}
+
+// Only what SaveFile, SaveScratch and ScratchFile name so, and what is the user's own, is ever
+// removed: a temporary file ".<name>.valtor-save-XXXXXX", a folder "valtor-save-XXXXXX" or a
+// scratch file "valtor-save-XXXXXX.<extension>", never a link.
 bool IsOwnLeftover(const QByteArray& path, bool* folder)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -301,6 +314,11 @@ bool IsOwnLeftover(const QByteArray& path, bool* folder)
         return false;
     if (S_ISDIR(info.st_mode) && name.startsWith(tag) && IsRandomPart(name.mid(tag.size()))) {
         *folder = true;
+        return true;
+    }
+    if (S_ISREG(info.st_mode) && name.startsWith(tag) && name.size() > tag.size() + 7 && name.at(tag.size() + 6) == '.' &&
+        IsRandomPart(name.mid(tag.size(), 6)) && IsExtension(name.mid(tag.size() + 7))) {
+        *folder = false;
         return true;
     }
     const qsizetype at = name.size() - tag.size() - 6;
@@ -370,6 +388,56 @@ int FCFileManager::ClearLeftoverSaves()
         ::close(file);
     }
     return removed;
+}
+
+bool FCFileManager::MakeUserFolder(const QString& path, QString* error)
+{
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    QString at;
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        if (QFileInfo(at).isDir())
+            continue;
+        if (::mkdir(Local(at).constData(), 0700) == 0)
+            continue;
+        // Read before the look below sets it anew ("No such file or directory").
+        const int reason = errno;
+        // Made meanwhile by another program.
+        if (QFileInfo(at).isDir())
+            continue;
+        if (error != nullptr)
+            *error = SystemError(reason);
+        return false;
+    }
+    return true;
+}
+
+FCFileManager::ScratchFile::ScratchFile(const QString& folder, const QString& extension) : mRecord(std::make_unique<Record>())
+{
+    const QByteArray stem = Local(folder) + '/' + kSaveTag;
+    const QByteArray suffix = '.' + Local(extension);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray path = stem + RandomPart() + suffix;
+        // Named in the record before it is made: a kill at any point leaves nothing unnamed.
+        mRecord->Add(path);
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (file >= 0) {
+            ::close(file);
+            mPath = QFile::decodeName(path);
+            return;
+        }
+        if (errno != EEXIST) {
+            mError = SystemError(errno);
+            return;
+        }
+    }
+    mError = SystemError(EEXIST);
+}
+
+FCFileManager::ScratchFile::~ScratchFile()
+{
+    if (!mPath.isEmpty())
+        QFile::remove(mPath);
 }
 
 FCFileManager::SaveScratch::SaveScratch() : mRecord(std::make_unique<Record>())

@@ -74,11 +74,37 @@ public:
         QString mError;
     };
 
+    // A scratch file of the program's own in folder ("valtor-save-", six letters or digits and
+    // the extension), made new and open to the user alone, removed with the object. While it
+    // lives it is named in the record of saves in progress, so the file of a killed program
+    // goes at the next start.
+    class VALTOR_SYSTEM_EXPORT ScratchFile
+    {
+    public:
+        ScratchFile(const QString& folder, const QString& extension);
+        ~ScratchFile();
+        ScratchFile(const ScratchFile&) = delete;
+        ScratchFile& operator=(const ScratchFile&) = delete;
+        // Empty when the file could not be made; the system's reason is in error().
+        QString path() const { return mPath; }
+        QString error() const { return mError; }
+
+    private:
+        std::unique_ptr<Record> mRecord;
+        QString mPath;
+        QString mError;
+    };
+
+    // Makes the folder and the missing folders above it, each new one open to the user alone
+    // (0700, as the XDG base directory rules ask); a folder already there stays as it is.
+    // False with the system's reason.
+    static bool MakeUserFolder(const QString& path, QString* error = nullptr);
+
     // Where the records of saves in progress are kept: a file for each save, which its
     // program holds locked while the save runs (in the user's cache folder).
     static QString SaveRecordFolder();
     // Removes what the saves a killed program left behind named: their temporary files and
-    // scratch folders, only under the names SaveFile and SaveScratch give them and only the
+    // scratch files and folders, only under the names SaveFile and SaveScratch give them and only the
     // user's own, and those records; records a running program holds stay. The number of
     // files and folders removed. Called at start.
     static int ClearLeftoverSaves();

@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
+#include <sys/stat.h>
 
 UIDocWindowBase::UIDocWindowBase() = default;
 
@@ -20,7 +22,10 @@ UIDocWindowBase::~UIDocWindowBase() = default;
 
 bool UIDocWindowBase::load(const QString& path)
 {
+    // Taken before the read: a change made while it reads is a change since.
+    const FileState state = StateOf(path);
     if (loadFromFile(path)) {
+        mFileState = state;
         mFileName = path;
         mHasNeverBeenSaved = false;
         setHasChanged(false);
@@ -48,19 +53,47 @@ FCResult UIDocWindowBase::save()
     // A shipped document is the installation's: the user's version goes to his own folder.
     if (mHasNeverBeenSaved || DOptions::IsInstallationPath(mFileName))
         return saveAs();
+    if (!replaceChangedFile())
+        return FCResultCancelled;
     return saveToFile(mFileName) ? FCResultSuccess : FCResultFailure;
+}
+
+UIDocWindowBase::FileState UIDocWindowBase::StateOf(const QString& path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return FileState();
+    return FileState{true, qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+bool UIDocWindowBase::replaceChangedFile()
+{
+    const FileState now = StateOf(mFileName);
+    // A file gone meanwhile is made anew; one never read or written here is not judged.
+    if (!now.known || !mFileState.known || now == mFileState)
+        return true;
+    const auto answer = FCReport::Ask(
+        getWidget(), QMessageBox::Warning, QStringLiteral("Save"),
+        QStringLiteral("%1 has been changed on disk since it was opened or last saved here (by another program, or by "
+                       "another copy of this one).\nReplace it with this document? The changes made there are then lost; "
+                       "choose No, then Save As, to keep both.")
+            .arg(mFileName),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
 }
 
 FCResult UIDocWindowBase::saveAs()
 {
     const QString filter = getDefaultFilter();
     const QString folder = DOptions::GetUserDataPath() + QLatin1Char('/') + getDefaultDirectory();
-    if (!QFileInfo::exists(folder))
-        QDir().mkpath(folder);
+    // Made again as the program makes the user's folders: his alone. One that cannot be made
+    // is told of by the save into it.
+    FCFileManager::MakeUserFolder(folder);
 
     const QString extension = getDefaultExtension();
     // The document's file name, or its own name before it has a file.
-    QString proposed = mHasNeverBeenSaved ? QString() : QFileInfo(mFileName).fileName();
+    QString proposed = mHasNeverBeenSaved ? QString() : UIFileDialog::SafeFileName(QFileInfo(mFileName).fileName());
     if (proposed.isEmpty()) {
         if (mDocFrame != nullptr)
             proposed = UIFileDialog::SafeFileName(mDocFrame->getDocumentName());
@@ -237,6 +270,7 @@ bool UIDocWindowBase::saveToFile(const QString& path)
 {
     QString error;
     if (mDocFrame != nullptr && writeThroughFrame(mDocFrame, path, error)) {
+        mFileState = StateOf(path);
         mFileName = path;
         mHasNeverBeenSaved = false;
         setHasChanged(false);

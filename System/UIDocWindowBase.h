@@ -74,7 +74,23 @@ protected:
     void setWindowMode(UIDocWindowModeType mode) { mWindowMode = mode; }
 
 private:
+    // The document's file as it was when it was last read or written here: a save over a file
+    // another program changed meanwhile asks first.
+    struct FileState
+    {
+        bool known = false;
+        qint64 device = 0;
+        qint64 inode = 0;
+        qint64 size = 0;
+        qint64 modified = 0; // nanoseconds
+        bool operator==(const FileState&) const = default;
+    };
+    static FileState StateOf(const QString& path);
+    // False when the user would rather not replace a file changed since.
+    bool replaceChangedFile();
+
     QString mFileName;
+    FileState mFileState;
     bool mHasNeverBeenSaved = true;
     bool mHasChanged = true;
     UIWindowManager* mWindowManager = nullptr;

@@ -219,7 +219,7 @@ QString UIFileDialog::SafeFileName(const QString& name)
     QString safe;
     safe.reserve(name.size());
     for (const QChar c : name)
-        safe += (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) ? QLatin1Char(' ') : c;
+        safe += (QStringView(u"/\\\"*?").contains(c) || c.category() == QChar::Other_Control) ? QLatin1Char(' ') : c;
     safe = safe.simplified();
     while (safe.startsWith(QLatin1Char('.')))
         safe.remove(0, 1);

@@ -42,7 +42,8 @@ public:
                                    const QString& defaultSuffix = QString(), const QString& proposedName = QString(),
                                    const QStringList& places = {}, const Refusal& refuse = {});
     // A document's name made fit to propose as a file name: no folder separators or control
-    // characters, no leading dots or blanks; empty when nothing is left.
+    // characters, none of the quotes and wildcards the dialog reads in a typed name (a quoted
+    // name is a list of names to it), no leading dots or blanks; empty when nothing is left.
     static QString SafeFileName(const QString& name);
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
                                    const QStringList& places = {});

@@ -82,11 +82,17 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
     const int step = qMax(UIFrameMargins(window).top(), 24);
     const QSize frame = FrameAt(window, QPoint()).size();
     const QSize slack = area.size() / 2;
+    // A window as wide as the screen steps down only, one as high steps right only: a step
+    // would take it off the screen.
+    const bool fitsAcross = frame.width() <= area.width();
+    const bool fitsDown = frame.height() <= area.height();
+    const QPoint stepBy(!fitsAcross || frame.width() + step <= area.width() ? step : 0,
+                        !fitsDown || frame.height() + step <= area.height() ? step : 0);
     QPoint at;
     if (shown.isEmpty()) {
         at = QPoint(area.x() + qMax(0, area.width() - frame.width()) / 2, area.y() + qMax(0, area.height() - frame.height()) / 2);
     } else {
-        at = FrameOf(shown.last()).topLeft() + QPoint(step, step);
+        at = FrameOf(shown.last()).topLeft() + stepBy;
     }
     const auto taken = [&shown, step](const QPoint& place) {
         for (const QWidget* other : shown)
@@ -99,16 +105,29 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
         if (!Fits(QRect(at, frame), area, slack)) {
             // A new column at the top, one step further right than the last.
             ++column;
-            at = area.topLeft() + QPoint(column * step, 0);
+            at = area.topLeft() + QPoint(column * stepBy.x(), 0);
             if (!Fits(QRect(at, frame), area, slack)) {
                 column = 0;
                 at = area.topLeft();
             }
         }
-        if (!taken(at))
+        if (!taken(at) || stepBy.isNull())
             break;
-        at += QPoint(step, step);
+        at += stepBy;
     }
+    window->move(at);
+}
+
+void UICenterOver(QWidget* window, const QWidget* parent)
+{
+    const QRect area = Area(parent != nullptr ? parent : window, {});
+    if (area.isEmpty())
+        return;
+    const QSize frame = FrameAt(window, QPoint()).size();
+    const QRect over = parent != nullptr && parent->isVisible() ? FrameOf(parent) : area;
+    QPoint at(over.x() + (over.width() - frame.width()) / 2, over.y() + (over.height() - frame.height()) / 2);
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - frame.width())));
+    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
     window->move(at);
 }
 

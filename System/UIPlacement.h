@@ -18,6 +18,10 @@ VALTOR_SYSTEM_EXPORT QMargins UIFrameMargins(const QWidget* window);
 // title stays in view; a step that would leave the screen starts a new column at its top.
 VALTOR_SYSTEM_EXPORT void UICascade(QWidget* window, const QList<QWidget*>& others);
 
+// Centred over parent's frame (over its screen without one), at the size it has, and whole on
+// the screen as far as its size allows.
+VALTOR_SYSTEM_EXPORT void UICenterOver(QWidget* window, const QWidget* parent);
+
 // A window grown beyond its screen's edge moves back onto the screen, as far as its size
 // allows: up and left, its title bar and its left edge stay in view.
 VALTOR_SYSTEM_EXPORT void UIKeepOnScreen(QWidget* window);

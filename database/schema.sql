@@ -93,7 +93,9 @@ CREATE TABLE [info Size Scale] (
   [SubId] INTEGER DEFAULT 0,
   [NatReach] INTEGER DEFAULT 0,
   [FaceWidth] REAL DEFAULT 0,
-  [FaceLength] REAL DEFAULT 0
+  [FaceLength] REAL DEFAULT 0,
+  [RevisedSpace] REAL DEFAULT 0,
+  [RevisedReach] INTEGER DEFAULT 0
 );
 
 -- table 10

@@ -1,5 +1,8 @@
 #include "generator/CharacterFrameBase.h"
 
+#include "editor/common/ContentColumns.h"
+#include "editor/common/EntryWidths.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,13 +18,15 @@ CharacterFrameBase::CharacterFrameBase(QWidget* parent, const char* name, Qt::Wi
     if (name == nullptr)
         setObjectName(QStringLiteral("CharacterFrameBase"));
     Build(this, tr("Character Generator"), tr("Generate"), tr("&Jump to Character Editor"));
-    setMinimumSize(600, 420);
+    KeepLeastSize(this, QSize(600, 420));
 
     auto* page = new QVBoxLayout(tab);
     mList = new QTreeWidget(tab);
     mList->setObjectName(QStringLiteral("mList"));
     mList->setHeaderLabels({tr("Race"), tr("Class"), tr("Alignment"), tr("Level"), tr("Number")});
     mList->setRootIsDecorated(false);
+    // Class, alignment, level and number as wide as their texts, the race the room they leave.
+    ContentColumns::NamesFirst(mList);
     mList->setAllColumnsShowFocus(true);
     mList->header()->setSortIndicatorShown(true);
     page->addWidget(mList);

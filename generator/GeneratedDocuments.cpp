@@ -1,4 +1,5 @@
 #include "generator/GeneratedDocuments.h"
+#include "System/FCFileManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,7 +196,7 @@ void GeneratedDocuments::Log(const QByteArray& line)
         return;
     if (mRecord < 0) {
         const QString folder = Folder();
-        if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        if (folder.isEmpty() || !FCFileManager::MakeUserFolder(folder)) {
             mRecordFailed = true;
             return;
         }

@@ -1,5 +1,9 @@
 #include "generator/MonsterFrame.h"
 
+#include "editor/common/ContentColumns.h"
+#include "editor/common/EntryWidths.h"
+#include "editor/common/PageArea.h"
+
 #include "System/FCReport.h"
 #include "generator/GeneratorPanel.h"
 #include "System/Style.h"
@@ -81,6 +85,10 @@ MonsterFrame::MonsterFrame(QWidget* parent, const char* name, bool, Qt::WindowFl
         mList->setCurrentItem(mList->topLevelItem(0));
     else
         itemSelected(nullptr);
+    // As wide as the list's columns need, measured now rather than once shown.
+    ContentColumns::FitWithin(this);
+    RefreshLeastSizes(this);
+    KeepLeastSize(this, minimumSize());
 }
 
 MonsterFrame::~MonsterFrame() { DropHiddenWindow(); }
@@ -240,6 +248,8 @@ bool MonsterFrame::AdvanceMonster(CharWindow* window)
         // Template effects and the rules derive everything of the monster anew.
         monster->AddChangeFlag(DCharacter::kChangeEverything);
         DHandBook::AdvanceCharacterWithHD(monster, raceClass->GetLevel(), float(mAdvance->value()), false);
+        // The feats and skill ranks of the added dice, taken as the generator takes a character's.
+        DHandBook::TakeOpenFeatsAndSkills(monster);
         monster->HandleHasChanged();
     }
     return true;

@@ -1,6 +1,7 @@
 #include "generator/MonsterFrameBase.h"
 
 #include "editor/common/ContentColumns.h"
+#include "editor/common/EntryWidths.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,8 +15,9 @@ MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::Window
     if (name == nullptr)
         setObjectName(QStringLiteral("MonsterFrameBase"));
     Build(this, tr("Monster Generator"), tr("Monster"), tr("&Jump to Monster Editor"));
-    // The panel is centred at its size hint; the tree needs room for its three columns.
-    setMinimumSize(520, 500);
+    // The panel is centred at its size hint; the tree needs room for its columns, and more as
+    // its rows' texts ask.
+    KeepLeastSize(this, QSize(520, 500));
 
     auto* page = new QVBoxLayout(tab);
     mList = new QTreeWidget(tab);
@@ -26,8 +28,10 @@ MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::Window
     mList->header()->setSortIndicatorShown(true);
     mList->setSortingEnabled(true);
     mList->sortByColumn(0, Qt::AscendingOrder);
-    // Type, hit dice and set as wide as their texts, the names the room they leave.
-    ContentColumns::NamesFirst(mList);
+    // Type, hit dice and set as wide as their texts, the names the room they leave; the list
+    // as wide as its columns, so that the set telling a user's monster from a shipped one is
+    // in view.
+    ContentColumns::NamesFirstWhole(mList);
     page->addWidget(mList);
 
     auto* row = new QHBoxLayout;

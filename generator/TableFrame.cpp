@@ -766,9 +766,10 @@ void TableFrame::tabSelected(QWidget*)
 void TableFrame::UpdateStatblock()
 {
     TableWaitCursor wait;
-    const FCString xmlPath = DOutput::MakeTemporaryPath(DOutput::kTableFolder, "xml");
-    if (xmlPath.isEmpty())
+    const std::unique_ptr<FCFileManager::ScratchFile> xmlFile = DOutput::MakeTemporaryFile(DOutput::kTableFolder, "xml");
+    if (xmlFile == nullptr)
         return;
+    const FCString xmlPath(xmlFile->path());
     QByteArray xml;
     {
         QTextStream stream(&xml, QIODevice::WriteOnly);
@@ -811,7 +812,6 @@ void TableFrame::UpdateStatblock()
     if (!FCFileManager::SaveFile(xmlPath, xml) ||
         !DOutput::ExportToCompositeTransform(FCString(DOutput::kTableFolder), xmlPath, text))
         text.clear();
-    QFile::remove(xmlPath);
     GeneratorPanel::ShowBlock(mBlock, mPrintButton, text);
 }
 

@@ -1,5 +1,7 @@
 #include "generator/TableFrameBase.h"
 
+#include "editor/common/EntryWidths.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +18,8 @@ TableFrameBase::TableFrameBase(QWidget* parent, const char* name, Qt::WindowFlag
     if (name == nullptr)
         setObjectName(QStringLiteral("TableFrameBase"));
     Build(this, tr("Table Generator"), tr("Generate"), tr("&Jump to"));
-    setMinimumSize(555, 500);
+    // At least 555 by 500, and what its lists need as they fill.
+    KeepLeastSize(this, QSize(555, 500));
     setFrameShape(QFrame::NoFrame);
 
     auto* page = new QVBoxLayout(tab);

@@ -66,7 +66,8 @@ DB_CustomDomainBase::DB_CustomDomainBase(QWidget* parent, const char* name, Qt::
 
     mTab = new QTabWidget(this);
     mTab->setObjectName(QStringLiteral("mTab"));
-    mTab->setMinimumSize(518, 150);
+    // As high as its lists and tab bar need, which its layout knows.
+    mTab->setMinimumWidth(518);
     mTab->setMaximumHeight(250);
     tab = new QWidget(mTab);
     tab->setObjectName(QStringLiteral("tab"));

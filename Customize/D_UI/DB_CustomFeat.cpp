@@ -5,6 +5,7 @@
 #include "Customize/FeatBonus.h"
 #include "System/UIListItems.h"
 #include "editor/common/ComboRows.h"
+#include "editor/common/EntryWidths.h"
 #include "editor/common/Util.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DSimpleInfo.h"
@@ -98,6 +99,10 @@ bool TakesListValue(int kind)
 
 DB_CustomFeat::DB_CustomFeat(QWidget* parent, const char* name, Qt::WindowFlags flags) : DB_CustomFeatBase(parent, name, flags)
 {
+    // A prerequisite's kind and data show whole, the longest feat's name too.
+    KeepWidthToEntries(mReqType, mReqType->minimumWidth());
+    KeepWidthToEntries(mReqDataCombo, mReqDataCombo->minimumWidth());
+    KeepWidthToEntries(mReqDataCombo2, mReqDataCombo2->minimumWidth());
     FillList();
     FillTypeCombos();
     FillBonusClassCombo();

@@ -61,7 +61,8 @@ DB_CustomGodBase::DB_CustomGodBase(QWidget* parent, const char* name, Qt::Window
 
     mTab = new QGroupBox(tr("Domains"), this);
     mTab->setObjectName(QStringLiteral("mTab"));
-    mTab->setMinimumSize(520, 120);
+    // As high as its lists need, which its layout knows.
+    mTab->setMinimumWidth(520);
     mFromList = MakeLinkList(mTab, "mFromList", 270, 100, {tr("Domain"), tr("Ability")});
     mDomainAddButton = new QPushButton(tr("A&dd"), mTab);
     mDomainAddButton->setObjectName(QStringLiteral("mDomainAddButton"));

@@ -6,7 +6,7 @@
 
 using hvl_sink_fn = void (*)(const char* text);
 
-// Environment variable that stands in for the debug-output settings (see CONTRIBUTING.md).
+// Environment variable that stands in for the debug-output settings (see docs/file-layer.md).
 inline constexpr const char* kHvlDebugVariable = "VALTOR_HVL_DEBUG";
 
 VALTOR_SYSTEM_EXPORT bool hvl_install_sink(hvl_sink_fn sink);

@@ -107,7 +107,7 @@ void MakeUserFolders()
     // A folder that cannot be made is told of when something is to be written there.
     for (const char* folder : {"User/Characters", "User/Monsters", "User/Races", "User/Table", "User/Treasure", "User/Encounters",
                                "User/Modules", "Portraits/User", "Database"})
-        DUserDatabase::MakeUserFolder(user + QLatin1Char('/') + QLatin1String(folder));
+        FCFileManager::MakeUserFolder(user + QLatin1Char('/') + QLatin1String(folder));
 }
 
 // Asks whether the records of a newer copy set aside go into the copy in use, and tells how
@@ -219,15 +219,17 @@ bool ValtorHost::StartUp(const QStringList& arguments)
                                  QFileInfo(bundled).isFile();
         if (bundledOnly)
             database = bundled;
+        // Nothing can be written beside the copy: it is only read, as the user has been told.
+        const bool readOnly = bundledOnly || made.kind == DUserDatabase::Outcome::ReadOnly;
         if (const QString message = DUserDatabase::Message(made, copy); !message.isEmpty() && QFileInfo(bundled).isFile())
             FCReport::Warning(nullptr, QCoreApplication::translate("ValtorHost", "Rules database"), message);
         // A copy set aside at an earlier start holds records the copy in use lacks; one set
         // aside just now has been told of.
-        if (!bundledOnly && made.kind != DUserDatabase::Outcome::KeptAside && made.kind != DUserDatabase::Outcome::Damaged &&
+        if (!readOnly && made.kind != DUserDatabase::Outcome::KeptAside && made.kind != DUserDatabase::Outcome::Damaged &&
             made.kind != DUserDatabase::Outcome::Recovered)
             OfferSetAside(copy, bundled);
         // A failed connect has been reported; the program goes on without rules records.
-        DDatabase::StartUp(FCString(database), preloadProgress, bundledOnly);
+        DDatabase::StartUp(FCString(database), preloadProgress, readOnly);
         mRecordsPreloaded = sLoadingBar ? sLoadingBar->value() : 0;
         // The document sets of the loaded source sets, which the database names.
         DObjectManager::StartUp(preloadProgress);

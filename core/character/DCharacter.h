@@ -117,6 +117,9 @@ public:
     // Variables the record itself knows.
     static constexpr int kVariableDieSides = 16;
     static constexpr int kVariableNaturalArmor = 24;
+    // What a bestiary block's challenge rating has beyond its race's and class levels' (whole
+    // steps); no bonus of the rules database raises it.
+    static constexpr int kVariableChallengeRating = 4001;
 
     static constexpr int kTextCount = 6;
 

@@ -606,11 +606,14 @@ float DCharacter::GetChallengeRating() const
     }
     // One level of an NPC class in place of the racial hit die is a challenge of 1/2, or of the
     // race's own rating where its block gives one (a goblin warrior's 1/3).
+    // A bestiary block's own rating beyond what its race and class levels make of it (a
+    // celestial charger cleric's 13) stays with the creature.
+    const float own = float(GetVariable(kVariableChallengeRating));
     if (replaced && otherLevels == 1 && playerLevels == 0)
-        return rating + (raceRating > 0.0f ? raceRating : 0.5f);
+        return rating + (raceRating > 0.0f ? raceRating : 0.5f) + own;
     if (otherLevels != 0)
         otherLevels = std::max(1, otherLevels - 1);
-    return float(otherLevels) + rating + racial + float(playerLevels);
+    return float(otherLevels) + rating + racial + float(playerLevels) + own;
 }
 
 void DCharacter::BuildSubTypeString(FCString& text) const

@@ -9,14 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QSysInfo>
+#include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +30,12 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 constexpr qint64 kCopyChunk = 1 << 20;
+// How long a start waits for another program making the copy, looking every so often.
+constexpr int kLockWaitMs = 60000;
+constexpr int kLockPollMs = 50;
+// What of a super-journal and of the end of a journal is read to see whether one names the other.
+constexpr qint64 kSuperJournalRead = 64 * 1024;
+constexpr qint64 kJournalTailRead = 64 * 1024;
 
 QString Tr(const char* text) { return QCoreApplication::translate("DUserDatabase", text); }
 
@@ -236,15 +246,191 @@ QString DatedName(const QString& copy)
     return name;
 }
 
-// QLockFile keeps the system's reason to itself: the same open tells it.
-QString LockFailure(const QString& lockName)
+bool WriteWhole(int file, const QByteArray& bytes)
 {
-    const int file = ::open(QFile::encodeName(lockName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (file < 0)
-        return SystemError(errno);
-    ::close(file);
-    ::unlink(QFile::encodeName(lockName).constData());
-    return Tr("the lock could not be taken");
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(file, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+// The lock two programs take on the copy while one of them makes or changes it: the lock file
+// itself, held by the system for as long as its holder lives. A file a killed program left,
+// empty or not, is held by no one and is taken at once. The holder writes its process number,
+// name and host into it for whoever looks, and removes it as it lets go.
+class CopyLock
+{
+public:
+    enum State { Held, Busy, Failed };
+
+    explicit CopyLock(const QString& copy) : mName(copy + QStringLiteral(".lock")), mPath(QFile::encodeName(mName)) {}
+    ~CopyLock() { Release(); }
+    CopyLock(const CopyLock&) = delete;
+    CopyLock& operator=(const CopyLock&) = delete;
+
+    // Waits up to waitMs while another program holds it; Failed, with the file and the
+    // system's reason in `reason`, when the file cannot be made or written.
+    State Take(int waitMs, QString* reason)
+    {
+        const QDeadlineTimer deadline(waitMs);
+        for (;;) {
+            const int file = ::open(mPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (file < 0) {
+                *reason = Tr("The lock file %1 cannot be made: %2").arg(mName, SystemError(errno));
+                return Failed;
+            }
+            if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+                const int why = errno;
+                ::close(file);
+                if (why == EINTR)
+                    continue;
+                if (why != EWOULDBLOCK) {
+                    *reason = Tr("The lock file %1 cannot be locked: %2").arg(mName, SystemError(why));
+                    return Failed;
+                }
+                if (deadline.hasExpired())
+                    return Busy;
+                QThread::msleep(kLockPollMs);
+                continue;
+            }
+            // The holder before removed the file as it let go: the name may be another's by now.
+            struct stat held;
+            struct stat named;
+            if (::fstat(file, &held) != 0 || ::lstat(mPath.constData(), &named) != 0 || held.st_dev != named.st_dev ||
+                held.st_ino != named.st_ino) {
+                ::close(file);
+                continue;
+            }
+            const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n' +
+                                     QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() +
+                                     '\n';
+            if (::ftruncate(file, 0) != 0 || !WriteWhole(file, owner)) {
+                *reason = Tr("The lock file %1 cannot be written: %2").arg(mName, SystemError(errno));
+                ::unlink(mPath.constData());
+                ::close(file);
+                return Failed;
+            }
+            mFile = file;
+            return Held;
+        }
+    }
+
+    void Release()
+    {
+        if (mFile < 0)
+            return;
+        // Removed while still held: a program waiting on this file finds its name gone and
+        // takes a new one.
+        ::unlink(mPath.constData());
+        ::close(mFile);
+        mFile = -1;
+    }
+
+private:
+    QString mName;
+    QByteArray mPath;
+    int mFile = -1;
+};
+
+// The copy's write lock, held from before its records are read until the new copy has taken its
+// name: another program's writes wait meanwhile, and once they may go on they find the file
+// replaced and say so, instead of going into the file the new copy replaces.
+class WriteHold
+{
+public:
+    explicit WriteHold(const QString& copy) : mDb(copy, SQLITE_OPEN_READWRITE)
+    {
+        if (!mDb.ok()) {
+            mFailure = LastFailure(mDb.db());
+            return;
+        }
+        sqlite3_busy_timeout(mDb.db(), kBusyTimeoutMs);
+        mHeld = Exec(mDb.db(), QStringLiteral("BEGIN IMMEDIATE"), &mFailure);
+    }
+    ~WriteHold()
+    {
+        if (mHeld)
+            Exec(mDb.db(), QStringLiteral("ROLLBACK"), nullptr);
+    }
+    WriteHold(const WriteHold&) = delete;
+    WriteHold& operator=(const WriteHold&) = delete;
+
+    bool held() const { return mHeld; }
+    // Another program is writing the copy and did not finish in time.
+    bool busy() const { return !mHeld && ((mFailure.code & 0xff) == SQLITE_BUSY || (mFailure.code & 0xff) == SQLITE_LOCKED); }
+    // The system refused to read the copy (its reason in failure()); a file that is no
+    // database, or one the user may not write, no program writes either: it needs no hold.
+    bool readFailed() const
+    {
+        const int code = mFailure.code & 0xff;
+        return !mHeld && (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_NOMEM || code == SQLITE_FULL);
+    }
+    const Failure& failure() const { return mFailure; }
+    sqlite3* db() const { return mHeld ? mDb.db() : nullptr; }
+
+private:
+    Sqlite mDb;
+    Failure mFailure;
+    bool mHeld = false;
+};
+
+// Copies the database file a connection holds locked through that connection's own file: the
+// file opened anew and closed would give up the locks the connection holds on it.
+bool CopyThrough(sqlite3* db, const QString& to, QString* error)
+{
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr || file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+        *error = LastFailure(db).text;
+        return false;
+    }
+    QFile::remove(to);
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *error = out.errorString();
+        return false;
+    }
+    QByteArray chunk(kCopyChunk, Qt::Uninitialized);
+    bool complete = true;
+    for (sqlite3_int64 done = 0; complete && done < size;) {
+        const int part = int(std::min<sqlite3_int64>(kCopyChunk, size - done));
+        if (file->pMethods->xRead(file, chunk.data(), part, done) != SQLITE_OK) {
+            int system = 0;
+            sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &system);
+            *error = system != 0 ? SystemError(system) : Tr("the copy could not be read whole");
+            complete = false;
+        } else if (!FCFileManager::WriteAll(out, chunk.constData(), part)) {
+            *error = out.errorString();
+            complete = false;
+        }
+        done += part;
+    }
+    if (complete && ::fdatasync(out.handle()) != 0) {
+        *error = SystemError(errno);
+        complete = false;
+    }
+    out.close();
+    if (!complete)
+        QFile::remove(to);
+    return complete;
+}
+
+// A database attached only to be read: it takes no write lock, so a transaction over it and
+// another file needs no super-journal, and the write lock another connection of this program
+// holds on it is no obstacle.
+QString ReadOnlyUri(const QString& path)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
+           QStringLiteral("?mode=ro");
 }
 
 // The new copy gets the old one's permissions: a copy the user kept to himself stays his.
@@ -361,28 +547,6 @@ bool Salvage(const QString& from, const QString& to, QStringList* partly, Failur
 }
 
 } // namespace
-
-bool MakeUserFolder(const QString& path, QString* error)
-{
-    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
-    QString at;
-    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        at += QLatin1Char('/') + part;
-        if (QFileInfo(at).isDir())
-            continue;
-        if (::mkdir(QFile::encodeName(at).constData(), 0700) == 0)
-            continue;
-        // Read before the look below sets it anew ("No such file or directory").
-        const int reason = errno;
-        // Made meanwhile by another program.
-        if (QFileInfo(at).isDir())
-            continue;
-        if (error != nullptr)
-            *error = SystemError(reason);
-        return false;
-    }
-    return true;
-}
 
 namespace {
 
@@ -514,13 +678,14 @@ struct Carried
 // the same key already stays as it is. The shipped sets are those `into` names less the user's
 // own set, or, for a copy in use (which names the user's sets too), those of `content`.
 bool Carry(const QString& from, const QString& into, bool keepPresent, Carried* counted, Failure* error,
-           const QStringList* content = nullptr)
+           const QStringList* content = nullptr, qint64 seen = 0)
 {
     Failure failure;
     int carried = 0;
     int records = 0;
     int passed = 0;
-    Sqlite db(into, SQLITE_OPEN_READWRITE);
+    // The names of files attached are read as URIs, so that the old copy is only read.
+    Sqlite db(into, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI);
     if (!db.ok()) {
         *error = LastFailure(db.db());
         return false;
@@ -528,7 +693,7 @@ bool Carry(const QString& from, const QString& into, bool keepPresent, Carried* 
     sqlite3_busy_timeout(db.db(), kBusyTimeoutMs);
     {
         Query attach(db.db(), QStringLiteral("ATTACH DATABASE ? AS old"));
-        attach.bind(1, from);
+        attach.bind(1, ReadOnlyUri(from));
         if (attach.prepared() != SQLITE_OK || attach.step() != SQLITE_DONE) {
             *error = LastFailure(db.db());
             return false;
@@ -713,6 +878,16 @@ bool Carry(const QString& from, const QString& into, bool keepPresent, Carried* 
             }
             carried += sqlite3_changes(db.db());
         }
+        // The copy set aside that `into` now holds is noted with its records: both or neither.
+        if (seen > 0) {
+            Query note(db.db(), QStringLiteral("INSERT OR REPLACE INTO main.[Valtor Internal] (Id, LData) VALUES (?, ?)"));
+            note.bind(1, qint64(kSetAsideSeenRowId));
+            note.bind(2, seen);
+            if (note.prepared() != SQLITE_OK || note.step() != SQLITE_DONE) {
+                failure = LastFailure(db.db());
+                return false;
+            }
+        }
         return Exec(db.db(), QStringLiteral("COMMIT"), &failure);
     }();
     if (!ok) {
@@ -793,12 +968,57 @@ void RemoveWithJournals(const QString& path)
             QFile::remove(info.path() + QLatin1Char('/') + name);
 }
 
+// Whether a journal the super-journal lists names it still: its transaction then needs it, to
+// tell whether it was committed. A journal whose header a kill kept from being written (its
+// first byte 0) is never rolled back, and needs nothing. One that cannot be read is taken to.
+bool NamedByAJournal(const QString& super)
+{
+    QFile file(super);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    // A journal names it by its full path, which may be spelled otherwise: its own name, made
+    // new for each commit, tells it.
+    const QByteArray name = QFile::encodeName(QFileInfo(super).fileName());
+    for (const QByteArray& listed : file.read(kSuperJournalRead).split('\0')) {
+        if (listed.isEmpty())
+            continue;
+        QFile journal(QFile::decodeName(listed));
+        if (!journal.exists())
+            continue;
+        if (!journal.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray first = journal.read(1);
+        if (first.isEmpty() || first.at(0) == '\0')
+            continue;
+        const qint64 tail = std::min(journal.size(), kJournalTailRead);
+        if (!journal.seek(journal.size() - tail) || journal.read(tail).contains(name))
+            return true;
+    }
+    return false;
+}
+
+// The super-journals ("-mj" and a number) a commit over more than one file leaves beside the
+// copy when it is killed after its journals went: no journal names them any more, and nothing
+// else would ever remove them. One a journal still names stays: the copy's next opening rolls
+// that journal back and removes it.
+void ClearSuperJournals(const QString& copy)
+{
+    const QFileInfo info(copy);
+    const QString masters = info.fileName() + QStringLiteral("-mj");
+    for (const QString& name : QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = info.path() + QLatin1Char('/') + name;
+        if (name.startsWith(masters) && !NamedByAJournal(path))
+            QFile::remove(path);
+    }
+}
+
 // What a start killed halfway left beside the copy: the new copy with its journals (which
 // SQLite would otherwise roll into the next new copy of that name), the rows read from a
-// damaged copy, and a set-aside name still on the copy itself (the kill came between the
+// damaged copy, the super-journals of a killed carry from a copy set aside, and a set-aside name still on the copy itself (the kill came between the
 // two steps of setting it aside).
 void ClearLeftovers(const QString& copy)
 {
+    ClearSuperJournals(copy);
     RemoveWithJournals(copy + QStringLiteral(".new"));
     RemoveWithJournals(copy + QStringLiteral(".salvage"));
     for (const QString& aside : SetAsideCopies(copy)) {
@@ -824,8 +1044,9 @@ void SyncFolder(const QString& path)
     ::close(folder);
 }
 
-// A second name for the file, or where the file system has no links, a copy on the disk.
-bool Link(const QString& from, const QString& to, QString* error)
+// A second name for the file, or where the file system has no links, a copy on the disk:
+// through `held`, the connection that holds the file's write lock, where there is one.
+bool Link(const QString& from, const QString& to, QString* error, sqlite3* held = nullptr)
 {
     if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
@@ -834,15 +1055,15 @@ bool Link(const QString& from, const QString& to, QString* error)
         *error = SystemError(reason);
         return false;
     }
-    return CopyFile(from, to, Progress(), error);
+    return held != nullptr ? CopyThrough(held, to, error) : CopyFile(from, to, Progress(), error);
 }
 
 // The copy keeps its name until the new one takes it: first a second name for it (with its
 // journal, if a broken session left one), then the new copy renamed over it. A kill between
-// leaves the copy in place.
-bool SetAside(const QString& copy, const QString& aside, const QString& fresh, QString* error)
+// leaves the copy in place. `held` holds the copy's write lock, if anything does.
+bool SetAside(const QString& copy, const QString& aside, const QString& fresh, QString* error, sqlite3* held)
 {
-    if (!Link(copy, aside, error))
+    if (!Link(copy, aside, error, held))
         return false;
     const QString journal = copy + QStringLiteral("-journal");
     const QString asideJournal = aside + QStringLiteral("-journal");
@@ -888,7 +1109,7 @@ bool NoteSetAsideSeen(const QString& copy, qint64 time, Failure* failure)
 // Carries the user's records of `from` into `into`: of a damaged copy, what can still be read
 // (through the scratch file `salvaged`); the tables that could not be read whole in `partly`.
 bool CarryFrom(const QString& from, const Content& content, const QString& into, const QString& salvaged, bool keepPresent,
-               Carried* carried, QStringList* partly, Failure* failure, const QStringList* sets = nullptr)
+               Carried* carried, QStringList* partly, Failure* failure, const QStringList* sets = nullptr, qint64 seen = 0)
 {
     if (content.busy || content.readFailed) {
         *failure = {content.busy ? Tr("another program holds %1").arg(from) : content.damage, SQLITE_IOERR};
@@ -899,10 +1120,11 @@ bool CarryFrom(const QString& from, const Content& content, const QString& into,
         return false;
     }
     if (!content.damaged)
-        return Carry(from, into, keepPresent, carried, failure, sets);
+        return Carry(from, into, keepPresent, carried, failure, sets, seen);
     // What can still be read of the damaged copy is read into a new file, whose user's
     // records are then carried as an old copy's are.
-    const bool done = Salvage(from, salvaged, partly, failure) && Carry(salvaged, into, keepPresent, carried, failure, sets);
+    const bool done = Salvage(from, salvaged, partly, failure) &&
+                      Carry(salvaged, into, keepPresent, carried, failure, sets, seen);
     RemoveWithJournals(salvaged);
     if (!done)
         partly->clear();
@@ -969,6 +1191,22 @@ Outcome MakeCopy(const QString& bundled, const QString& copy, const Progress& pr
     return outcome;
 }
 
+// The lock cannot be taken for the system's reason (a read-only or full disk, an I/O error):
+// nothing can be written beside the copy. A copy there is read as it is; without one the
+// session reads the bundled rules.
+Outcome Unwritable(const QString& bundled, const QString& copy, const QString& reason)
+{
+    Outcome outcome;
+    outcome.error = reason;
+    if (!QFileInfo::exists(copy))
+        return outcome;
+    outcome.kind = Outcome::ReadOnly;
+    const Content shipped = ReadContent(bundled);
+    const Content mine = ReadContent(copy);
+    outcome.upgradeDue = shipped.readable && (!mine.readable || IsNewer(shipped, mine));
+    return outcome;
+}
+
 } // namespace
 
 Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress)
@@ -976,18 +1214,16 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
     Outcome outcome;
     const QFileInfo copyInfo(copy);
     QString reason;
-    if (!MakeUserFolder(copyInfo.path(), &reason)) {
+    if (!FCFileManager::MakeUserFolder(copyInfo.path(), &reason)) {
         outcome.error = Tr("The folder %1 cannot be made: %2.").arg(copyInfo.path(), reason);
         return outcome;
     }
     // Two programs starting at once: the second waits until the first has its copy.
-    const QString lockName = copy + QStringLiteral(".lock");
-    QLockFile lock(lockName);
-    if (!lock.tryLock(60000)) {
-        outcome.error = lock.error() == QLockFile::LockFailedError
-                            ? Tr("Another program is making the copy %1.").arg(copy)
-                            : Tr("The lock file %1 cannot be made: %2.").arg(lockName, LockFailure(lockName));
-        return outcome;
+    CopyLock lock(copy);
+    switch (lock.Take(kLockWaitMs, &reason)) {
+    case CopyLock::Held: break;
+    case CopyLock::Busy: outcome.error = Tr("Another program is making the copy %1.").arg(copy); return outcome;
+    case CopyLock::Failed: return Unwritable(bundled, copy, reason);
     }
     ClearLeftovers(copy);
     const bool hasCopy = QFileInfo::exists(copy);
@@ -1021,6 +1257,19 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
     if (!CopyFile(bundled, fresh, progress, &outcome.error)) {
         RemoveWithJournals(fresh);
         outcome.error = Tr("The new rules database could not be copied: %1").arg(outcome.error);
+        return outcome;
+    }
+    // From here until the new copy has its name another program running on the copy writes
+    // nothing into it: what it wrote before is carried, what it writes after is refused.
+    const WriteHold hold(copy);
+    if (hold.busy()) {
+        RemoveWithJournals(fresh);
+        outcome.kind = Outcome::Used;
+        return outcome;
+    }
+    if (hold.readFailed()) {
+        RemoveWithJournals(fresh);
+        outcome.error = Tr("it could not be read: %1").arg(hold.failure().text);
         return outcome;
     }
     Failure failure;
@@ -1059,7 +1308,7 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
         outcome.carryError = failure.text;
     // Nothing of the old copy is lost: it stays beside the new one.
     const QString aside = DatedName(copy);
-    if (QString error; !SetAside(copy, aside, fresh, &error)) {
+    if (QString error; !SetAside(copy, aside, fresh, &error, hold.db())) {
         RemoveWithJournals(fresh);
         Outcome kept;
         kept.error = error;
@@ -1105,17 +1354,25 @@ SetAsideCarry CarryFromSetAside(const QString& aside, const QString& copy, const
             return carry;
         }
     }
-    QLockFile lock(copy + QStringLiteral(".lock"));
-    if (!lock.tryLock(60000)) {
+    CopyLock lock(copy);
+    QString reason;
+    switch (lock.Take(kLockWaitMs, &reason)) {
+    case CopyLock::Held: break;
+    case CopyLock::Busy:
         carry.tryAgain = true;
         carry.error = Tr("another program is making the copy %1").arg(QDir::toNativeSeparators(copy));
+        return carry;
+    case CopyLock::Failed:
+        carry.tryAgain = true;
+        carry.error = reason;
         return carry;
     }
     const Content old = ReadCopy(aside);
     Failure failure;
     Carried counted;
+    const qint64 seen = ModifiedMs(aside);
     carry.carried =
-        CarryFrom(aside, old, copy, copy + QStringLiteral(".salvage"), true, &counted, &carry.notCarried, &failure, &sets);
+        CarryFrom(aside, old, copy, copy + QStringLiteral(".salvage"), true, &counted, &carry.notCarried, &failure, &sets, seen);
     carry.rowsCarried = counted.records;
     carry.rowsLeft = counted.left;
     if (!carry.carried && failure.write()) {
@@ -1123,10 +1380,12 @@ SetAsideCarry CarryFromSetAside(const QString& aside, const QString& copy, const
         carry.error = failure.text;
         return carry;
     }
-    if (!carry.carried)
+    // What cannot be carried is not offered again either; should that note fail, the next offer
+    // fails alike.
+    if (!carry.carried) {
         carry.error = failure.text;
-    // Not offered again; should the note fail, the next offer carries nothing twice.
-    NoteSetAsideSeen(copy, ModifiedMs(aside), &failure);
+        NoteSetAsideSeen(copy, seen, &failure);
+    }
     return carry;
 }
 
@@ -1197,6 +1456,15 @@ QString Message(const Outcome& outcome, const QString& copy)
                                .arg(aside, outcome.carryError);
         const QString carried = start + Tr(" with your own records carried over from %1, the copy set aside before.").arg(aside);
         return outcome.notCarried.isEmpty() ? carried : carried + QLatin1Char(' ') + partly;
+    }
+    case Outcome::ReadOnly: {
+        QString text = Tr("Your copy of the rules database %1 cannot be written in this session (%2). The program "
+                          "reads it as it is; your own records cannot be saved in this session.")
+                           .arg(QDir::toNativeSeparators(copy), outcome.error);
+        if (outcome.upgradeDue)
+            text += QLatin1Char(' ') + Tr("It was not brought up to date with the newer bundled rules either; the next start "
+                                          "tries again.");
+        return text;
     }
     case Outcome::Failed: {
         QString error = outcome.error;

@@ -58,12 +58,15 @@ struct VALTOR_CORE_EXPORT Outcome
         Damaged, // the copy failed its check: made anew with what could be read of the
         // user's records; the old copy lies beside it
         Recovered, // there was no copy but one set aside: made anew with its records carried
+        ReadOnly, // nothing can be written beside the copy (error says why): it is read as it is
     };
     Kind kind = Failed;
     // KeptAside and Damaged: the old copy's new path; Recovered: the copy carried from.
     QString keptCopy;
-    // Failed and KeptAside: what went wrong; Damaged: what the check found.
+    // Failed, KeptAside and ReadOnly: what went wrong; Damaged: what the check found.
     QString error;
+    // ReadOnly: the bundled content is newer than the copy's, which stays as it was.
+    bool upgradeDue = false;
     // The user's own rows carried over, and the shipped links he had removed removed again
     // (Upgraded, Damaged, Recovered).
     int rowsCarried = 0;
@@ -123,9 +126,5 @@ VALTOR_CORE_EXPORT bool CarryUserRecords(const QString& from, const QString& int
 
 // The text the user is told for an outcome; empty when there is nothing to tell.
 VALTOR_CORE_EXPORT QString Message(const Outcome& outcome, const QString& copy);
-
-// Makes the folder and the missing folders above it, each new one open to the user alone
-// (0700, as the XDG base directory rules ask); false with the system's reason.
-VALTOR_CORE_EXPORT bool MakeUserFolder(const QString& path, QString* error = nullptr);
 
 } // namespace DUserDatabase

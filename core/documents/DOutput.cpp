@@ -15,37 +15,31 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringConverter>
-#include <QTemporaryFile>
 #include <QTextStream>
+#include <memory>
+#include <vector>
 
 namespace {
 
 using Writer = std::function<void(QTextStream& stream, const FCString& styleSheet)>;
 
-// The intermediate files of one call, removed when the call is done.
+// The intermediate files of one call, removed when the call is done (a killed call's at the
+// next start).
 class TemporaryFiles
 {
 public:
-    TemporaryFiles() = default;
-    ~TemporaryFiles()
-    {
-        for (const QString& path : mPaths)
-            QFile::remove(path);
-    }
-    TemporaryFiles(const TemporaryFiles&) = delete;
-    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
-
     // Empty when no file could be made.
     FCString make(const char* kindFolder, const char* extension)
     {
-        const FCString path = DOutput::MakeTemporaryPath(kindFolder, extension);
-        if (!path.isEmpty())
-            mPaths.append(path);
-        return path;
+        std::unique_ptr<FCFileManager::ScratchFile> file = DOutput::MakeTemporaryFile(kindFolder, extension);
+        if (file == nullptr)
+            return FCString();
+        mFiles.push_back(std::move(file));
+        return FCString(mFiles.back()->path());
     }
 
 private:
-    QStringList mPaths;
+    std::vector<std::unique_ptr<FCFileManager::ScratchFile>> mFiles;
 };
 
 // The writer's text, UTF-8.
@@ -174,21 +168,20 @@ FCString DOutput::GetCacheFolder(const char* kindFolder)
     if (cache.isEmpty())
         return FCString();
     const QString folder = cache + QStringLiteral("/xml") + QString::fromLatin1(kindFolder);
-    if (!QDir().mkpath(folder))
+    if (!FCFileManager::MakeUserFolder(folder))
         return FCString();
     return FCString(folder);
 }
 
-FCString DOutput::MakeTemporaryPath(const char* kindFolder, const char* extension)
+std::unique_ptr<FCFileManager::ScratchFile> DOutput::MakeTemporaryFile(const char* kindFolder, const char* extension)
 {
     const FCString folder = GetCacheFolder(kindFolder);
     if (folder.isEmpty())
-        return FCString();
-    QTemporaryFile file(folder + QStringLiteral("/tmp-XXXXXX.") + QString::fromLatin1(extension));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return FCString();
-    return FCString(file.fileName());
+        return nullptr;
+    auto file = std::make_unique<FCFileManager::ScratchFile>(folder, QString::fromLatin1(extension));
+    if (file->path().isEmpty())
+        return nullptr;
+    return file;
 }
 
 bool DOutput::ExportToXML(DCharacter* character, const FCString& path, const FCString& styleSheet, QString* error)

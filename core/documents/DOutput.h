@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/core_export.h"
+#include "System/FCFileManager.h"
 #include "System/FCString.h"
 
 #include <QString>
@@ -20,7 +21,8 @@ class QTreeWidget;
 // and the composite documents of the generator panels.
 //
 // Intermediate files (the XML, the page, the text block) get a unique name per call in the
-// user's cache folder and are removed when the call is done; a file the caller names is
+// user's cache folder and are removed when the call is done (those of a killed program at the
+// next start, by the record of saves in progress); a file the caller names is
 // replaced only when it was written whole. Everything is UTF-8.
 class VALTOR_CORE_EXPORT DOutput
 {
@@ -44,8 +46,9 @@ public:
     // The kind's folder in the user's cache, made when missing; empty when it cannot be made.
     static FCString GetCacheFolder(const char* kindFolder);
     // A new empty file of a name no other call gets, in the kind's cache folder, for the
-    // caller to fill and remove; empty when none could be made. extension without its dot.
-    static FCString MakeTemporaryPath(const char* kindFolder, const char* extension);
+    // caller to fill; removed with the object, and a killed program's at the next start. Null
+    // when none could be made. extension without its dot.
+    static std::unique_ptr<FCFileManager::ScratchFile> MakeTemporaryFile(const char* kindFolder, const char* extension);
 
     // The document's XML at path, naming the style sheet (a null name names none). False,
     // with any old file left as it was and the system's reason in error, when it could not be

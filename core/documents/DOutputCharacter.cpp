@@ -20,6 +20,7 @@
 #include "core/character/DRecordNames.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DLookupKept.h"
+#include "core/database/DSimpleInfo.h"
 #include "core/database/DDatabaseTables.h"
 #include "core/odbc/Connection.h"
 #include "core/odbc/PreparedStatement.h"
@@ -29,6 +30,7 @@
 #include "core/records/DTemplateInfo.h"
 #include "core/records/Template.h"
 #include "core/records/DAlignmentInfo.h"
+#include "core/records/DAttackInfo.h"
 #include "core/records/DClassInfo.h"
 #include "core/records/DDisciplineInfo.h"
 #include "core/records/DDomainInfo.h"
@@ -283,7 +285,6 @@ void WriteDeity(DCharacter* character, QTextStream& stream)
 
 void WriteSize(DCharacter* character, QTextStream& stream)
 {
-    DRace* race = character->GetRace();
     startXMLElement(stream, "size");
     const DSizeInfo* size = character->GetSizeInfo();
     writeXMLElement(stream, "category", size != nullptr ? size->GetSizeName() : FCString(QStringLiteral("")));
@@ -294,14 +295,35 @@ void WriteSize(DCharacter* character, QTextStream& stream)
     writeXMLElement(stream, "height", QStringLiteral("%1' %2\"").arg(height / 12).arg(height % 12));
     const int weight = character->GetCharacterStat(kStatWeight);
     writeXMLElement(stream, "weight", QStringLiteral("%1 %2").arg(weight).arg(weight == 1 ? "lb." : "lbs."));
+    // A creature advanced to another size takes that size's space and reach.
+    DHandBook::SpaceAndReach space;
+    DHandBook::GetSpaceAndReach(character, space);
     startXMLElement(stream, "face");
-    writeXMLElement(stream, "x", race != nullptr ? race->GetRaceSizeStat(0) : 0.0f);
-    writeXMLElement(stream, "y", race != nullptr ? race->GetRaceSizeStat(1) : 0.0f);
+    writeXMLElement(stream, "x", space.width);
+    writeXMLElement(stream, "y", space.length);
     endXMLElement(stream, "face");
-    int reach = race != nullptr ? DTruncate(race->GetRaceSizeStat(2)) : 0;
+    int reach = space.reach;
     if (const DChosenFeature* feature = character->GetFeatureWithType(kFeatureReach, QUuid(), kFeaturesAll))
         reach = feature->GetFeatureData();
     writeXMLElement(stream, "reach", reach);
+    // An attack that reaches further than the creature (a dragon's bite): "10 ft. with bite".
+    // A dragon's bite reaches 5 ft. even from a Tiny dragon.
+    constexpr int kLeastFurtherReach = 5;
+    const int further = std::max(space.tallReach, kLeastFurtherReach);
+    FCPointerMap<int, DAttackInfo>& attacks = character->GetAttackMap();
+    attacks.InitializeIterator();
+    DAttackInfo* attack = nullptr;
+    while (attacks.NextObject(attack)) {
+        if (attack == nullptr || !attack->HasInfoFlag(DAttackInfo::kInfoFlagTallReach) || further <= reach)
+            continue;
+        DSimpleGuidInfo kind;
+        if (!DDatabase::GetInfo(kTableTypesRaceAttack, attack->GetItemGuid(), &kind))
+            continue;
+        startXMLElement(stream, "reach-with");
+        writeXMLElement(stream, "attack", QString(kind.GetInfoName()).toLower());
+        writeXMLElement(stream, "feet", further);
+        endXMLElement(stream, "reach-with");
+    }
     endXMLElement(stream, "size");
 }
 
@@ -452,8 +474,11 @@ void WriteHitDice(DCharacter* character, QTextStream& stream, int position, DCha
         }
         writeXMLElement(stream, "die", DHandBook::BuildDieString(count, die));
         const float level = characterClass->GetLevel() < 1.0f ? 1.0f : characterClass->GetLevel();
-        const qint64 bonus = qint64(DTruncate(double(constitution) * level)) + featHitPoints;
+        qint64 bonus = qint64(DTruncate(double(constitution) * level)) + featHitPoints;
         featHitPoints = 0;
+        // A construct's hit points for its size belong to its racial dice (22d10+40).
+        if (info->GetClassGuid() == raceClass)
+            bonus += DHandBook::GetRaceSizeBonusHitPoints(character);
         if (bonus != 0 && position != 0)
             writeXMLElement(stream, "bonus", FCString::numberWithSign(DSaturate(bonus)));
         endXMLElement(stream, "hit-die");
@@ -674,7 +699,7 @@ void writeCharacterBodyXML(DCharacter* character, QTextStream& stream, bool sort
         endXMLElement(stream, "power-points");
     }
     WriteDeity(character, stream);
-    writeXMLElement(stream, "challenge-rating", DHandBook::BuildFractionString(DOutputValues::ChallengeRating(character)));
+    writeXMLElement(stream, "challenge-rating", DHandBook::BuildChallengeRatingString(DOutputValues::ChallengeRating(character)));
     const DAlignmentInfo* alignment = DDatabase::GetAlignmentInfo(character->GetAlignmentId());
     startXMLElement(stream, "alignment");
     writeXMLElement(stream, "name", alignment != nullptr ? alignment->GetAlignmentName() : FCString(QStringLiteral("")));

@@ -40,6 +40,7 @@
 
 #include <QHash>
 #include <QTextStream>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -65,6 +66,28 @@ bool HasNoDataGuid(const DChosenFeature* feature)
 void WriteModifier(QTextStream& stream, const char* name, int value)
 {
     writeXMLNameValue(stream, "modifier", name, QString::number(value));
+}
+
+struct ModifierPart
+{
+    const char* name;
+    qint64 value;
+    // A part written even when it is 0.
+    bool always = true;
+};
+
+// The "misc" modifier, the sum of its parts, holding them: the modifiers beside it add up to
+// the total, and the parts to it.
+void WriteMiscModifier(QTextStream& stream, std::initializer_list<ModifierPart> parts)
+{
+    qint64 sum = 0;
+    for (const ModifierPart& part : parts)
+        sum += part.value;
+    startXMLNameValue(stream, "modifier", "misc", QString::number(DSaturate(sum)));
+    for (const ModifierPart& part : parts)
+        if (part.always || part.value != 0)
+            WriteModifier(stream, part.name, DSaturate(part.value));
+    endXMLElement(stream, "modifier");
 }
 
 void WriteSpecialAttack(DCharacter* character, DSpecialAttack* attack, bool ofRace, QTextStream& stream)
@@ -334,10 +357,7 @@ void WriteInitiative(DCharacter* character, QTextStream& stream)
     startXMLElement(stream, "initiative");
     startXMLElement(stream, "modifiers");
     WriteModifier(stream, "ability", values.ability);
-    WriteModifier(stream, "feat", values.feat);
-    WriteModifier(stream, "magic", values.magic);
-    WriteModifier(stream, "user", values.user);
-    WriteModifier(stream, "misc", DSaturate(qint64(values.feat) + values.magic + values.user));
+    WriteMiscModifier(stream, {{"feat", values.feat}, {"magic", values.magic}, {"user", values.user}});
     endXMLElement(stream, "modifiers");
     endXMLElement(stream, "initiative");
 }
@@ -363,16 +383,12 @@ void WriteSaves(DCharacter* character, QTextStream& stream, int position, DChara
         WriteModifier(stream, "base", values.base);
         WriteModifier(stream, "ability", values.ability);
         WriteModifier(stream, "magic", values.magic);
-        WriteModifier(stream, "feat", values.feat);
-        WriteModifier(stream, "race", values.race);
-        WriteModifier(stream, "familar", values.familiar);
-        WriteModifier(stream, "feature", values.feature);
-        WriteModifier(stream, "user", values.user);
-        if (values.epic != 0)
-            WriteModifier(stream, "epic", values.epic);
-        WriteModifier(
-            stream, "misc",
-            DSaturate(qint64(values.feat) + values.race + values.familiar + values.feature + values.user + values.epic));
+        WriteMiscModifier(stream, {{"feat", values.feat},
+                                   {"race", values.race},
+                                   {"familar", values.familiar},
+                                   {"feature", values.feature},
+                                   {"user", values.user},
+                                   {"epic", values.epic, false}});
         endXMLElement(stream, "modifiers");
         endXMLElement(stream, "saving-throw");
     }
@@ -389,11 +405,7 @@ void WriteAttack(DCharacter* character, QTextStream& stream, int range)
     WriteModifier(stream, "base", values.base);
     WriteModifier(stream, "ability", values.ability);
     WriteModifier(stream, "size", values.size);
-    WriteModifier(stream, "ac-penalty", values.acPenalty);
-    WriteModifier(stream, "feature", values.feature);
-    if (values.epic != 0)
-        WriteModifier(stream, "epic", values.epic);
-    WriteModifier(stream, "misc", DSaturate(qint64(values.acPenalty) + values.feature + values.epic));
+    WriteMiscModifier(stream, {{"ac-penalty", values.acPenalty}, {"feature", values.feature}, {"epic", values.epic, false}});
     endXMLElement(stream, "modifiers");
     endXMLElement(stream, range == 0 ? "melee" : "ranged");
 }
@@ -552,16 +564,13 @@ void WriteArmorClass(DCharacter* character, QTextStream& stream, int enhancement
     WriteModifier(stream, "armor", DSaturate(values.armor + armorMagic));
     WriteModifier(stream, "shield", DSaturate(values.shield + shieldMagic));
     WriteModifier(stream, "size", values.size);
-    WriteModifier(stream, "magic", DSaturate(magic));
-    WriteModifier(stream, "feature", values.feature);
-    WriteModifier(stream, "class", values.classBonus);
-    WriteModifier(stream, "user", values.user);
-    qint64 misc = magic + values.feature + values.classBonus + values.user;
-    if (DDatabase::bClassDefenseBonus) {
-        WriteModifier(stream, "defense", values.defense);
-        misc += values.defense;
-    }
-    WriteModifier(stream, "misc", DSaturate(misc));
+    // The class defence bonus is a part only where the rules give it.
+    const qint64 defense = DDatabase::bClassDefenseBonus ? values.defense : 0;
+    WriteMiscModifier(stream, {{"magic", magic},
+                               {"feature", values.feature},
+                               {"class", values.classBonus},
+                               {"user", values.user},
+                               {"defense", defense, DDatabase::bClassDefenseBonus}});
     endXMLElement(stream, "modifiers");
     if (DDatabase::bArmorAsDR)
         writeXMLElement(stream, "damage-reduction", values.damageReduction);
@@ -591,22 +600,15 @@ void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill, int spe
     startXMLElement(stream, "modifiers");
     writeXMLNameValue(stream, "modifier", "rank", QString::asprintf("%g", double(skill.GetTotalRanks())));
     WriteModifier(stream, "ability", skill.GetAbilityMod());
-    const struct
-    {
-        const char* name;
-        int value;
-    } parts[] = {{"race", skill.GetRaceMod()},  {"magic", skill.GetMagicMod()},
-                 {"feat", skill.GetFeatMod()},  {"synergy", skill.GetSkillMod()},
-                 {"user", skill.GetUserMod()},  {"familiar", skill.GetFamiliarMod()},
-                 {"other", skill.GetMiscMod()}, {"speed", speed}};
-    qint64 misc = 0;
-    for (const auto& part : parts) {
-        if (part.value == 0)
-            continue;
-        WriteModifier(stream, part.name, part.value);
-        misc += part.value;
-    }
-    WriteModifier(stream, "misc", DSaturate(misc));
+    // Only the parts that are not 0.
+    WriteMiscModifier(stream, {{"race", skill.GetRaceMod(), false},
+                               {"magic", skill.GetMagicMod(), false},
+                               {"feat", skill.GetFeatMod(), false},
+                               {"synergy", skill.GetSkillMod(), false},
+                               {"user", skill.GetUserMod(), false},
+                               {"familiar", skill.GetFamiliarMod(), false},
+                               {"other", skill.GetMiscMod(), false},
+                               {"speed", speed, false}});
     endXMLElement(stream, "modifiers");
 }
 
@@ -769,7 +771,11 @@ void writeWeaponsXML(DCharacter* character, QTextStream& stream)
                     writeXMLElement(stream, "size",
                                     DHandBook::BuildSizeTypeString(DDatabase::bUseRevisedWeaponSize ? weapon->GetWielderSize()
                                                                                                     : weapon->GetSizeType()));
-                    writeXMLElement(stream, "item-size", DHandBook::BuildSizeTypeString(weapon->GetSizeType()));
+                    // Under the revised size rules a weapon is of the size of the wielder it is made
+                    // for (a dwarf's waraxe is Medium), whatever size class it held before.
+                    writeXMLElement(stream, "item-size",
+                                    DHandBook::BuildSizeTypeString(DDatabase::bUseRevisedWeaponSize ? weapon->GetWielderSize()
+                                                                                                    : weapon->GetSizeType()));
                     writeXMLElement(stream, "wielder-size", DHandBook::BuildSizeTypeString(weapon->GetWielderSize()));
                     writeXMLElement(stream, "damage-type", DHandBook::BuildHelperInfoName(5, weapon->GetDamageType()));
                 } else {

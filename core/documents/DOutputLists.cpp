@@ -7,7 +7,9 @@
 #include "core/documents/DTreasure.h"
 #include "core/documents/DXMLWriter.h"
 #include "core/odbc/Connection.h"
+#include "core/records/DCurrency.h"
 #include "core/records/DItem.h"
+#include "core/rules/DHandBook.h"
 
 #include <QTextStream>
 #include <QTreeWidget>
@@ -53,11 +55,25 @@ void writeTreasureXML(DTreasure* treasure, QTextStream& stream, const FCString& 
         writeXMLElement(stream, "notes", treasure->GetNotes());
     startXMLElement(stream, "items");
     const DItemCollection::ItemArray& items = treasure->GetItemArray();
-    for (int i = 0; i < items.GetSize(); ++i)
-        if (const DItem* item = items.GetAt(i))
-            item->writeXML(stream);
+    // What the hoard is worth, as its window adds it up: the items of its groups and the coins.
+    DCurrency total = treasure->GetCurrency();
+    for (int i = 0; i < items.GetSize(); ++i) {
+        const DItem* item = items.GetAt(i);
+        if (item == nullptr)
+            continue;
+        item->writeXML(stream);
+        if (item->GetTreasureGroupType() != kTreasureNone) {
+            DCurrency cost;
+            item->GetMarketCost(cost);
+            total += cost;
+        }
+    }
     endXMLElement(stream, "items");
     treasure->GetCurrency().writeXML(stream);
+    // In gold and the smaller coins that remain ("510 gp, 3 sp, 1 cp"): the printed total is exact.
+    total.Balance();
+    const FCString worth = DHandBook::BuildCoinString(total);
+    writeXMLElement(stream, "total-value", worth.isEmpty() ? DHandBook::BuildCoinString(0, kCoinGold) : worth);
     endXMLElement(stream, "treasure");
 }
 

@@ -34,7 +34,7 @@ int AbilityModifier(DCharacter* character, int ability)
 
 float ExperienceMultiplier(DCharacter* character) { return DHandBook::GetXPMultiplier(character); }
 
-float ChallengeRating(DCharacter* character) { return character->GetChallengeRating(); }
+float ChallengeRating(DCharacter* character) { return DHandBook::ChallengeRatingValue(character->GetChallengeRating()); }
 
 FCString SubTypeString(DCharacter* character)
 {

@@ -139,6 +139,12 @@ public:
     static bool GetMagicSpecialAbilityValues(int id, DItemType baseType, int table, DMagicSpecialAbilityValues& values);
     static bool IsWeaponAbilityLegal(int id, DCustomMagicItemInfo* custom);
     static bool IsWeaponAbilityCategoryLegal(int category, DCustomMagicItemInfo* custom);
+    // Items of a row the rules database lists, priced as the rolled ones are: a potion of
+    // "[info Potions]", a ring, rod or staff (with its charges, rolled when below 0) and a wondrous item. One
+    // reference for the caller; null for an unknown row.
+    static DItem* CreateListedPotion(const QUuid& potion, int grade);
+    static DItem* CreateListedRingRodStaff(const QUuid& guid, DMagicType kind, int grade, int charges);
+    static DItem* CreateListedWondrous(const QUuid& guid);
     // The price of the record's row; coins stay as they were and false when there is none.
     static bool GetItemCostFromTable(const QUuid& guid, int table, DCoinData* coins);
     // One spell of a scroll: one reference for the caller, null for none.

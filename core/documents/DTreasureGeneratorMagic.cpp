@@ -452,19 +452,30 @@ DItem* DTreasureGenerator::PickPotion(int grade)
             }
         }))
         return nullptr;
+    if (kind == 2 && !specific.isNull())
+        return CreateListedPotion(specific, grade);
+    if (kind != 1 || spell.isNull())
+        return nullptr; // Nothing to brew.
     const FCRef<DPotionInfo> potion(new DPotionInfo);
-    if (kind == 1 && !spell.isNull()) {
-        potion->SetTargetSpell(spell);
-        potion->SetCasterClassGuid(casterClass);
-        const int level = SpellLevel(spell, casterClass);
-        potion->SetSpellLevel(level);
-        potion->SetCasterLevel(casterLevel >= 1 ? casterLevel : DHandBook::GetMinCasterLevel(casterClass, level));
-    } else if (kind == 2 && !specific.isNull()) {
-        potion->SetTargetPotion(specific);
-    } else {
-        // Nothing to brew.
+    potion->SetTargetSpell(spell);
+    potion->SetCasterClassGuid(casterClass);
+    const int level = SpellLevel(spell, casterClass);
+    potion->SetSpellLevel(level);
+    potion->SetCasterLevel(casterLevel >= 1 ? casterLevel : DHandBook::GetMinCasterLevel(casterClass, level));
+    DCoinData price;
+    DHandBook::ComputeMagicItemCost(potion.get(), &price);
+    potion->SetMagicType(kMagicPotion);
+    potion->SetMagicQuality(GetMagicQuality(grade));
+    return CreateTreasureItem(potion.get(), &price);
+}
+
+DItem* DTreasureGenerator::CreateListedPotion(const QUuid& potionGuid, int grade)
+{
+    Run run;
+    if (potionGuid.isNull())
         return nullptr;
-    }
+    const FCRef<DPotionInfo> potion(new DPotionInfo);
+    potion->SetTargetPotion(potionGuid);
     DCoinData price;
     DHandBook::ComputeMagicItemCost(potion.get(), &price);
     potion->SetMagicType(kMagicPotion);
@@ -483,6 +494,12 @@ DItem* DTreasureGenerator::PickRingRodStaff(int grade, DMagicType kind, int mast
     const char* column = kind == kMagicRing ? "RingId" : "ItemId";
     if (!FirstRow(Graded(table, grade), {roll, roll}, [&](odbc::ResultSet* row) { guid = Guid(row, column); }))
         return nullptr;
+    return CreateListedRingRodStaff(guid, kind, grade, -1);
+}
+
+DItem* DTreasureGenerator::CreateListedRingRodStaff(const QUuid& guid, DMagicType kind, int grade, int charges)
+{
+    Run run;
     if (guid.isNull())
         return nullptr;
     FCRef<DMagicItemInfo> record;
@@ -507,7 +524,8 @@ DItem* DTreasureGenerator::PickRingRodStaff(int grade, DMagicType kind, int mast
         return nullptr;
     record->SetItemGuid(guid);
     if (auto* staff = dynamic_cast<DStaffInfo*>(record.get())) {
-        staff->SetCharges(FC::GetRandom(1, 51));
+        // Rolled charges unless given.
+        staff->SetCharges(charges >= 0 ? charges : FC::GetRandom(1, 51));
         // The charges scale a staff's price.
         DHandBook::ComputeMagicItemCost(staff, &price);
     }
@@ -642,6 +660,12 @@ DItem* DTreasureGenerator::PickWondrous(int grade)
     if (!FirstRow(QStringLiteral("SELECT Id FROM %1 WHERE (Min<=?) AND (Max>=?)").arg(table), {roll, roll},
                   [&guid](odbc::ResultSet* row) { guid = Guid(row, "Id"); }))
         return nullptr;
+    return CreateListedWondrous(guid);
+}
+
+DItem* DTreasureGenerator::CreateListedWondrous(const QUuid& guid)
+{
+    Run run;
     if (guid.isNull())
         return nullptr;
     const FCRef<DWondrousInfo> record(new DWondrousInfo);

@@ -205,6 +205,14 @@ void writeXMLNameValue(QTextStream& stream, const char* tag, const QString& name
            << xmlAttributeText(value) << QLatin1StringView("\"/>\n");
 }
 
+void startXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value)
+{
+    writeIndent(stream);
+    stream << '<' << latin1(tag) << QLatin1StringView(" name=\"") << xmlAttributeText(QString::fromLatin1(name))
+           << QLatin1StringView("\" value=\"") << xmlAttributeText(value) << QLatin1StringView("\">\n");
+    ++gDepth;
+}
+
 void writeXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value)
 {
     writeXMLNameValue(stream, tag, QString::fromLatin1(name), value);

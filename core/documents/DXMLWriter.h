@@ -40,3 +40,5 @@ VALTOR_CORE_EXPORT void writeXMLElement(QTextStream& stream, const QString& name
 // An empty element with the attributes name and value, both escaped with their quotation marks.
 VALTOR_CORE_EXPORT void writeXMLNameValue(QTextStream& stream, const char* tag, const QString& name, const QString& value);
 VALTOR_CORE_EXPORT void writeXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value);
+// The start of such an element holding others; endXMLElement closes it.
+VALTOR_CORE_EXPORT void startXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value);

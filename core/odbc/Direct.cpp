@@ -104,7 +104,7 @@ void throwSqlite(const QString& message, int code)
     throw SQLException(QStringLiteral("[SQLite]%1 (%2)").arg(message).arg(code), QStringLiteral("HY000"), code);
 }
 
-QString errorText(sqlite3* db)
+QString errorText(sqlite3* db, sqlite3_stmt* statement)
 {
     // SQLite says "attempt to write a readonly database" for both: the user is told what
     // happened and what to do.
@@ -113,6 +113,11 @@ QString errorText(sqlite3* db)
         return QStringLiteral("The database file was replaced while this program had it open (another copy of the "
                               "program may have installed newer rules). Restart the program to go on with the new "
                               "file; this change was not saved.");
+    // A write that waited its time for another program's lock: another copy of the program
+    // may be bringing the file up to date, which holds it until the new file is in place.
+    if ((code & 0xff) == SQLITE_BUSY && statement != nullptr && !sqlite3_stmt_readonly(statement))
+        return QStringLiteral("The database is locked by another program (another copy of the program may be "
+                              "installing newer rules into it); this change was not saved. Try again in a moment.");
     if (code == SQLITE_READONLY && sqlite3_db_readonly(db, "main") == 1)
         return QStringLiteral("The database is open read-only in this session: changes cannot be saved.");
     return QString::fromUtf8(sqlite3_errmsg(db));
@@ -197,7 +202,7 @@ void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows)
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW) {
-            const QString message = errorText(db);
+            const QString message = errorText(db, statement);
             sqlite3_reset(statement);
             throwSqlite(message, rc & 0xff);
         }

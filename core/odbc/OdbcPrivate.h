@@ -73,8 +73,8 @@ struct VALTOR_CORE_EXPORT DirectTarget
 VALTOR_CORE_EXPORT bool directTarget(const QString& connectString, DirectTarget& target);
 
 // SQLite's message for the database's last error; clearer words where its own do not tell
-// the user what happened.
-VALTOR_CORE_EXPORT QString errorText(sqlite3* db);
+// the user what happened. `statement`, where given, is the one that failed.
+VALTOR_CORE_EXPORT QString errorText(sqlite3* db, sqlite3_stmt* statement = nullptr);
 // Throws SQLException in the driver's form ("[SQLite]message (code)") for the database's
 // last error.
 [[noreturn]] VALTOR_CORE_EXPORT void throwSqlite(sqlite3* db);

@@ -10,6 +10,12 @@ class VALTOR_CORE_EXPORT DAttackInfo : public DOffenseInfo
     FC_DECLARE_DYNAMIC(DAttackInfo)
 
 public:
+    // A true dragon's tail slap: one and a half times the Strength bonus to damage, whatever
+    // attack it is among the creature's.
+    static constexpr unsigned kInfoFlagStrengthAndAHalf = 2;
+    // A true dragon's bite: it reaches as far as a tall creature of the dragon's size.
+    static constexpr unsigned kInfoFlagTallReach = 4;
+
     DAttackInfo() = default;
     DAttackInfo(const DAttackInfo&) = default;
     DAttackInfo& operator=(const DAttackInfo&) = default;

@@ -52,6 +52,19 @@ void DGoodsInfo::SetData(odbc::ResultSet* row)
     mSuperior = row->getBoolean(c[cSuperior]);
 }
 
+void DGoodsInfo::SetSizeType(DSizeType size)
+{
+    if (SizeFor(size) == kSizeSmall)
+        AddInfoFlag(kInfoFlagMadeSmall);
+    else
+        RemoveInfoFlag(kInfoFlagMadeSmall);
+}
+
+DSizeType DGoodsInfo::SizeFor(DSizeType wearer) const
+{
+    return mMadeForSmall && wearer != kSizeNone && wearer <= kSizeSmall ? kSizeSmall : kSizeMedium;
+}
+
 void DGoodsInfo::Serialize(FCArchive& archive)
 {
     DItemInfo::Serialize(archive);

@@ -20,10 +20,22 @@ public:
     void SetData(odbc::ResultSet* row) override;
 
     DItemType GetItemType() const override { return kItemGoods; }
-    // Whether the item can be made for a wearer of another size.
+    // Info flag of a copy made for a Small wearer (kept with the record in documents).
+    static constexpr unsigned kInfoFlagMadeSmall = 0x100;
+    // What goods made for a Small wearer weigh (and, for containers, hold) of the Medium ones.
+    static constexpr float kSmallWeightFactor = 0.25f;
+
+    // Whether the item can be made for a Small wearer (a backpack, rations, an outfit).
     bool CanBeResized() const override { return mMadeForSmall; }
-    // Goods come in one size, the size weapons and armour start at.
-    DSizeType GetSizeType() const override { return kSizeMedium; }
+    // Goods come in the size weapons and armour start at, Medium, or, for those that can be
+    // made so, Small.
+    DSizeType GetSizeType() const override { return HasInfoFlag(kInfoFlagMadeSmall) ? kSizeSmall : kSizeMedium; }
+    void SetSizeType(DSizeType size) override;
+    // The size these goods come in for a wearer of that size: Small for a Small or smaller one
+    // when they can be made so, else Medium.
+    DSizeType SizeFor(DSizeType wearer) const;
+    // What a Medium copy's weight is multiplied by for goods of that size.
+    static float WeightFactor(DSizeType size) { return size == kSizeSmall ? kSmallWeightFactor : 1.0f; }
 
     int GetGoodsType() const { return mGoodsType; }
     float GetCapacity() const { return mCapacity; }

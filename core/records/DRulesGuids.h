@@ -47,6 +47,7 @@ extern VALTOR_CORE_EXPORT const QUuid kFeatFarShot;
 extern VALTOR_CORE_EXPORT const QUuid kFeatGreaterWeaponFocus;
 extern VALTOR_CORE_EXPORT const QUuid kFeatGreaterWeaponSpecialization;
 extern VALTOR_CORE_EXPORT const QUuid kFeatImprovedCritical;
+extern VALTOR_CORE_EXPORT const QUuid kFeatImprovedNaturalAttack;
 extern VALTOR_CORE_EXPORT const QUuid kFeatImprovedTwoWeaponFighting;
 extern VALTOR_CORE_EXPORT const QUuid kFeatMartialWeaponProf;
 extern VALTOR_CORE_EXPORT const QUuid kFeatMonkeyGrip;
@@ -143,6 +144,8 @@ extern VALTOR_CORE_EXPORT const QUuid kWeaponWhip;
 extern VALTOR_CORE_EXPORT const QUuid kWeaponSling;
 extern VALTOR_CORE_EXPORT const QUuid kSpecificWeaponSlayingArrow;
 extern VALTOR_CORE_EXPORT const QUuid kSpecificWeaponSlayingArrowGreater;
+// Shields: the buckler leaves its hand free for a weapon held in two.
+extern VALTOR_CORE_EXPORT const QUuid kShieldBuckler;
 // Languages
 extern VALTOR_CORE_EXPORT const QUuid kLanguageAbyssal;
 extern VALTOR_CORE_EXPORT const QUuid kLanguageCelestial;

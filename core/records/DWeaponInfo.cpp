@@ -190,7 +190,9 @@ void DWeaponInfo::Serialize(FCArchive& archive)
 
 int DWeaponInfo::AdjustMasterWorkCost(int cost) const
 {
-    const qint64 total = qint64(cost) * mOffenseCount;
+    // Each end of a double weapon is made masterwork: twice the price.
+    const qint64 ends = mDamage.dieCount[1] > 0 ? 2 : 1;
+    const qint64 total = qint64(cost) * mOffenseCount * ends;
     return int(std::clamp<qint64>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 

@@ -55,7 +55,7 @@ public:
     bool CanBeResized() const override { return HasWeaponFlag(kFlagCanBeResized); }
     DSizeType GetSizeType() const override { return mSize; }
     void SetSizeType(DSizeType size) override { mSize = size; }
-    // Masterwork is paid once per piece the row stands for.
+    // Masterwork is paid once per piece the row stands for, and per end of a double weapon.
     int AdjustMasterWorkCost(int cost) const override;
     int GetMagicBonus() const override { return mMagicBonus; }
     void SetMagicBonus(int bonus) { mMagicBonus = bonus; }
@@ -75,6 +75,10 @@ public:
     int GetDamageType() const { return mDamageType; }
     void SetDamageType(int type) { mDamageType = type; }
     int GetUseType() const { return mUseType; }
+    // The use of an exotic one-handed weapon (the bastard sword, the dwarven waraxe): one hand
+    // wields it with its exotic proficiency, two hands as a martial weapon.
+    static constexpr int kUseExoticOneHanded = 6;
+    bool IsExoticOneHanded() const { return mUseType == kUseExoticOneHanded; }
     int GetApplyStrModType() const { return mApplyStrModType; }
     int GetMaxStrBonus() const { return mMaxStrBonus; }
     int GetFamilyId() const { return mFamilyId; }

@@ -5,6 +5,7 @@
 #include "core/character/DChosenSkill.h"
 #include "core/character/DChosenSpeed.h"
 #include "core/character/DRace.h"
+#include "core/character/DSpecialAttack.h"
 #include "core/database/DDatabase.h"
 #include "core/database/FormatRecordText.h"
 #include "System/FCGuid.h"
@@ -19,6 +20,7 @@
 #include "core/records/DRequirementLine.h"
 #include "core/records/DSizeInfo.h"
 #include "core/records/DSkillInfo.h"
+#include "core/records/DSpell.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSpellBase.h"
 #include "core/records/DTemplateEffect.h"
@@ -27,6 +29,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -139,7 +142,9 @@ enum FeatRequirementsKind {
     kCondition = 36,
     // A feat that comes with something else (an item's) and is never taken on its own.
     kGranted = 37,
-    kLastKind = kGranted
+    // A spell-like ability at a caster level of at least the data.
+    kSpellLike = 38,
+    kLastKind = kSpellLike
 };
 
 // Proficiency flags of a character.
@@ -211,6 +216,37 @@ bool ClassFeatureMet(DCharacter* character, const QUuid& feature, int data)
         }
     }
     return false;
+}
+
+// The highest caster level of the spell-like abilities of a creature, those its templates give
+// included: a spell of one without a caster level of its own is cast at the creature's Hit Dice.
+// 0 without any.
+int SpellLikeCasterLevel(DCharacter* character, DRace* race)
+{
+    const int hitDice = character != nullptr ? int(character->GetCharacterLevel())
+                        : race != nullptr    ? int(race->GetHitDieCount())
+                                             : 0;
+    int highest = 0;
+    const auto look = [&highest, hitDice](DSpecialAttack* attack) {
+        auto* spells = dynamic_cast<DSpecialAttackSpells*>(attack);
+        if (spells == nullptr)
+            return;
+        FCPointerArray<DSpell>& list = spells->GetSpellArray();
+        for (int i = 0; i < list.GetSize(); ++i)
+            if (const DSpell* spell = list.GetAt(i))
+                highest = std::max(highest, spell->GetCasterLevel() > 0 ? spell->GetCasterLevel() : hitDice);
+    };
+    if (race != nullptr) {
+        FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
+        for (int i = 0; i < attacks.GetSize(); ++i)
+            look(attacks.GetAt(i));
+    }
+    if (character != nullptr)
+        for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
+            const FCRef<DSpecialAttack> made(character->MakeSpecialAttackFromTemplateEffect(i));
+            look(made.get());
+        }
+    return highest;
 }
 
 bool SpellLevelMet(DCharacter* character, int kind, int level)
@@ -579,6 +615,7 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
     case kLanguages: return who->GetLanguageMap().GetSize() >= data;
     case kCondition: return true;
     case kGranted: return false;
+    case kSpellLike: return SpellLikeCasterLevel(character, race) >= std::max(data, 1);
     case kFeatType: {
         int count = who->GetFeatTypeCount(DFeatType(data));
         if (data >= kFeatTypeCombined)
@@ -924,6 +961,7 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
     case kLanguages: line = QStringLiteral("Languages") + atLeast(row->data); break;
     case kCondition:
     case kGranted: line = row->text; break;
+    case kSpellLike: line = QStringLiteral("Spell-Like Ability: caster level") + atLeast(row->data); break;
     default: break;
     }
     // A note to a tested requirement ("Racial Feat (3 or more hands)").

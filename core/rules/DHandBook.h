@@ -197,6 +197,12 @@ public:
     // "1/8", "1/6", "1/4", "1/3", "1/2" for those single-precision values, else the number
     // with up to six significant digits.
     static FCString BuildFractionString(float value);
+    // A challenge rating as the rules write one: a whole number, or below 1 one of 1/2, 1/3,
+    // 1/4, 1/6, 1/8 and 1/10. A sum that is none of them (a third and one more) is rounded
+    // down to the rating below it, as the rules round fractions; nothing below 1/10 but 0.
+    static float ChallengeRatingValue(float rating);
+    // The rating of ChallengeRatingValue as text: "1/3", "4".
+    static FCString BuildChallengeRatingString(float rating);
     // Every coin held, platinum first, joined by ", "; empty for an empty purse.
     static FCString BuildCoinString(DCurrency purse);
     // The treasure type's name, with " (n%)" for types 3 and 4; empty without a row.
@@ -229,6 +235,13 @@ public:
     static void ComputeSpellCost(DSpell* spell, DCoinData* coins);
     // Base price in gold of a potion (5), scroll (8) or wand (10) of a spell; 0 for other types.
     static void ComputeMagicSpellItemCost(DItemType type, int spellLevel, int casterLevel, DCoinData* coins);
+    // A potion holds a spell that targets creatures (the drinker), is cast in less than a minute
+    // and has a range beyond the caster alone; its level the callers bound.
+    static bool CanSpellBeBrewed(const QUuid& spell);
+    // The class whose potion of the spell is the cheapest: its lowest caster level for its level
+    // of the spell, at most maxLevel. Of equal prices the class given stays, else a player's
+    // base class is taken. False when no class has the spell at such a level.
+    static bool GetCheapestPotionCaster(const QUuid& spell, int maxLevel, QUuid& classGuid, int& spellLevel, int& casterLevel);
     static bool CanMagicItemTypeBeIntelligent(DMagicType type);
     // The item kind of a magic kind; 13 for kinds without one.
     static DItemType GetItemTypeForMagicType(DMagicType type);
@@ -280,6 +293,12 @@ public:
     static void RemoveCharacterAnimal(DCharacter* character, DChosenAnimal* animal, bool notify);
     static void HandleFamiliarBonuses(DCharacter* character, DChosenAnimal* animal, bool remove);
     static void AnimalSetup(DCharacter* character, DChosenAnimal* animal);
+    // The feats and skill points of a creature's racial hit dice still open (an advanced
+    // monster's, a companion's bonus dice, a true dragon's), taken as the character generator
+    // takes a character's: ranks into the skills it has, most ranks first, each to its most;
+    // then the feats its kind takes most, in order, while feats are free and their requirements
+    // met. The same creature always takes the same.
+    static void TakeOpenFeatsAndSkills(DCharacter* creature);
     // Refreshes every companion after a change of its master.
     static void UpdateAnimals(DCharacter* character);
     static int GetMasterClassLevel(DCharacter* character, DChosenAnimal* animal);
@@ -588,6 +607,8 @@ public:
     static bool IsCharacterProfWithWeapon(DCharacter* character, const QUuid& weapon, bool twoHanded, bool bracers);
     // A class of the character grants the weapon.
     static bool DoesCharacterGetAutoProfWithWeapon(DCharacter* character, const QUuid& weapon);
+    // Weapon familiarity: the race (or its family) treats this exotic weapon as a martial one.
+    static bool IsRaceFamiliarWithWeapon(DRace* race, const QUuid& weapon);
 
     // ---- Carrying capacity, load, armour and speed ----
     // The load limits of a Strength score for a size; above Strength 29 four times those of ten
@@ -672,6 +693,19 @@ public:
     static void InitialRaceSetup(DRace* race);
     // Face width, face length and natural reach of a race from its size.
     static void ComputeAndSetFaceReach(DRace* race);
+    // The space a creature takes and how far it reaches. At its race's size, its race's own
+    // (the block's); grown or shrunk to another size, that size's for the race's shape (tall or
+    // long), by the revised rules' space and reach under game style 1. tallReach: a tall
+    // creature's reach at the creature's size, how far an attack that reaches further goes (a
+    // dragon's bite). False without a race.
+    struct SpaceAndReach
+    {
+        float width = 0.0f;
+        float length = 0.0f;
+        int reach = 0;
+        int tallReach = 0;
+    };
+    static bool GetSpaceAndReach(DCharacter* character, SpaceAndReach& out);
 
     // ---- Items, money and equipment ----
     // A new item made from the record (resized when asked), priced and, unless free, paid.

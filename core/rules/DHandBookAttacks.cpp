@@ -330,7 +330,9 @@ int DHandBook::GetWeaponDamageModifier(DCharacter* character, DOffenseItem* entr
         if (attack->GetRangeType() == 0) {
             result = strength;
             if (strength > 0) {
-                if (!entry->HasOffenseFlag(DOffenseItem::kFlagPrimary))
+                if (attack->HasInfoFlag(DAttackInfo::kInfoFlagStrengthAndAHalf))
+                    result = DTruncate(strength * 1.5);
+                else if (!entry->HasOffenseFlag(DOffenseItem::kFlagPrimary))
                     result = DTruncate(strength * 0.5);
                 else if (attack->GetOffenseCount() == 1 && !entry->HasOffenseFlag(DOffenseItem::kFlagSeveral))
                     result = DTruncate(strength * 1.5);

@@ -229,6 +229,10 @@ void DHandBook::AnimalSetup(DCharacter* character, DChosenAnimal* animal)
     ComputeAndSetAnimalNaturalArmorClass(character, animal);
     ComputeAndSetAnimalBaseAttack(character, animal);
     AddAutoFeaturesForAnimal(character, animal);
+    // A companion's or mount's bonus dice bring feats and skill points, taken for it as the
+    // generator takes a character's; a familiar gains no dice of its own.
+    if (animal != nullptr && animal->GetAnimalType() != kAnimalFamiliar)
+        TakeOpenFeatsAndSkills(Creature(animal));
 }
 
 void DHandBook::UpdateAnimals(DCharacter* character)

@@ -5,10 +5,12 @@
 #include "core/odbc/Connection.h"
 #include "core/odbc/PreparedStatement.h"
 #include "core/odbc/ResultSet.h"
+#include "core/records/DClassInfo.h"
 #include "core/records/DCoinData.h"
 #include "core/records/DCurrency.h"
 #include "core/records/DCustomMagicItemInfo.h"
 #include "core/records/DExoticMaterialInfo.h"
+#include "core/records/DGoodsInfo.h"
 #include "core/records/DItemInfo.h"
 #include "core/records/DMagicItemInfo.h"
 #include "core/records/DPotionInfo.h"
@@ -22,9 +24,14 @@
 #include "core/records/DWeaponInfo.h"
 #include "core/rules/DPurchaseCatalogue.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -122,7 +129,8 @@ void DHandBook::ComputeItemCost(DItemInfo* record, DCharacter* /*character*/, un
     // revised size rules by its wielder's (a greatsword for a Small wielder costs what a
     // Medium one's does, not half of a Large weapon's).
     const DSizeType reference = DPurchaseCatalogue::ReferenceSize(record);
-    if (size != kSizeNone && record->CanBeResized() && size != reference) {
+    // Goods made for a Small wearer cost what the Medium ones do.
+    if (size != kSizeNone && record->CanBeResized() && size != reference && record->GetItemType() != kItemGoods) {
         float ratio = 1.0f;
         if (SizeRatio(size, reference, &DSizeInfo::GetCostMod, ratio))
             copper = ToCoins(double(copper) * double(ratio));
@@ -143,7 +151,11 @@ float DHandBook::ComputeItemWeight(DItemInfo* record, DCharacter* /*character*/,
     if (base == nullptr)
         return 0.0f;
     float weight = base->GetWeight();
-    if (size != kSizeNone && base->CanBeResized()) {
+    if (const auto* goods = dynamic_cast<const DGoodsInfo*>(base); goods != nullptr) {
+        // Goods made for a Small wearer weigh a quarter of the Medium ones.
+        if (size != kSizeNone && goods->CanBeResized())
+            weight *= DGoodsInfo::WeightFactor(goods->SizeFor(size)) / DGoodsInfo::WeightFactor(goods->GetSizeType());
+    } else if (size != kSizeNone && base->CanBeResized()) {
         const DSizeType reference = DPurchaseCatalogue::ReferenceSize(base);
         float ratio = 1.0f;
         if (size != reference && SizeRatio(size, reference, &DSizeInfo::GetWeightMod, ratio))
@@ -395,6 +407,102 @@ void DHandBook::ComputeMagicSpellItemCost(DItemType type, int spellLevel, int ca
     const qint64 count = spellLevel == 0 ? qint64(casterLevel) * factor / 2 : qint64(spellLevel) * casterLevel * factor;
     coins->SetCoinCount(ToCoins(double(count)));
     coins->SetCoinType(kCoinGold);
+}
+
+namespace {
+
+// [types Spell Range] and [types Time] ids the potion rule reads.
+constexpr int kRangePersonal = 1;
+constexpr int kTimeRound = 6;
+constexpr int kTimeMinute = 7;
+constexpr int kTimeImmediate = 10;
+constexpr int kRoundsInAMinute = 10;
+
+} // namespace
+
+bool DHandBook::CanSpellBeBrewed(const QUuid& spell)
+{
+    bool brewed = false;
+    QueryFirstRow(
+        QStringLiteral("SELECT [Range], [CastTime], [TimeType], [Target/Area] FROM %1 WHERE (Guid=?)")
+            .arg(DDatabase::GetTableName(kTableInfoSpell)),
+        [&spell](odbc::PreparedStatement& statement) { statement.setGUID(1, spell); },
+        [&brewed](odbc::ResultSet* row) {
+            const int range = DRecordRow::Int(row, QStringLiteral("Range"));
+            const int time = DRecordRow::Int(row, QStringLiteral("CastTime"));
+            const int unit = DRecordRow::Int(row, QStringLiteral("TimeType"));
+            const QString target = DRecordRow::ShownString(row, row->findColumn(QStringLiteral("Target/Area")));
+            // The drinker is the target: a creature, not an area, an object or a summoned one.
+            static const QRegularExpression creature(
+                QStringLiteral("\\b(creatures?|humanoids?|persons?|animals?|you|ally|allies|living)\\b"),
+                QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression summoned(QStringLiteral("\\bsummoned\\b"), QRegularExpression::CaseInsensitiveOption);
+            const bool quick = (unit < kTimeMinute || unit == kTimeImmediate) &&
+                               !(unit == kTimeRound && time >= kRoundsInAMinute);
+            brewed = range != kRangePersonal && quick && creature.match(target).hasMatch() && !summoned.match(target).hasMatch();
+        },
+        false);
+    return brewed;
+}
+
+bool DHandBook::GetCheapestPotionCaster(const QUuid& spell, int maxLevel, QUuid& classGuid, int& spellLevel, int& casterLevel)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr || spell.isNull())
+        return false;
+    struct Maker
+    {
+        QUuid owner;
+        int level = 0;
+        QString name;
+        bool playerClass = false;
+    };
+    std::vector<Maker> makers;
+    try {
+        // The classes' own levels of the spell (a domain's are no class's), with the class's
+        // name and whether it is a player's base class.
+        const QString levels = DDatabase::GetTableName(kTableInfoSpellLevel);
+        const QString classes = DDatabase::GetTableName(kTableInfoClass);
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+            QStringLiteral("SELECT l.ClassId, l.[Level], c.[Name], c.ClassType FROM %1 l INNER JOIN %2 c ON c.Guid = l.ClassId "
+                           "WHERE (l.Id=?) AND (l.[Level]>=0) AND (l.[Level]<=?)")
+                .arg(levels, classes)));
+        statement->setGUID(1, spell);
+        statement->setInt(2, maxLevel);
+        odbc::ResultSet* rows = statement->executeQuery();
+        while (rows->next())
+            if (const QUuid owner = rows->getGUID(1); !owner.isNull())
+                makers.push_back({owner, rows->getInt(2), rows->getString(3), rows->getInt(4) == kClassTypePlayer});
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return false;
+    }
+    // Equal prices go to the class given (no needless change), then to a player's base class,
+    // then to the first by name, as the caster box lists them.
+    const QUuid current = classGuid;
+    const auto rank = [&current](const Maker& maker) {
+        return std::make_tuple(maker.owner == current ? 0 : 1, maker.playerClass ? 0 : 1, maker.name.toLower());
+    };
+    const Maker* best = nullptr;
+    qint64 cheapest = -1;
+    for (const Maker& maker : makers) {
+        const int lowest = GetMinCasterLevel(maker.owner, maker.level);
+        if (lowest <= 0)
+            continue;
+        DCoinData price;
+        ComputeMagicSpellItemCost(kItemPotion, maker.level, lowest, &price);
+        const qint64 copper = price.GetCopperCost();
+        if (best == nullptr || copper < cheapest || (copper == cheapest && rank(maker) < rank(*best))) {
+            best = &maker;
+            cheapest = copper;
+            spellLevel = maker.level;
+            casterLevel = lowest;
+        }
+    }
+    if (best == nullptr)
+        return false;
+    classGuid = best->owner;
+    return true;
 }
 
 bool DHandBook::CanMagicItemTypeBeIntelligent(DMagicType type)

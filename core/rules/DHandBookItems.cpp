@@ -15,6 +15,7 @@
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
 #include "core/records/DWeaponInfo.h"
+#include "core/records/DGoodsInfo.h"
 #include "core/rules/DHandBook.h"
 #include "core/rules/DHandBookHelpers.h"
 #include "core/rules/DPurchaseCatalogue.h"
@@ -147,7 +148,12 @@ void DHandBook::AddChosenItemToCharacter(DCharacter* character, DChosenItem* ite
 
 DItemInfo* DHandBook::CreateSizeAdjustedItem(DCharacter* character, DItemInfo* record, DSizeType size)
 {
-    if (record == nullptr || size == kSizeNone || size == DPurchaseCatalogue::ReferenceSize(record) || !record->CanBeResized())
+    if (record == nullptr || size == kSizeNone || !record->CanBeResized())
+        return nullptr;
+    // Goods come in Medium or Small only.
+    if (const auto* goods = dynamic_cast<const DGoodsInfo*>(record))
+        size = goods->SizeFor(size);
+    if (size == DPurchaseCatalogue::ReferenceSize(record))
         return nullptr;
     auto* copy = dynamic_cast<DItemInfo*>(record->Clone());
     if (copy == nullptr)

@@ -19,6 +19,7 @@
 #include "core/records/DCustomMagicItemInfo.h"
 #include "core/records/DAttackInfo.h"
 #include "core/records/DFeatInfo.h"
+#include "core/records/DGoodsInfo.h"
 #include "core/records/DMagicBonus.h"
 #include "core/records/DOffenseGroup.h"
 #include "core/records/DRulesGuids.h"
@@ -165,9 +166,25 @@ void ResizeGear(DCharacter* character, int from, int to)
     for (const FCRef<DChosenItem>& item : handbook::HeldItems(character)) {
         DItemInfo* base = item->GetBaseItemInfo();
         const DItemType type = item->GetBaseItemType();
-        if (base == nullptr || !base->CanBeResized() || (type != kItemWeapon && type != kItemArmor && type != kItemShield) ||
+        if (base == nullptr || !base->CanBeResized() ||
+            (type != kItemWeapon && type != kItemArmor && type != kItemShield && type != kItemGoods) ||
             base->GetItemGuid() == kWeaponUnarmed)
             continue;
+        if (const auto* goods = dynamic_cast<const DGoodsInfo*>(base)) {
+            // A backpack or an outfit made for the old size is made for the new one (a Small
+            // one weighs a quarter); goods of one size only stay as they are.
+            if (goods->GetSizeType() != goods->SizeFor(DSizeType(from)) || goods->SizeFor(DSizeType(to)) == goods->GetSizeType())
+                continue;
+            if (const FCRef<DItemInfo> resized{DHandBook::CreateSizeAdjustedItem(character, base, DSizeType(to))}) {
+                const bool carried = item->HasItemFlag(DItem::kFlagCarried);
+                if (carried)
+                    DHandBook::ToggleItemCarryingStatus(character, item.get(), false);
+                item->SetItemInfo(resized.get());
+                if (carried)
+                    DHandBook::ToggleItemCarryingStatus(character, item.get(), false);
+            }
+            continue;
+        }
         auto* weapon = type == kItemWeapon ? dynamic_cast<DWeaponInfo*>(base) : nullptr;
         const int wearer = weapon != nullptr ? int(weapon->GetWielderSize()) : int(base->GetSizeType());
         if (wearer != from)
@@ -1050,6 +1067,54 @@ void DHandBook::InitialRaceSetup(DRace* race)
     // A range of skill points starts the race at its middle.
     if (values.operation == 5)
         race->SetBaseSkillPoints(DSaturate((qint64(values.secondOperand) - values.firstOperand) / 2 + values.firstOperand));
+}
+
+namespace {
+
+// One row of the size scale: face and reach under the earlier rules, space and reach under the
+// revised ones. False without a row.
+bool SizeScale(int size, int direction, DHandBook::SpaceAndReach& out)
+{
+    const bool revised = DDatabase::gameStyle == 1;
+    return handbook::FirstRow(
+        QStringLiteral("SELECT * FROM %1 WHERE (ID=?) AND (SUBID=?)").arg(handbook::TableName(kTableInfoSizeScale)),
+        [&](odbc::PreparedStatement& statement) {
+            statement.setInt(1, size);
+            statement.setInt(2, direction);
+        },
+        [&](odbc::ResultSet* row) {
+            if (revised) {
+                out.width = out.length = float(row->getDouble(QStringLiteral("RevisedSpace")));
+                out.reach = row->getInt(QStringLiteral("RevisedReach"));
+            } else {
+                out.width = float(row->getDouble(QStringLiteral("FaceWidth")));
+                out.length = float(row->getDouble(QStringLiteral("FaceLength")));
+                out.reach = row->getInt(QStringLiteral("NatReach"));
+            }
+        });
+}
+
+} // namespace
+
+bool DHandBook::GetSpaceAndReach(DCharacter* character, SpaceAndReach& out)
+{
+    out = SpaceAndReach();
+    DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    if (race == nullptr)
+        return false;
+    const int size = handbook::CharacterSizeId(character);
+    SpaceAndReach tall;
+    SizeScale(size, 0, tall);
+    out.tallReach = tall.reach;
+    if (size == race->GetSizeId() || !SizeScale(size, race->GetSizeDirectionId(), out)) {
+        out.width = race->GetRaceSizeStat(kRaceFaceWidth);
+        out.length = race->GetRaceSizeStat(kRaceFaceLength);
+        out.reach = DTruncate(race->GetRaceSizeStat(kRaceReach));
+        // A race whose own reach is longer than a tall creature's (a whip-armed creature's) keeps
+        // its lead.
+        out.tallReach = std::max(out.tallReach, out.reach);
+    }
+    return true;
 }
 
 void DHandBook::ComputeAndSetFaceReach(DRace* race)

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +24,11 @@ struct FractionText
 constexpr FractionText kFractionTable[] = {
     {0.0f, "0"}, {0.125f, "1/8"}, {0.167f, "1/6"}, {0.25f, "1/4"}, {0.333f, "1/3"}, {0.5f, "1/2"},
 };
+
+// The challenge ratings below 1, from the largest: the denominators of 1/2 to 1/10.
+constexpr int kRatingDenominators[] = {2, 3, 4, 6, 8, 10};
+// Ratings are stored to three places (a third as 0.333): so close counts as reached.
+constexpr double kRatingTolerance = 0.001;
 
 // The treasure types whose text carries a percentage.
 constexpr int kTreasurePercentTypes[] = {3, 4};
@@ -84,6 +90,27 @@ FCString DHandBook::BuildFractionString(float value)
             return FCString(row.text);
     }
     return FCString(QString::asprintf("%g", double(value)));
+}
+
+float DHandBook::ChallengeRatingValue(float rating)
+{
+    const double value = double(rating);
+    if (!(value > 0.0))
+        return 0.0f;
+    if (value + kRatingTolerance >= 1.0)
+        return float(std::floor(value + kRatingTolerance));
+    for (const int denominator : kRatingDenominators)
+        if (value + kRatingTolerance >= 1.0 / denominator)
+            return float(1.0 / denominator);
+    return 0.0f;
+}
+
+FCString DHandBook::BuildChallengeRatingString(float rating)
+{
+    const double value = double(ChallengeRatingValue(rating));
+    if (value >= 1.0 || value == 0.0)
+        return FCString(QString::number(qint64(std::min(value, 9.0e18))));
+    return FCString(QStringLiteral("1/%1").arg(qRound(1.0 / value)));
 }
 
 FCString DHandBook::BuildCoinString(DCurrency purse)

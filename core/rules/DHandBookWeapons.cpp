@@ -2,6 +2,7 @@
 // critical and range texts of weapons and attacks.
 #include "core/character/DCharacter.h"
 #include "core/character/DChosenItem.h"
+#include "core/character/DRace.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DSimpleInfo.h"
 #include "System/FCAssert.h"
@@ -155,6 +156,10 @@ unsigned DHandBook::GetCharacterWeaponUses(DCharacter* character, DWeaponInfo* w
         monkeyGrip = character->GetFeat(kFeatMonkeyGrip, QUuid(), FeatWeapon(weapon), QUuid()) != nullptr;
     if (DDatabase::bUseRevisedWeaponSize) {
         qint64 effort = weapon->GetWieldType();
+        // An exotic one-handed weapon takes the effort of a one-handed one: one hand wields it
+        // (the proficiency decides the penalty), or two.
+        if (weapon->IsExoticOneHanded() && effort > 1)
+            effort = 1;
         if (weapon->GetRangeType() == kRangeMelee)
             effort += qint64(weapon->GetWielderSize()) - charSize;
         else if (weapon->GetWielderSize() > charSize)
@@ -183,6 +188,9 @@ unsigned DHandBook::GetCharacterWeaponUses(DCharacter* character, DWeaponInfo* w
     if (size == qint64(charSize) + 1 && !monkeyGrip) {
         if (use == 5)
             return 0;
+        // A bastard sword or dwarven waraxe one size up is still held in one hand.
+        if (use == DWeaponInfo::kUseExoticOneHanded)
+            return 3;
         return use == 3 ? 6 : 2;
     }
     switch (use) {
@@ -369,6 +377,17 @@ FCString DHandBook::BuildSimpleWeaponDamageString(int count1, int die1, int coun
     return FCString(text);
 }
 
+namespace {
+
+// How often the holder (a creature or its race) has Improved Natural Attack with the attack's kind.
+int ImprovedNaturalAttackCount(DCharRaceBase* holder, const DAttackInfo* attack)
+{
+    return holder->GetFeatCount(kFeatImprovedNaturalAttack, attack->GetItemGuid(),
+                                DCharRaceBase::MakeTargetGuid(DOffenseItem::kOffenseAttack));
+}
+
+} // namespace
+
 FCString DHandBook::BuildOffenseDamageString(DCharacter* character, DOffenseItem* entry)
 {
     if (character == nullptr || entry == nullptr)
@@ -389,6 +408,19 @@ FCString DHandBook::BuildOffenseDamageString(DCharacter* character, DOffenseItem
             return FCString();
         values.dieCount[0] = attack->GetDamageDieCount();
         values.dieId[0] = attack->GetDamageDieId();
+        // Improved Natural Attack: one die step up for each time the creature took it with this
+        // attack beyond what its race's own dice hold (a block's dice count its feats).
+        int steps = ImprovedNaturalAttackCount(character, attack);
+        if (DRace* race = character->GetRace())
+            steps -= ImprovedNaturalAttackCount(race, attack);
+        for (int step = 0; step < steps; ++step) {
+            int count = 0;
+            int die = 0;
+            if (!GetDamageChange(values.dieCount[0], values.dieId[0], count, die, true))
+                break;
+            values.dieCount[0] = count;
+            values.dieId[0] = die;
+        }
         magic = GetMightyFistsBonus(character);
     }
     const int bonus = DSaturate(qint64(GetWeaponDamageModifier(character, entry)) + magic);

@@ -214,6 +214,8 @@ DPurchaseCatalogue::Sized DPurchaseCatalogue::AtSize(DItemInfo* record, DSizeTyp
             sized.armorBonus = DHandBook::GetSizeAdjustedArmorBonus(sized.armorBonus, size);
     }
     sized.shown = size != kSizeNone ? size : ReferenceSize(record);
+    if (const auto* goods = dynamic_cast<const DGoodsInfo*>(record); goods != nullptr && size != kSizeNone)
+        sized.shown = goods->SizeFor(size);
     return sized;
 }
 

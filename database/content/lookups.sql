@@ -635,7 +635,8 @@ INSERT INTO [types Feat Requirements] ([Id], [Name]) VALUES
   (34, 'Natural Weapon'),
   (35, 'Languages'),
   (36, 'Condition'),
-  (37, 'Granted');
+  (37, 'Granted'),
+  (38, 'Spell-Like Ability');
 
 INSERT INTO [types Weapon Wield] ([Id], [Name]) VALUES
   (0, 'Light'),

@@ -40,26 +40,27 @@ INSERT INTO [info Size] ([ID], [NAME], [CapMod], [ArmorMod], [DimMin], [DimMax],
   (7, 'Gargantuan', 8.0, -4, 32.0, 64.0, 32000.0, 250000.0, 8, 0, 4, 4, 0, 8.0, 8.0, 1.0),
   (8, 'Colossal', 16.0, -8, 64.0, 9999.0, 250000.0, 99999999.0, 8, 0, 4, 5, 0, 16.0, 12.0, 1.0);
 
--- Per size (ID) and shape (SubId: 0 tall, 1 long): natural reach and face in feet.
-INSERT INTO [info Size Scale] ([ID], [SubId], [NatReach], [FaceWidth], [FaceLength]) VALUES
-  (0, 0, 0, 0.5, 0.5),
-  (0, 1, 0, 0.5, 0.5),
-  (1, 0, 0, 1.0, 1.0),
-  (1, 1, 0, 1.0, 1.0),
-  (2, 0, 0, 2.5, 2.5),
-  (2, 1, 0, 2.5, 2.5),
-  (3, 0, 5, 5.0, 5.0),
-  (3, 1, 5, 5.0, 5.0),
-  (4, 0, 5, 5.0, 5.0),
-  (4, 1, 5, 5.0, 5.0),
-  (5, 0, 10, 5.0, 5.0),
-  (5, 1, 5, 5.0, 10.0),
-  (6, 0, 15, 10.0, 10.0),
-  (6, 1, 10, 10.0, 20.0),
-  (7, 0, 20, 20.0, 20.0),
-  (7, 1, 15, 20.0, 40.0),
-  (8, 0, 25, 40.0, 40.0),
-  (8, 1, 20, 40.0, 80.0);
+-- Per size (ID) and shape (SubId: 0 tall, 1 long): natural reach and face in feet; the revised
+-- rules' space (a square's side) and natural reach.
+INSERT INTO [info Size Scale] ([ID], [SubId], [NatReach], [FaceWidth], [FaceLength], [RevisedSpace], [RevisedReach]) VALUES
+  (0, 0, 0, 0.5, 0.5, 0.5, 0),
+  (0, 1, 0, 0.5, 0.5, 0.5, 0),
+  (1, 0, 0, 1.0, 1.0, 1.0, 0),
+  (1, 1, 0, 1.0, 1.0, 1.0, 0),
+  (2, 0, 0, 2.5, 2.5, 2.5, 0),
+  (2, 1, 0, 2.5, 2.5, 2.5, 0),
+  (3, 0, 5, 5.0, 5.0, 5.0, 5),
+  (3, 1, 5, 5.0, 5.0, 5.0, 5),
+  (4, 0, 5, 5.0, 5.0, 5.0, 5),
+  (4, 1, 5, 5.0, 5.0, 5.0, 5),
+  (5, 0, 10, 5.0, 5.0, 10.0, 10),
+  (5, 1, 5, 5.0, 10.0, 10.0, 5),
+  (6, 0, 15, 10.0, 10.0, 15.0, 15),
+  (6, 1, 10, 10.0, 20.0, 15.0, 10),
+  (7, 0, 20, 20.0, 20.0, 20.0, 20),
+  (7, 1, 15, 20.0, 40.0, 20.0, 15),
+  (8, 0, 25, 40.0, 40.0, 30.0, 30),
+  (8, 1, 20, 40.0, 80.0, 30.0, 20);
 
 -- Wealth of a character who starts above first level, in gold.
 INSERT INTO [info Level Gold] ([ID], [STARTGOLD]) VALUES

@@ -4,14 +4,17 @@
 // "characters": the pre-built humans of every player class, levels 1 to 20, into
 // Core/Characters, each built on the installation's rules database by the rules engine one
 // level after the other, as the character editor builds them: with the experience of the level,
-// the weapon in hand and the armour worn, a cleric with his deity and domains, the spells a
-// class learns (a wizard's spellbook) and a full day of the spells a class prepares.
+// the increase of every fourth level assigned, the gear of the level's NPC gear value (the weapon
+// in hand, the armour and magic items worn, potions), a cleric with his deity and domains, the
+// class's animal, the spells a class learns (a wizard's spellbook) and a full day of the spells
+// a class prepares.
 #include "System/DOptions.h"
 #include "System/FCFileManager.h"
 #include "System/FCObject.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
+#include "core/character/DChosenAnimal.h"
 #include "core/character/DChosenFeat.h"
 #include "core/character/DChosenFeature.h"
 #include "core/character/DChosenItem.h"
@@ -22,9 +25,13 @@
 #include "core/documents/DTable.h"
 #include "core/documents/DTableItem.h"
 #include "core/documents/DTreasure.h"
+#include "core/documents/DTreasureGenerator.h"
 #include "core/odbc/Odbc.h"
 #include "core/records/Class.h"
 #include "core/records/DArmorInfo.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DItem.h"
 #include "core/records/DFeatInfo.h"
 #include "core/records/DOffenseGroup.h"
 #include "core/records/DRulesGuids.h"
@@ -39,10 +46,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
+#include <QSet>
 #include <QUuid>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -226,10 +237,18 @@ struct Picks
 {
     QString className;
     QUuid classGuid;
+    // [types Gender]: 0 male, 1 female.
+    int gender = 0;
     int abilities[kAbilityCount] = {};
     int key = 0;
     QUuid weapon;
-    QUuid armor;
+    // The armour, then cheaper ones for a value it would take more than half of.
+    QList<QUuid> armors;
+    // The gear tracks in the order the value goes to them.
+    QStringList gear;
+    // The class's animal: its [types Companion] kind (-1 none) and its monster document.
+    int animalKind = -1;
+    QString animalDocument;
     QList<QUuid> skills;
     QList<QUuid> feats;
     // Favoured-enemy kinds, taken in this order as the class grants choices.
@@ -258,12 +277,30 @@ bool ReadPicks(const QJsonObject& description, Picks& picks)
     for (int i = 0; i < kAbilityCount; ++i)
         picks.abilities[i] = abilities.at(i).toInt();
     picks.key = description.value(QStringLiteral("key")).toInt();
+    picks.gender = description.value(QStringLiteral("sex")).toString() == QLatin1String("Female") ? 1 : 0;
     const QString weapon = description.value(QStringLiteral("weapon")).toString();
     const QString armor = description.value(QStringLiteral("armor")).toString();
     picks.weapon = weapon.isEmpty() ? QUuid() : GuidByName(kTableWeapons, weapon);
-    picks.armor = armor.isEmpty() ? QUuid() : GuidByName(kTableArmor, armor);
-    if ((!weapon.isEmpty() && picks.weapon.isNull()) || (!armor.isEmpty() && picks.armor.isNull()))
-        return Fail(picks.className + QStringLiteral(": weapon or armour not in the rules database"));
+    if (!weapon.isEmpty() && picks.weapon.isNull())
+        return Fail(picks.className + QStringLiteral(": weapon not in the rules database"));
+    QStringList armors;
+    if (!armor.isEmpty())
+        armors << armor;
+    for (const QJsonValue& cheaper : description.value(QStringLiteral("cheaperArmor")).toArray())
+        armors << cheaper.toString();
+    for (const QString& name : std::as_const(armors)) {
+        const QUuid guid = GuidByName(kTableArmor, name);
+        if (guid.isNull())
+            return Fail(picks.className + QStringLiteral(": no armour ") + name);
+        picks.armors.append(guid);
+    }
+    for (const QJsonValue& track : description.value(QStringLiteral("gear")).toArray())
+        picks.gear << track.toString();
+    const QJsonObject animal = description.value(QStringLiteral("animal")).toObject();
+    if (!animal.isEmpty()) {
+        picks.animalKind = animal.value(QStringLiteral("kind")).toInt(-1);
+        picks.animalDocument = animal.value(QStringLiteral("document")).toString();
+    }
     for (const QJsonValue& skill : description.value(QStringLiteral("skills")).toArray()) {
         const QUuid guid = GuidByName(kTableSkill, skill.toString());
         if (guid.isNull())
@@ -315,11 +352,12 @@ constexpr unsigned kOffenseLight = 2048;
 // A weapon's range type: 0 melee, else a missile or thrown weapon.
 constexpr int kRangeMelee = 0;
 
-void Equip(DCharacter* character, DItemInfo* record)
+void Equip(DCharacter* character, DItem* bought)
 {
-    if (record == nullptr)
+    if (bought == nullptr)
         return;
-    DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(character, record, 0, kSizeNone, true, true);
+    // Priced as the treasure generator prices it: the item's market cost comes along.
+    DChosenItem* item = DHandBook::AddCopyOfItemToCharacter(character, bought, kSizeNone, true);
     if (item == nullptr)
         return;
     // What he wears and holds he carries: it counts toward his load.
@@ -340,9 +378,211 @@ void Equip(DCharacter* character, DItemInfo* record)
         while (character->GetOffenseGroup(group) != nullptr && character->GetOffenseGroup(group)->GetOffenseItemCount() > 0)
             ++group;
         character->AddOffenseToGroup(DOffenseItem::kOffenseWeapon, item->GetItemId(), hands, group);
+    } else if (item->GetBaseItemType() == kItemPotion) {
+        // A potion is carried, not worn.
+        return;
+    } else if (item->GetIsBaseMagic() && !DHandBook::CanCharacterEquipMagicItem(character, item)) {
+        return;
     }
     DHandBook::EquipItem(character, item, true);
 }
+
+// ---- Gear of the NPC gear value ----
+
+struct GearTrack
+{
+    QString kind; // weapon, armor, wondrous or ring
+    int steps = 0;
+    QList<QUuid> items;
+};
+
+struct GearRules
+{
+    // The NPC gear value in gold of levels 1 to 20.
+    QList<int> values;
+    QHash<QString, GearTrack> tracks;
+    // The potions the rest goes into, the dearest first.
+    QList<QUuid> potions;
+};
+
+bool ReadGearRules(const QJsonObject& description, GearRules& rules)
+{
+    for (const QJsonValue& value : description.value(QStringLiteral("gearValues")).toArray())
+        rules.values.append(value.toInt());
+    const QJsonObject tracks = description.value(QStringLiteral("gearTracks")).toObject();
+    for (auto it = tracks.begin(); it != tracks.end(); ++it) {
+        const QJsonObject track = it.value().toObject();
+        GearTrack read;
+        read.kind = track.value(QStringLiteral("kind")).toString();
+        const int table = read.kind == QLatin1String("ring") ? kTableInfoRings : kTableInfoWondrousItems;
+        for (const QJsonValue& item : track.value(QStringLiteral("items")).toArray()) {
+            const QUuid guid = GuidByName(table, item.toString());
+            if (guid.isNull())
+                return Fail(QStringLiteral("no magic item ") + item.toString());
+            read.items.append(guid);
+        }
+        read.steps = read.items.isEmpty() ? track.value(QStringLiteral("steps")).toInt() : int(read.items.size());
+        rules.tracks.insert(it.key(), read);
+    }
+    for (const QJsonValue& potion : description.value(QStringLiteral("gearPotions")).toArray()) {
+        const QUuid guid = GuidByName(kTableInfoPotions, potion.toString());
+        if (guid.isNull())
+            return Fail(QStringLiteral("no potion ") + potion.toString());
+        rules.potions.append(guid);
+    }
+    if (rules.values.size() != 20 || rules.potions.isEmpty())
+        return Fail(QStringLiteral("no gear values of the twenty levels"));
+    return true;
+}
+
+// The enhancement grade of the magic item tables the bonus belongs to.
+int GradeOfBonus(int bonus) { return bonus <= 1 ? kTreasureTypeMinor : bonus <= 3 ? kTreasureTypeMedium : kTreasureTypeMajor; }
+
+// A weapon or armour of the record at a step: 0 masterwork (or plain when not masterwork), 1 to
+// 5 its enhancement bonus, made and priced as the treasure generator makes them.
+FCRef<DItem> MakeArms(DItemInfo* base, int step, bool masterwork)
+{
+    if (base == nullptr)
+        return FCRef<DItem>();
+    if (step <= 0)
+        return FCRef<DItem>(DTreasureGenerator::CreateTreasureItem(base, 1, masterwork));
+    DPickItemValues pick;
+    pick.mItemGuid = base->GetItemGuid();
+    pick.mIsMasterwork = true;
+    DTreasureGenerator::ResetSpecialAbilityCount();
+    const DMagicType kind = base->GetItemType() == kItemWeapon ? kMagicCustomWeapon : kMagicCustomArmor;
+    const FCRef<DCustomMagicItemInfo> custom(
+        DTreasureGenerator::CreateCustomMagicItem(base, pick, GradeOfBonus(step), kind, step));
+    // Both ends of a double weapon carry the bonus.
+    if (const auto* weapon = dynamic_cast<const DWeaponInfo*>(base); weapon != nullptr && weapon->GetDamageDieCount(1) > 0)
+        custom->SetEnhanceBonus(1, step);
+    return FCRef<DItem>(DTreasureGenerator::CreateCustomMagicTreasureItem(custom.get()));
+}
+
+FCRef<DItem> MakeTrackItem(const GearTrack& track, DItemInfo* base, int step, bool masterwork)
+{
+    if (track.kind == QLatin1String("weapon") || track.kind == QLatin1String("armor"))
+        return MakeArms(base, step, masterwork);
+    if (step < 1 || step > track.items.size())
+        return FCRef<DItem>();
+    const QUuid guid = track.items.at(step - 1);
+    if (track.kind == QLatin1String("ring"))
+        return FCRef<DItem>(DTreasureGenerator::CreateListedRingRodStaff(guid, kMagicRing, GradeOfBonus(step), 0));
+    return FCRef<DItem>(DTreasureGenerator::CreateListedWondrous(guid));
+}
+
+qint64 Copper(const DItem* item)
+{
+    if (item == nullptr)
+        return 0;
+    DCurrency price;
+    item->GetMarketCost(price);
+    return price.GetCopperCost();
+}
+
+// Takes every item but the unarmed strike from the character: he levels without his gear.
+void Strip(DCharacter* character)
+{
+    std::vector<FCRef<DChosenItem>> items;
+    DChosenItem* item = nullptr;
+    character->GetItemMap().InitializeIterator();
+    while (character->GetNextItem(&item))
+        if (item != nullptr && !(item->GetBaseItemInfo() != nullptr && item->GetBaseItemInfo()->GetItemGuid() == kWeaponUnarmed))
+            items.push_back(FCRetain(item));
+    for (const FCRef<DChosenItem>& each : items) {
+        if (each->GetItemLocation() != kLocationCarried && each->GetBaseItemType() != kItemWeapon)
+            DHandBook::UnEquipItem(character, each.get(), true);
+        DHandBook::RemoveItem(character, each.get(), true, true);
+    }
+    DHandBook::ComputeAndSetCharacterEncumberance(character);
+}
+
+// The gear of the level's NPC gear value: the class's weapon and armour (a cheaper armour while
+// the chosen one would take more than half the value), masterwork when it can be paid, then one
+// step of every gear track a round, in the class's order, while the value lasts (a step that
+// cannot be paid ends its track), and potions with the rest.
+void Outfit(DCharacter* character, const Picks& picks, const GearRules& rules, int level)
+{
+    const qint64 value = qint64(rules.values.value(level - 1)) * 100;
+    DItemInfo* weapon = picks.weapon.isNull() ? nullptr : DDatabase::GetWeaponInfo(picks.weapon);
+    DItemInfo* armor = nullptr;
+    for (const QUuid& guid : picks.armors) {
+        armor = DDatabase::GetArmorInfo(guid);
+        if (armor != nullptr && Copper(MakeArms(armor, 0, false).get()) * 2 <= value)
+            break;
+    }
+    std::map<QString, FCRef<DItem>> bought;
+    const auto held = [&bought](const QString& track) {
+        const auto found = bought.find(track);
+        return found != bought.end() ? found->second.get() : nullptr;
+    };
+    qint64 spent = 0;
+    const auto baseOf = [&](const QString& track) { return track == QLatin1String("weapon") ? weapon : armor; };
+    // The plain weapon and armour, then masterwork ones.
+    for (const bool masterwork : {false, true})
+        for (const QString& track : {QStringLiteral("weapon"), QStringLiteral("armor")}) {
+            if (baseOf(track) == nullptr || !picks.gear.contains(track))
+                continue;
+            FCRef<DItem> item = MakeTrackItem(rules.tracks.value(track), baseOf(track), 0, masterwork);
+            const qint64 cost = Copper(item.get()) - Copper(held(track));
+            if (item != nullptr && spent + cost <= value) {
+                spent += cost;
+                bought[track] = std::move(item);
+            }
+        }
+    QSet<QString> ended;
+    for (int round = 1; ended.size() < picks.gear.size(); ++round) {
+        for (const QString& track : picks.gear) {
+            const GearTrack rule = rules.tracks.value(track);
+            if (ended.contains(track))
+                continue;
+            if (round > rule.steps || (rule.items.isEmpty() && baseOf(track) == nullptr)) {
+                ended.insert(track);
+                continue;
+            }
+            FCRef<DItem> item = MakeTrackItem(rule, baseOf(track), round, true);
+            const qint64 cost = Copper(item.get()) - Copper(held(track));
+            if (item == nullptr || spent + cost > value) {
+                ended.insert(track);
+                continue;
+            }
+            spent += cost;
+            bought[track] = std::move(item);
+        }
+    }
+    for (const QString& track : picks.gear)
+        Equip(character, held(track));
+    for (const QUuid& guid : rules.potions) {
+        const FCRef<DItem> potion(DTreasureGenerator::CreateListedPotion(guid, kTreasureTypeMinor));
+        const qint64 cost = Copper(potion.get());
+        while (cost > 0 && spent + cost <= value) {
+            Equip(character, potion.get());
+            spent += cost;
+        }
+    }
+    DHandBook::ComputeAndSetCharacterEncumberance(character);
+}
+
+// The class's animal from the level it has one: added as the Companions page adds it.
+void TakeAnimal(DCharacter* character, const Picks& picks)
+{
+    if (picks.animalKind < 0 || character->GetAnimalOfType(DAnimalType(picks.animalKind)) != nullptr ||
+        !DHandBook::CanCharacterHaveAnimal(character, DAnimalType(picks.animalKind)))
+        return;
+    DFileObject* document = DObjectManager::FindObject(kObjectSetMonsters, FCString(picks.animalDocument), QUuid());
+    // The creature is read as the Companions page reads it, to ask what it needs of its master.
+    if (document == nullptr || document->GetCoreObject(kFileObjectComplete) == nullptr) {
+        Fail(picks.className + QStringLiteral(": no animal ") + picks.animalDocument);
+        return;
+    }
+    if (!DHandBook::CompanionAllowed(character, DAnimalType(picks.animalKind), document, nullptr))
+        return;
+    character->SetActiveClassId(picks.classGuid);
+    DHandBook::AddCharacterAnimal(character, document, DAnimalType(picks.animalKind));
+}
+
+// ComputeSkillUsablility of a cross-class skill.
+constexpr int kCrossClass = 2;
 
 void BuySkills(DCharacter* character, const Picks& picks)
 {
@@ -350,23 +590,30 @@ void BuySkills(DCharacter* character, const Picks& picks)
     if (characterClass == nullptr)
         return;
     character->SetActiveClassId(picks.classGuid);
-    // One rank at a time round the list, so the points spread as the list orders them.
-    bool bought = true;
-    while (bought && characterClass->GetRemainingSkillPoints() > 0) {
-        bought = false;
-        for (const QUuid& skill : picks.skills) {
-            if (characterClass->GetRemainingSkillPoints() <= 0)
-                break;
-            DChosenSkill* chosen = character->GetSkillPointer(skill, QUuid());
-            const float ranks = chosen != nullptr ? chosen->GetTotalRanks() : 0.0f;
-            if (ranks + 1.0f > DHandBook::ComputeMaxSkillRank(character, skill, QUuid()))
-                continue;
-            const int spent = characterClass->GetSpentSkillPoints();
-            const int usability = DHandBook::ComputeSkillUsablility(character, picks.classGuid, skill, QUuid());
-            DHandBook::AddSkill(character, skill, QUuid(), usability, 1.0f, true);
-            // A skill the rules refuse costs nothing; go on with the others.
-            if (characterClass->GetSpentSkillPoints() != spent)
-                bought = true;
+    // The class's own skills first, then what is left in the others. One rank at a time round
+    // the list, so the points spread as the list orders them.
+    for (const bool ownSkills : {true, false}) {
+        bool bought = true;
+        while (bought && characterClass->GetRemainingSkillPoints() > 0) {
+            bought = false;
+            for (const QUuid& skill : picks.skills) {
+                if (characterClass->GetRemainingSkillPoints() <= 0)
+                    break;
+                const int usability = DHandBook::ComputeSkillUsablility(character, picks.classGuid, skill, QUuid());
+                if ((usability == kCrossClass) == ownSkills)
+                    continue;
+                DChosenSkill* chosen = character->GetSkillPointer(skill, QUuid());
+                const float ranks = chosen != nullptr ? chosen->GetTotalRanks() : 0.0f;
+                // A cross-class rank costs two points: the last point buys half a rank.
+                const float step = usability == kCrossClass && characterClass->GetRemainingSkillPoints() < 2 ? 0.5f : 1.0f;
+                if (ranks + step > DHandBook::ComputeMaxSkillRank(character, skill, QUuid()))
+                    continue;
+                const int spent = characterClass->GetSpentSkillPoints();
+                DHandBook::AddSkill(character, skill, QUuid(), usability, step, true);
+                // A skill the rules refuse costs nothing; go on with the others.
+                if (characterClass->GetSpentSkillPoints() != spent)
+                    bought = true;
+            }
         }
     }
 }
@@ -545,7 +792,7 @@ void LearnSpells(DCharacter* character, const Picks& picks)
     }
 }
 
-bool WriteCharacters(const QJsonArray& characters, const QString& folder)
+bool WriteCharacters(const QJsonArray& characters, const GearRules& gear, const QString& folder)
 {
     QDir().mkpath(folder);
     DFileObject* human = DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Human")), QUuid());
@@ -559,8 +806,12 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
         const int levels = description.value(QStringLiteral("levels")).toInt();
         FCRef<DCharacter> character(new DCharacter);
         character->SetCharacterName(FCString(description.value(QStringLiteral("name")).toString()));
+        // Before the set-up, which gives the height and weight of the sex.
+        character->SetGender(DGenderType(picks.gender));
         DHandBook::SetupCharacterWithRace(character.get(), human);
         for (int level = 1; level <= levels; ++level) {
+            // He levels without the gear of the level before: it buys no feat nor skill.
+            Strip(character.get());
             character->AddHistory(picks.classGuid, 1.0f);
             DHandBook::CharacterSetup(character.get(), level == 1);
             // The first set-up gives the race's scores; the array replaces them after it, through
@@ -578,9 +829,12 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
                 DHandBook::ComputeAndSetInitiative(character.get());
                 DHandBook::ComputeAndSetArmorClass(character.get());
             }
-            if (level % 4 == 0)
+            // The increase of every fourth level, assigned as the Roll dialog assigns it.
+            if (level % 4 == 0) {
                 DHandBook::SetCharacterAbilityStatBase(character.get(), DAbilityStatType(picks.key),
                                                        character->GetAbilityStatBase(picks.key) + 1, false);
+                character->AddEarnedAbilityStat(picks.key, level, 1);
+            }
             if (level == 1) {
                 // A cleric worships his deity from the start, with two of its domains.
                 if (picks.alignment > 0)
@@ -589,11 +843,6 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
                     DHandBook::SetCharacterGod(character.get(), picks.deity);
                 for (const QUuid& domain : picks.domains)
                     DHandBook::AddCharacterDomain(character.get(), domain);
-                // The null GUID names the placeholder rows, not "none".
-                if (!picks.weapon.isNull())
-                    Equip(character.get(), DDatabase::GetWeaponInfo(picks.weapon));
-                if (!picks.armor.isNull())
-                    Equip(character.get(), DDatabase::GetArmorInfo(picks.armor));
             }
             BuySkills(character.get(), picks);
             ChooseStyle(character.get(), picks);
@@ -601,12 +850,14 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
             IncreaseEnemy(character.get(), picks, level);
             ChooseEnemies(character.get(), picks);
             LearnSpells(character.get(), picks);
+            TakeAnimal(character.get(), picks);
             // The experience of the level reached, as a character that earned it has.
             DHandBook::ComputeAndSetExperiencePoints(character.get());
             // Domain slots and anything else of the spells that the domains change.
             DHandBook::ComputeAndSetSpellData(character.get());
             // A full day of spells in the slots the level brings, the picks first.
             DHandBook::PrepareSpellsForDay(character.get(), picks.classGuid, picks.spells);
+            Outfit(character.get(), picks, gear, level);
             character->AddChangeFlag(DCharacter::kChangeEverything);
             character->HandleHasChanged();
             DHandBook::PrepareForLevelUp(character.get());
@@ -646,8 +897,10 @@ int main(int argc, char* argv[])
     if (!DDatabase::StartUp(FCString(app + QStringLiteral("/Database/rules_v30e.sqlite")), nullptr))
         return Fail(QStringLiteral("the rules database did not open")), 1;
     DObjectManager::StartUp(nullptr);
-    const bool written =
-        WriteCharacters(description.value(QStringLiteral("characters")).toArray(), app + QStringLiteral("/Core/Characters"));
+    GearRules gear;
+    const bool written = ReadGearRules(description, gear) &&
+                         WriteCharacters(description.value(QStringLiteral("characters")).toArray(), gear,
+                                         app + QStringLiteral("/Core/Characters"));
     DObjectManager::ShutDown();
     DDatabase::ShutDown();
     FCClassInfo::CleanUpClasses();

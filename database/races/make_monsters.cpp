@@ -41,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -151,6 +152,10 @@ bool Fill(DRace& race, const QJsonObject& d)
         attack->SetDamageDieCount(a.value(Key("dice")).toInt());
         attack->SetDamageDieId(a.value(Key("die")).toInt());
         attack->SetDamageBonus(a.value(Key("damage")).toInt());
+        if (a.value(Key("strengthAndAHalf")).toBool())
+            attack->AddInfoFlag(DAttackInfo::kInfoFlagStrengthAndAHalf);
+        if (a.value(Key("tallReach")).toBool())
+            attack->AddInfoFlag(DAttackInfo::kInfoFlagTallReach);
         attack->SetItemId(attackId);
         race.AddAttack(attack, attackId);
         attack->Release();
@@ -219,6 +224,7 @@ bool Fill(DRace& race, const QJsonObject& d)
         race.AddClimate(climate.toInt());
     for (int i = 0; i < kRaceSizeStatCount; ++i)
         race.SetRaceSizeStat(i, float(sizeStats.at(i).toDouble()));
+    race.SetSizeDirectionId(d.value(Key("sizeDirection")).toInt());
     for (const QJsonValue& feature : d.value(Key("features")).toArray())
         race.AddRaceFeature(FCString(feature.toString()));
     race.SetPortraitName(FCString(d.value(Key("portrait")).toString()));
@@ -546,6 +552,15 @@ bool WriteMonster(const QJsonObject& d, const QString& folder)
             DHandBook::AddCharacterDomain(monster, Guid(domain));
         ChooseEnemies(monster, d.value(Key("favoredEnemies")).toArray());
         ApplyBlock(monster, d);
+        // A block that names no feats and skills (a true dragon's) takes those of its hit dice.
+        if (d.value(Key("takeOpen")).toBool())
+            DHandBook::TakeOpenFeatsAndSkills(monster);
+        // A creature with class levels keeps the rating its block gives it.
+        if (d.contains(Key("challengeRating"))) {
+            const double steps = std::round(d.value(Key("challengeRating")).toDouble() - double(monster->GetChallengeRating()));
+            if (steps != 0.0)
+                monster->AdjustVariable(DCharacter::kVariableChallengeRating, int(steps));
+        }
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".mon");
         ok = Check(monster->SaveToFile(FCString(path)), name, "cannot write the monster document");
     }

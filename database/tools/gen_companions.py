@@ -55,6 +55,8 @@ FAMILIAR_BENEFITS = {
 # Every familiar's Alertness is its master's while it is within his reach: his feature, under the
 # GUID the familiar's row had.
 ALERTNESS = 'Alertness'
+# An animal companion's tricks beyond those its Intelligence allows, one more at every band.
+BONUS_TRICK = 'Bonus Trick'
 ALERTNESS_SHOWN = 'Alertness (Familiar Within Reach)'
 MOUNTS = ['Warhorse, Heavy', 'Warhorse, Light', 'Pony, War']
 # Animal companions by the master level they ask for (1: none).
@@ -143,6 +145,10 @@ def write_advancement(argv=None):
             advancement.append([kind, low, int(row['master_level_max']), number(row['bonus_hd']),
                                 number(row['natural_armor_adj']), number(row['str_adj']), number(row['dex_adj']),
                                 number(row['int']), 1])
+        if number(row['bonus_tricks']) > 0:
+            # One trick more at every band: the stat block adds the rows up ("Bonus Trick (4)").
+            guid = own.setdefault(BONUS_TRICK.lower(), [facts.guid('companion feature', BONUS_TRICK), BONUS_TRICK])[0]
+            features.append([kind, low, guid, 1])
         for special in [p.strip() for p in row['special'].split(';') if p.strip()]:
             name = ' '.join(w if w in SMALL_WORDS else w[:1].upper() + w[1:] for w in special.split())
             if kind == KINDS['Familiar'] and name == ALERTNESS:

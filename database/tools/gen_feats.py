@@ -10,6 +10,7 @@ Facts: feats.csv.
 import sys
 
 import facts
+import feat_benefits
 import gen_help_texts
 
 # [types Feat]. A feat of several kinds takes the first of this order: item creation and
@@ -224,12 +225,19 @@ def main(argv=None):
     for feat, given in facts_feat_rows(feats):
         for row in given:
             benefits[row[0]] = gen_help_texts.feat_benefit(feat, effects.get(feat['name'].strip().lower(), []))
+    # Where the facts give no numbers, our own line of what the feat does.
+    for row in rows:
+        if not benefits.get(row[0]):
+            benefits[row[0]] = feat_benefits.BENEFITS.get(row[1], '')
+    unsaid = sorted({row[1] for row in rows if not benefits[row[0]]})
+    if unsaid:
+        sys.exit('feats without a benefit: %s' % ', '.join(unsaid))
     described = [row + [descriptions.get(row[0]) or gen_help_texts.feat_text(None, kind_names.get(row[2], 'general')),
-                        benefits.get(row[0], '')]
+                        benefits[row[0]]]
                  for row in rows]
 
     body = '-- Every feat of the facts; the feats the program knows by a constant keep their GUIDs. Description\n'
-    body += '-- says what a feat needs, Benefit what its numbers give (empty where the facts give none).\n'
+    body += '-- says what a feat needs, Benefit what it gives (its numbers, or a line of feat_benefits.py).\n'
     body += facts.insert('[info Feat]', COLUMNS + ['Description', 'Benefit'], described)
     path = facts.write_sql('feats.sql', 'gen_feats.py', body)
     print('%s: %d feats' % (path, len(rows)))

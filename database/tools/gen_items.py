@@ -39,12 +39,18 @@ FIXED_WEAPONS = {
     'Sling': 'kWeaponSling',
 }
 
+# Shields the program knows by name.
+FIXED_SHIELDS = {'Buckler': 'kShieldBuckler'}
+
 # Ids of the lookup tables in content/lookups.sql.
 PROFICIENCY = {'simple': 0, 'martial': 1, 'exotic': 2, '': 3}
 WIELD = {'light': 0, 'one-handed': 1, 'two-handed': 2}
 # [types Weapon Use]. A light weapon is a plain melee weapon (its size makes it light): use 6 is
-# a weapon held in two hands that takes -4 in one.
+# a weapon held in two hands that takes -4 in one, the exotic one-handed weapons of the facts'
+# special (the bastard sword and the dwarven waraxe), which one hand wields only with their
+# exotic proficiency and two hands as the martial weapons the facts list them as.
 USE_MELEE, USE_ONE_HANDED, USE_TWO_HANDED, USE_DOUBLE, USE_RANGED = 0, 1, 2, 3, 5
+USE_EXOTIC_ONE_HANDED = 6
 USE_LIGHT = USE_MELEE
 RANGE_MELEE, RANGE_RANGED = 0, 1
 STR_FULL, STR_NONE, STR_PENALTY_ONLY = 0, 1, 2
@@ -148,6 +154,8 @@ def weapon_rows():
             use = USE_RANGED
         elif double:
             use = USE_DOUBLE
+        elif 'exotic one-handed' in specials:
+            use = USE_EXOTIC_ONE_HANDED
         else:
             use = {0: USE_LIGHT, 1: USE_ONE_HANDED, 2: USE_TWO_HANDED}[wield]
         count1, die1 = dice(w['damage_medium'])
@@ -182,7 +190,8 @@ def weapon_rows():
             whole(w['quantity'], 1) or 1, RANGE_RANGED if ranged else RANGE_MELEE, size,
             PROFICIENCY[w['category']], count1, count1 if double else 0, die1, die1 if double else 0,
             'nonlethal' in specials, crit_min, crit_x, crit_x if double else 0, whole(w['range_increment_ft']),
-            damage_type(w['damage_type']), use, strength, wield == 2 and not ranged and not double, 0,
+            # Both hands on a weapon that is not light add half the Strength bonus again.
+            damage_type(w['damage_type']), use, strength, wield >= 1 and not ranged and not double, 0,
             name == 'Unarmed Strike', 0, 0, not natural, 0, cant_buy, 0, acts_as, family(name),
             'thrown' in kinds, MEDIUM, wield,
         ])
@@ -228,7 +237,8 @@ def armor_rows():
         if a['type'] == 'shield':
             # A buckler is strapped to the forearm and a tower shield too large to bash with.
             bashes = a['shield_size'] in ('light', 'heavy')
-            shields.append([len(shields) + 1, facts.guid('shield', name), name] + common + [
+            guid = facts.fixed(FIXED_SHIELDS[name]) if name in FIXED_SHIELDS else facts.guid('shield', name)
+            shields.append([len(shields) + 1, guid, name] + common + [
                 whole(a['max_dex'], NO_MAX_DEX), whole(a['check_penalty']), whole(a['spell_failure_pct']), 0, 0,
                 bashes, bashes])
         else:
@@ -238,7 +248,13 @@ def armor_rows():
     return armor, shields
 
 
-GOODS_COLUMNS = ['ID', 'Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'Masterwork', 'GoodsType', 'Equip']
+GOODS_COLUMNS = ['ID', 'Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'Masterwork', 'GoodsType', 'Equip', 'Small']
+
+# Goods made for a Small character, which weigh a quarter of the Medium ones (and, as containers,
+# hold a quarter): every outfit, and this gear. The facts give the weight for a Medium owner only.
+SMALL_GOODS_CATEGORIES = {'clothing'}
+SMALL_GOODS = {"Cleric's Vestments", 'Backpack', 'Bedroll', 'Blanket (Winter)', 'Pouch (Belt)',
+               'Rations (Trail/Per Day)', 'Sack', 'Tent', 'Waterskin', 'Waterskin (Filled)'}
 
 
 def tool_masterwork(name):
@@ -257,7 +273,11 @@ def goods_rows():
         coins, coin_type = price(g['cost_gp'])
         rows.append([len(rows) + 1, facts.guid('goods', g['name']), g['name'], coins, coin_type,
                      number(g['weight_lb']), tool_masterwork(g['name']), GOODS_TYPE[g['category']],
-                     g['category'] == 'clothing'])
+                     g['category'] == 'clothing',
+                     g['category'] in SMALL_GOODS_CATEGORIES or g['name'] in SMALL_GOODS])
+    names = {g['name'] for g in facts.read_csv('goods.csv')}
+    if SMALL_GOODS - names:
+        sys.exit('no goods %s in the facts' % sorted(SMALL_GOODS - names))
     return rows
 
 

@@ -293,6 +293,12 @@ DRAGON_ATTACKS = {
     'Gargantuan': [('Bite', 1, 4, 6), ('Claw', 2, 2, 8), ('Wing', 2, 2, 6), ('Tail slap', 1, 2, 8)],
     'Colossal': [('Bite', 1, 4, 8), ('Claw', 2, 4, 6), ('Wing', 2, 2, 8), ('Tail slap', 1, 4, 6)],
 }
+# A true dragon's class skills (the rules' dragon entry), which its race lists so that the rules
+# engine counts them class skills.
+DRAGON_CLASS_SKILLS = ['Appraise', 'Bluff', 'Concentration', 'Diplomacy', 'Escape Artist', 'Intimidate',
+                       'Knowledge (Arcana)', 'Knowledge (History)', 'Knowledge (Local)', 'Knowledge (Nature)',
+                       'Knowledge (Religion)', 'Knowledge (The Planes)', 'Listen', 'Search', 'Sense Motive',
+                       'Spellcraft', 'Spot', 'Use Magic Device']
 # What every true dragon has beyond the qualities of its age that the facts list.
 DRAGON_QUALITIES = ['Blindsense 60 ft.', 'Darkvision 120 ft.', 'Immunity to sleep and paralysis', 'Low-light vision']
 SECONDARY = 5
@@ -321,9 +327,18 @@ def attacks(row, notes, weapons=frozenset(), features=None):
         return []
     if re.fullmatch(r'[+-]\d+', text):
         # A true dragon's block gives its bite's attack bonus alone; its full attack goes by size.
-        return [{'kind': kind, 'count': count, 'bonus': int(text) - (0 if index == 0 else SECONDARY), 'ranged': False,
-                 'touch': False, 'dice': dice, 'die': die, 'damage': 0}
-                for index, (kind, count, dice, die) in enumerate(DRAGON_ATTACKS.get(row['size'].strip(), []))]
+        # The tail slap adds one and a half times the Strength bonus; the bite reaches further
+        # where the block says so ("5 ft. (10 ft. with bite)").
+        long_bite = 'with bite' in row['reach']
+        out = [{'kind': kind, 'count': count, 'bonus': int(text) - (0 if index == 0 else SECONDARY), 'ranged': False,
+                'touch': False, 'dice': dice, 'die': die, 'damage': 0}
+               for index, (kind, count, dice, die) in enumerate(DRAGON_ATTACKS.get(row['size'].strip(), []))]
+        for attack in out:
+            if attack['kind'] == 'Tail slap':
+                attack['strengthAndAHalf'] = True
+            if attack['kind'] == 'Bite' and long_bite:
+                attack['tallReach'] = True
+        return out
     first = split_top(text, [' or ', '; or '])[0]
     out = []
     for part in split_top(first, [', and ', ' and ', ', ']):
@@ -356,6 +371,9 @@ def attacks(row, notes, weapons=frozenset(), features=None):
     return out
 
 
+# Creature types whose members are long (quadrupeds, serpents, vermin) where their block cannot
+# tell: a Medium or smaller creature reaches 5 ft. either way.
+LONG_KINDS = {'Animal', 'Dragon', 'Magical Beast', 'Vermin'}
 SIZE_WORDS = ['fine', 'diminutive', 'tiny', 'small', 'medium', 'large', 'huge', 'gargantuan', 'colossal']
 # Special materials of the blocks' weapons, by the names of the rules database.
 MATERIALS = {'cold iron': 'Cold Iron', 'adamantine': 'Adamantine', 'mithral': 'Mithral', 'silver': 'Alchemical Silver',
@@ -749,7 +767,8 @@ def good_saves(row, creature, dice, scores, none, feat_names):
     fire elementals have a good Reflex save where other elementals have a good Fortitude)."""
     out = [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')]
     hit_dice = int(dice)
-    if hit_dice < 2:
+    # One hit die tells them apart too (+2 or +0): a dire rat's good Will is its own.
+    if hit_dice < 1:
         return out
     good, poor = hit_dice // 2 + 2, hit_dice // 3
     for i, (key, ability) in enumerate((('fort', 2), ('ref', 1), ('will', 4))):
@@ -822,13 +841,11 @@ def feats(row, feat_ids, features, target_of=None):
     return out
 
 
-# Names the facts misspell, with the names they mean. A misspelt name's record is the right
-# one's; the id its own record had stays unused, so the records after it keep the ids saved
+# Names the facts misspell (race_texts.MISSPELT) stand for the records of the names they mean.
+# The id a misspelt name's own record had stays unused, so the records after it keep the ids saved
 # documents of the older format name them by (documents naming its GUID read it as the right
 # record's: DSpecialAttack).
-MISSPELT = {
-    'paralyis': 'Paralysis',
-}
+MISSPELT = race_texts.MISSPELT
 
 
 class Kinds:
@@ -1047,6 +1064,13 @@ def main(argv=None):
         bonuses = racial_trait_bonuses(base_name, traits, skill_ids) if base_name in traits else \
             skill_facts.racial_bonuses(row, CLASSED.match(row['name']) if racial_dice is not None else None)
         skill_list = skills(row, skill_ids, scores, row_notes, bonuses)
+        if not skill_list and TRUE_DRAGON.fullmatch(row['name']):
+            # The facts name no skills of a true dragon: its race holds its class skills, unranked.
+            for item in DRAGON_CLASS_SKILLS:
+                skill, _, sub = item.partition(' (')
+                found = skill_ids[skill.lower()]
+                skill_list.append({'skill': found[0], 'sub': found[1][sub.rstrip(')').lower()] if sub else None,
+                                   'ranks': 0, 'bonus': 0})
         weapon_profs, race_flags = proficiencies(row)
         climates = sorted({CLIMATES[w.lower()] for w in re.findall(r'\b(Any|Cold|Temperate|Warm)\b', row['environment'])})
         level_adjustment = re.match(r'\s*([+-]?\d+)', row['level_adjustment'])
@@ -1091,6 +1115,7 @@ def main(argv=None):
             'levelAdjustment': level_adjustment,
             'climates': climates,
             'sizeStats': size_stats(row, size),
+            'sizeDirection': size_direction(row, size, type_name),
             'features': features,
             'portrait': portrait(row['name'], type_name),
             # The notes: a race made from a member with class levels leaves that member's attacks out.
@@ -1115,6 +1140,16 @@ def main(argv=None):
         space = feet(row['space']) if row['space'].strip() else None
         return [space if space is not None else float(width), space if space is not None else float(length),
                 feet(row['reach']) if row['reach'].strip() else float(reach)]
+
+    def size_direction(row, size, type_name):
+        """1 for a long creature, 0 for a tall one: at Large and above a reach shorter than a tall
+        creature's of the size says long; below, where both reach as far, the kinds that go on
+        four legs or none are long (a wolf grown Large reaches 5 ft., not 10)."""
+        tall_reach, = db.execute('SELECT [RevisedReach] FROM [info Size Scale] WHERE [ID]=? AND [SubId]=0',
+                                 (size,)).fetchone()
+        if row['reach'].strip() and size > SIZE_WORDS.index('medium'):
+            return 1 if feet(row['reach']) < tall_reach else 0
+        return 1 if type_name in LONG_KINDS else 0
 
     def block(row):
         """What make-monsters gives the monster beyond its race: the block's scores, armour worn,
@@ -1184,8 +1219,12 @@ def main(argv=None):
             fail('two monsters named %r' % name)
         race_names.add(name)
         races.append(race_of(row, name, MONSTERS))
-        monsters.append(dict(block(row), file=monster_name(name), row=row['name'], race=name, raceFolder='Fauna Register',
-                             classes=[]))
+        entry = dict(block(row), file=monster_name(name), row=row['name'], race=name, raceFolder='Fauna Register',
+                     classes=[])
+        # The facts leave a true dragon's feats and skills blank: it takes those of its hit dice.
+        if TRUE_DRAGON.fullmatch(row['name']) and not row['feats'].strip() and not row['skills'].strip():
+            entry['takeOpen'] = True
+        monsters.append(entry)
 
     for row, match in classed_rows:
         base = match.group('base')
@@ -1206,8 +1245,10 @@ def main(argv=None):
         name = row['name']
         if (name in race_names and name != race) or any(m['file'] == name for m in monsters):
             fail('two monsters named %r' % name)
+        # The block's own rating, which its race and class levels need not make (a celestial
+        # charger cleric's 13).
         entry = dict(block(row), file=name, row=row['name'], race=race, raceFolder=folder,
-                     classes=[{'class': cls, 'level': level}])
+                     classes=[{'class': cls, 'level': level}], challengeRating=challenge(row['challenge_rating']))
         if match.group('cls') == 'Cleric':
             entry['domains'] = cleric_domains(row)
         enemies = favored_enemies(row)

@@ -13,7 +13,7 @@ generator's content into Core of the installation folder:
   starting hoard its treasure rows name, Core/Treasure "Empty Hoard.trs".
 
 Facts: classes.csv, races.csv, skills.csv, feats.csv, weapons.csv, armor.csv, spells.csv,
-class_feature_effects.csv (class_levels.csv
+class_feature_effects.csv, npc_gear_value.csv, magic_items.csv, monsters.csv (class_levels.csv
 and xp_levels.csv reach the characters through the rules database the tool builds them on).
 Writes database/npcs/npcs.json. Sets: sets.sql.
 
@@ -25,10 +25,17 @@ Our weights (each table rolls one die with as many sides as its weights add up t
   +8 for the races whose favoured class is the class; +4 for the Half-Orc, the drow and the
   duergar among evil NPCs and for the elves and the hill dwarf among good ones.
 
-Our characters (see PICKS): a name of our own and one ability array per class (the elite array 15 14 13 12 10 8 laid
-out for the class), +1 to the class's key ability at every fourth level; the experience of their level;
-a weapon (in hand, a bow in two hands) and an armour (or none) bought for free, worn and carried from 1st level; the cleric's
-alignment, a deity of the pantheon of that alignment and two of its domains; skill ranks in the listed class skills in
+Our characters (see PICKS): a name and sex of our own and one ability array per class (the elite array 15 14 13 12 10 8
+laid out for the class), the increase of every fourth level to the class's key ability; the experience of their level;
+an alignment the class allows; the gear of their level's NPC gear value (npc_gear_value.csv), bought for free and
+carried: the class's weapon (in hand, a bow in two hands) and armour (or none; the listed cheaper ones while the
+armour would cost more than half the value), masterwork when the value allows, then the magic upgrades of the class's
+gear tracks in rounds (each track one step a round while the value lasts: weapon and armour enhancement, cloak of
+resistance, ring of protection, amulet of natural armour, bracers of armour, a Strength or Dexterity item for a
+class whose key ability it is), the rest in potions of cure wounds; the class's animal (a druid's and a ranger's
+wolf, a paladin's warhorse, a wizard's and a sorcerer's familiar) from the level the class has one; the cleric's
+deity of the pantheon of his alignment and two of its domains; skill ranks in the listed skills (a class's own first,
+then others at two points a rank, half a rank for a last point) in
 order, each to its maximum, while the level's points last; the listed feats in order whenever a
 feat (or, for feats a class may take as bonus feats, a bonus feat of the class) is free and the
 requirements are met; a ranger's favoured enemies in the listed order (Humanoid (Orc), Magical
@@ -51,6 +58,7 @@ import os
 import re
 
 import facts
+import gen_monsters
 import gen_pantheon
 
 OUTPUT = os.path.join(facts.ROOT, 'database', 'npcs', 'npcs.json')
@@ -79,18 +87,22 @@ LEANING = {'Evil': {'Half-Orc', 'Elf (Drow)', 'Dwarf (Duergar)'},
 
 # Abilities in the order Str, Dex, Con, Int, Wis, Cha; key = the ability raised every fourth level.
 PICKS = {
-    'Barbarian': dict(name='Torvald Ashmane', abilities=[15, 13, 14, 10, 12, 8], key=0, weapon='Greataxe', armor='Hide',
+    'Barbarian': dict(name='Torvald Ashmane', sex='Male', alignment='Chaotic Neutral', abilities=[15, 13, 14, 10, 12, 8],
+                      key=0, weapon='Greataxe', armor='Hide', gear=['weapon', 'armor', 'cloak', 'strength', 'ring', 'amulet'],
                       skills=['Climb', 'Intimidate', 'Jump', 'Listen', 'Survival'],
                       feats=['Power Attack', 'Cleave', 'Weapon Focus', 'Toughness', 'Improved Initiative',
                              'Great Cleave', 'Iron Will']),
-    'Bard': dict(name='Lirien Quickstring', abilities=[10, 14, 12, 13, 8, 15], key=5, weapon='Rapier', armor='Leather',
+    'Bard': dict(name='Lirien Quickstring', sex='Female', alignment='Chaotic Good', abilities=[10, 14, 12, 13, 8, 15], key=5,
+                 weapon='Rapier', armor='Leather', gear=['weapon', 'armor', 'cloak', 'ring', 'amulet'],
                  spells=['Detect Magic', 'Light', 'Mage Hand', 'Prestidigitation', 'Read Magic', 'Cure Light Wounds',
                          'Charm Person', 'Sleep', 'Silent Image', 'Glitterdust', 'Invisibility', 'Mirror Image',
                          'Cure Moderate Wounds', 'Haste', 'Dimension Door'],
-                 skills=['Diplomacy', 'Bluff', 'Gather Information', 'Listen', 'Tumble', 'Use Magic Device'],
+                 skills=['Diplomacy', 'Bluff', 'Gather Information', 'Listen', 'Tumble', 'Use Magic Device', 'Sense Motive',
+                         'Concentration', 'Spellcraft', 'Hide', 'Move Silently', 'Escape Artist', 'Balance'],
                  feats=['Improved Initiative', 'Weapon Finesse', 'Dodge', 'Combat Expertise', 'Iron Will',
                         'Lightning Reflexes', 'Toughness']),
-    'Cleric': dict(name='Brother Aldric Venn', abilities=[13, 8, 14, 10, 15, 12], key=4, weapon='Mace, Heavy', armor='Breastplate',
+    'Cleric': dict(name='Brother Aldric Venn', sex='Male', abilities=[13, 8, 14, 10, 15, 12], key=4, weapon='Mace, Heavy',
+                   armor='Breastplate', gear=['armor', 'cloak', 'ring', 'weapon', 'amulet'],
                    spells=['Guidance', 'Resistance', 'Detect Magic', 'Light', 'Read Magic', 'Create Water', 'Mending',
                            'Purify Food and Drink', 'Virtue', 'Bless', 'Shield of Faith', 'Divine Favor',
                            'Protection from Evil', 'Sanctuary', 'Command', 'Remove Fear', 'Entropic Shield',
@@ -110,7 +122,9 @@ PICKS = {
                    skills=['Concentration', 'Heal', 'Diplomacy', 'Spellcraft'],
                    feats=['Combat Casting', 'Toughness', 'Improved Initiative', 'Iron Will', 'Great Fortitude',
                           'Lightning Reflexes', 'Power Attack']),
-    'Druid': dict(name='Maren Oakhollow', abilities=[10, 13, 14, 12, 15, 8], key=4, weapon='Scimitar', armor='Hide',
+    'Druid': dict(name='Maren Oakhollow', sex='Female', alignment='Neutral', abilities=[10, 13, 14, 12, 15, 8], key=4,
+                  weapon='Scimitar', armor='Hide', gear=['cloak', 'armor', 'ring', 'amulet', 'weapon'],
+                  animal=('Animal companion', 'Wolf'),
                   spells=['Guidance', 'Resistance', 'Detect Magic', 'Light', 'Flare', 'Create Water', 'Know Direction',
                           'Mending', 'Purify Food and Drink', 'Virtue', 'Entangle', 'Produce Flame',
                           'Cure Light Wounds', 'Faerie Fire', 'Magic Fang', 'Longstrider', 'Speak with Animals',
@@ -126,19 +140,25 @@ PICKS = {
                           'Creeping Doom', 'Sunbeam', 'True Seeing', 'Control Weather', 'Earthquake', 'Finger of Death',
                           'Sunburst', 'Whirlwind', 'Word of Recall', 'Storm of Vengeance', 'Elemental Swarm',
                           'Foresight', 'Shapechange', 'Regenerate'],
-                  skills=['Concentration', 'Handle Animal', 'Survival', 'Spot', 'Listen'],
+                  skills=['Concentration', 'Handle Animal', 'Survival', 'Spot', 'Listen', 'Heal', 'Spellcraft', 'Swim',
+                          'Ride', 'Diplomacy'],
                   feats=['Combat Casting', 'Toughness', 'Improved Initiative', 'Iron Will', 'Great Fortitude',
                          'Lightning Reflexes', 'Alertness']),
-    'Fighter': dict(name='Garrick Stonehelm', abilities=[15, 13, 14, 10, 12, 8], key=0, weapon='Longsword', armor='Full Plate',
+    'Fighter': dict(name='Garrick Stonehelm', sex='Male', abilities=[15, 13, 14, 10, 12, 8], key=0, weapon='Longsword',
+                    armor='Full Plate', cheaper_armor=['Half-Plate', 'Banded Mail', 'Scale Mail'],
+                    gear=['weapon', 'armor', 'cloak', 'strength', 'ring', 'amulet'],
                     skills=['Climb', 'Jump', 'Intimidate', 'Ride'],
                     feats=['Power Attack', 'Weapon Focus', 'Cleave', 'Improved Initiative', 'Weapon Specialization',
                            'Great Cleave', 'Improved Critical', 'Toughness', 'Iron Will', 'Dodge', 'Mobility',
                            'Lightning Reflexes', 'Great Fortitude', 'Combat Reflexes', 'Blind-Fight']),
-    'Monk': dict(name='Sefu Calmwater', abilities=[13, 14, 12, 8, 15, 10], key=4, weapon='Kama', armor='',
+    'Monk': dict(name='Sefu Calmwater', sex='Male', abilities=[13, 14, 12, 8, 15, 10], key=4, weapon='Kama', armor='',
+                 gear=['cloak', 'bracers', 'ring', 'amulet', 'weapon'],
                  skills=['Tumble', 'Move Silently', 'Hide', 'Listen', 'Spot'],
                  feats=['Dodge', 'Mobility', 'Improved Initiative', 'Toughness', 'Iron Will', 'Alertness',
                         'Lightning Reflexes']),
-    'Paladin': dict(name='Dame Isolde Brightward', abilities=[15, 8, 13, 10, 12, 14], key=0, weapon='Longsword', armor='Full Plate',
+    'Paladin': dict(name='Dame Isolde Brightward', sex='Female', alignment='Lawful Good', abilities=[15, 8, 13, 10, 12, 14],
+                    key=0, weapon='Longsword', armor='Full Plate', cheaper_armor=['Half-Plate', 'Banded Mail', 'Scale Mail'],
+                    gear=['weapon', 'armor', 'cloak', 'strength', 'ring', 'amulet'], animal=("Paladin's mount", 'Warhorse, Heavy'),
                     spells=['Bless', 'Divine Favor', 'Bless Weapon', 'Protection from Evil', 'Cure Light Wounds',
                             'Magic Weapon', 'Restoration (Lesser)', 'Resistance', "Bull's Strength", "Owl's Wisdom",
                             "Eagle's Splendor", 'Resist Energy', 'Delay Poison', 'Shield Other', 'Prayer',
@@ -148,31 +168,39 @@ PICKS = {
                     skills=['Diplomacy', 'Ride', 'Heal', 'Sense Motive'],
                     feats=['Power Attack', 'Weapon Focus', 'Cleave', 'Improved Initiative', 'Iron Will', 'Toughness',
                            'Great Fortitude']),
-    'Ranger': dict(name='Corwin Thornfield', abilities=[13, 15, 14, 10, 12, 8], key=1, weapon='Longbow', armor='Studded Leather',
+    'Ranger': dict(name='Corwin Thornfield', sex='Male', abilities=[13, 15, 14, 10, 12, 8], key=1, weapon='Longbow',
+                   armor='Studded Leather', gear=['weapon', 'armor', 'cloak', 'dexterity', 'ring', 'amulet'],
+                   animal=('Animal companion', 'Wolf'),
                    spells=['Longstrider', 'Resist Energy', 'Entangle', 'Alarm', 'Jump', 'Pass without Trace',
                            'Magic Fang', 'Delay Poison', 'Barkskin', "Cat's Grace", 'Cure Light Wounds',
                            "Bear's Endurance", "Owl's Wisdom", 'Protection from Energy', 'Magic Fang (Greater)',
                            'Cure Moderate Wounds', 'Neutralize Poison', 'Darkvision', 'Remove Disease', 'Tree Shape',
                            'Freedom of Movement', 'Cure Serious Wounds', 'Tree Stride', 'Nondetection',
                            'Commune with Nature'],
-                   skills=['Hide', 'Move Silently', 'Spot', 'Listen', 'Survival', 'Search'],
+                   skills=['Hide', 'Move Silently', 'Spot', 'Listen', 'Survival', 'Search', 'Climb', 'Heal', 'Swim', 'Jump',
+                           'Ride', 'Handle Animal', 'Use Rope'],
                    feats=['Point Blank Shot', 'Precise Shot', 'Weapon Focus', 'Improved Initiative', 'Alertness',
                           'Toughness', 'Iron Will'],
                    enemies=['Humanoid (Orc)', 'Magical Beast', 'Undead', 'Giant', 'Dragon'], style='Archery'),
-    'Rogue': dict(name='Nim Shadewell', abilities=[12, 15, 13, 14, 10, 8], key=1, weapon='Rapier', armor='Leather',
+    'Rogue': dict(name='Nim Shadewell', sex='Male', abilities=[12, 15, 13, 14, 10, 8], key=1, weapon='Rapier', armor='Leather',
+                  gear=['weapon', 'armor', 'cloak', 'dexterity', 'ring', 'amulet'],
                   skills=['Hide', 'Move Silently', 'Disable Device', 'Open Lock', 'Search', 'Spot', 'Listen',
-                          'Tumble'],
+                          'Tumble', 'Climb', 'Bluff', 'Sleight of Hand', 'Use Magic Device', 'Escape Artist', 'Balance',
+                          'Jump', 'Sense Motive', 'Diplomacy', 'Gather Information'],
                   feats=['Weapon Finesse', 'Improved Initiative', 'Dodge', 'Mobility', 'Lightning Reflexes',
                          'Iron Will', 'Toughness']),
-    'Sorcerer': dict(name='Vessa Emberlyn', abilities=[8, 14, 13, 12, 10, 15], key=5, weapon='Quarterstaff', armor='',
+    'Sorcerer': dict(name='Vessa Emberlyn', sex='Female', abilities=[8, 14, 13, 12, 10, 15], key=5, weapon='Quarterstaff',
+                     armor='', gear=['cloak', 'bracers', 'ring', 'amulet', 'weapon'], animal=('Familiar', 'Cat'),
                      spells=['Detect Magic', 'Read Magic', 'Light', 'Ray of Frost', 'Mage Hand', 'Prestidigitation',
                              'Magic Missile', 'Shield', 'Mage Armor', 'Sleep', 'Scorching Ray', 'Invisibility',
                              'Mirror Image', 'Fireball', 'Haste', 'Lightning Bolt', 'Dimension Door', 'Cone of Cold',
                              'Teleport'],
-                     skills=['Concentration', 'Spellcraft', 'Bluff'],
+                     skills=['Concentration', 'Spellcraft', 'Bluff', 'Spot', 'Listen', 'Diplomacy', 'Sense Motive',
+                             'Search', 'Heal'],
                      feats=['Improved Initiative', 'Combat Casting', 'Toughness', 'Iron Will', 'Lightning Reflexes',
                             'Great Fortitude', 'Alertness']),
-    'Wizard': dict(name='Tobias Greymantle', abilities=[8, 14, 13, 15, 12, 10], key=3, weapon='Quarterstaff', armor='',
+    'Wizard': dict(name='Tobias Greymantle', sex='Male', abilities=[8, 14, 13, 15, 12, 10], key=3, weapon='Quarterstaff',
+                   armor='', gear=['cloak', 'bracers', 'ring', 'amulet', 'weapon'], animal=('Familiar', 'Raven'),
                    spells=['Detect Magic', 'Read Magic', 'Light', 'Ray of Frost', 'Mage Hand', 'Prestidigitation',
                            'Acid Splash', 'Message', 'Resistance', 'Magic Missile', 'Mage Armor', 'Shield', 'Sleep',
                            'Grease', 'Identify', 'Charm Person', 'Color Spray', 'Feather Fall', 'Enlarge Person',
@@ -191,23 +219,30 @@ PICKS = {
                            'Maze', 'Prismatic Wall', 'Sunburst', 'Moment of Prescience', 'Time Stop', 'Wish',
                            'Meteor Swarm', 'Dominate Monster', "Mage's Disjunction", 'Power Word Kill', 'Foresight',
                            'Gate'],
-                   skills=['Concentration', 'Spellcraft', 'Decipher Script'],
+                   skills=['Concentration', 'Spellcraft', 'Decipher Script', 'Spot', 'Listen', 'Search', 'Sense Motive',
+                           'Diplomacy', 'Heal', 'Appraise', 'Hide'],
                    feats=['Improved Initiative', 'Combat Casting', 'Toughness', 'Iron Will', 'Lightning Reflexes',
                           'Great Fortitude', 'Alertness']),
-    'Psion': dict(name='Ilsa Vantor', abilities=[8, 14, 13, 15, 12, 10], key=3, weapon='Quarterstaff', armor='',
-                  skills=['Concentration', 'Psicraft'],
+    'Psion': dict(name='Ilsa Vantor', sex='Female', abilities=[8, 14, 13, 15, 12, 10], key=3, weapon='Quarterstaff', armor='',
+                  gear=['cloak', 'bracers', 'ring', 'amulet', 'weapon'],
+                  skills=['Concentration', 'Psicraft', 'Spot', 'Listen', 'Search', 'Sense Motive', 'Diplomacy', 'Heal',
+                          'Appraise', 'Hide'],
                   feats=['Improved Initiative', 'Toughness', 'Iron Will', 'Lightning Reflexes', 'Great Fortitude',
                          'Alertness', 'Dodge']),
-    'Psychic Warrior': dict(name='Dorn Halvek', abilities=[15, 12, 14, 8, 13, 10], key=0, weapon='Longsword', armor='Breastplate',
+    'Psychic Warrior': dict(name='Dorn Halvek', sex='Male', abilities=[15, 12, 14, 8, 13, 10], key=0, weapon='Longsword',
+                            armor='Breastplate', gear=['weapon', 'armor', 'cloak', 'strength', 'ring', 'amulet'],
                             skills=['Concentration', 'Climb', 'Jump', 'Autohypnosis'],
                             feats=['Power Attack', 'Weapon Focus', 'Cleave', 'Improved Initiative', 'Toughness',
                                    'Iron Will', 'Great Cleave']),
-    'Soulknife': dict(name='Kestrel Vane', abilities=[13, 15, 14, 10, 12, 8], key=1, weapon='', armor='Leather',
+    'Soulknife': dict(name='Kestrel Vane', sex='Female', abilities=[13, 15, 14, 10, 12, 8], key=1, weapon='', armor='Leather',
+                      gear=['armor', 'cloak', 'dexterity', 'ring', 'amulet'],
                       skills=['Hide', 'Move Silently', 'Concentration', 'Tumble', 'Spot'],
                       feats=['Weapon Focus', 'Improved Initiative', 'Dodge', 'Mobility', 'Toughness', 'Iron Will',
                              'Lightning Reflexes']),
-    'Wilder': dict(name='Rhosyn Tallow', abilities=[8, 14, 13, 10, 12, 15], key=5, weapon='Quarterstaff', armor='Leather',
-                   skills=['Concentration', 'Bluff', 'Psicraft', 'Sense Motive'],
+    'Wilder': dict(name='Rhosyn Tallow', sex='Female', abilities=[8, 14, 13, 10, 12, 15], key=5, weapon='Quarterstaff',
+                   armor='Leather', gear=['armor', 'cloak', 'ring', 'amulet', 'weapon'],
+                   skills=['Concentration', 'Bluff', 'Psicraft', 'Sense Motive', 'Autohypnosis', 'Listen', 'Spot',
+                           'Intimidate', 'Tumble', 'Jump', 'Climb'],
                    feats=['Improved Initiative', 'Toughness', 'Iron Will', 'Lightning Reflexes', 'Dodge',
                           'Great Fortitude', 'Alertness']),
 }
@@ -234,6 +269,26 @@ COMMON_PICKS = ['Endurance', 'Run', 'Diehard', 'Self-Sufficient', 'Investigator'
                 'Great Fortitude', 'Iron Will', 'Lightning Reflexes', 'Alertness']
 for _class, _pick in PICKS.items():
     _pick['feats'] += [f for f in dict.fromkeys(BONUS_PICKS.get(_class, []) + COMMON_PICKS) if f not in _pick['feats']]
+
+# The gear tracks: what each step of a track buys. Weapon and armour steps are the enhancement
+# bonus of the class's own (masterwork before the first); the others are magic items of
+# magic_items.csv, one a step, a later step taking the place of the earlier one. A character takes
+# no item for Intelligence, Wisdom or Charisma: his spells would follow the item.
+GEAR_TRACKS = {
+    'weapon': dict(kind='weapon', steps=5),
+    'armor': dict(kind='armor', steps=5),
+    'cloak': dict(kind='wondrous', items=['Cloak of Resistance +%d' % n for n in range(1, 6)]),
+    'ring': dict(kind='ring', items=['Ring of Protection +%d' % n for n in range(1, 6)]),
+    'amulet': dict(kind='wondrous', items=['Amulet of Natural Armor +%d' % n for n in range(1, 6)]),
+    'bracers': dict(kind='wondrous', items=['Bracers of Armor +%d' % n for n in range(1, 9)]),
+    'strength': dict(kind='wondrous', items=['Gauntlets of Ogre Power', 'Belt of Giant Strength +4',
+                                             'Belt of Giant Strength +6']),
+    'dexterity': dict(kind='wondrous', items=['Gloves of Dexterity +%d' % n for n in (2, 4, 6)]),
+}
+# What is left of the value goes into these potions, the dearest first.
+GEAR_POTIONS = ['Potion of Cure Serious Wounds', 'Potion of Cure Moderate Wounds', 'Potion of Cure Light Wounds']
+# [types Companion] kinds of the animals the characters take.
+ANIMAL_KINDS = {'Familiar': 0, "Paladin's mount": 1, 'Animal companion': 3}
 
 # Document kinds as the table rows store them, and the kinds a row yields.
 KIND_TREASURE, KIND_CHARACTER, KIND_MONSTER, KIND_TABLE = 1, 6, 7, 8
@@ -343,9 +398,33 @@ def main():
         if effect['feature'] == 'favored_enemy_bonus_increase':
             increases.setdefault(effect['class'], []).append(int(effect['level']))
 
+    magic = {r['name']: r for r in facts.read_csv('magic_items.csv')}
+    monsters = {r['name'] for r in facts.read_csv('monsters.csv')}
+    gear_values = [int(r['gear_value_gp']) for r in sorted(facts.read_csv('npc_gear_value.csv'), key=lambda r: int(r['level']))]
+    assert len(gear_values) == 20, len(gear_values)
+    for track in GEAR_TRACKS.values():
+        for item in track.get('items', []):
+            assert item in magic, item
+    for potion in GEAR_POTIONS:
+        assert magic.get(potion, {}).get('kind') == 'potion', potion
+    allowed_alignments = {c['name']: c['alignment'] for c in classes}
+    short_names = {full: short for full, short in (
+        ('Lawful Good', 'LG'), ('Neutral Good', 'NG'), ('Chaotic Good', 'CG'), ('Lawful Neutral', 'LN'), ('Neutral', 'N'),
+        ('Chaotic Neutral', 'CN'), ('Lawful Evil', 'LE'), ('Neutral Evil', 'NE'), ('Chaotic Evil', 'CE'))}
+
     # Every name a pick uses must be a fact, so a change of the facts shows here.
     for name, pick in PICKS.items():
         assert name in {c['name'] for c in classes}, name
+        assert pick['sex'] in ('Male', 'Female'), name
+        # A class that bars alignments gets one it allows (a new character is lawful good).
+        alignment = short_names[pick.get('alignment', 'Lawful Good')]
+        assert not allowed_alignments[name].strip() or alignment in allowed_alignments[name].split('/'), name
+        for track in pick['gear']:
+            assert track in GEAR_TRACKS, (name, track)
+        for armor_name in pick.get('cheaper_armor', []):
+            assert armor_name in armor, (name, armor_name)
+        if 'animal' in pick:
+            assert pick['animal'][0] in ANIMAL_KINDS and pick['animal'][1] in monsters, (name, pick['animal'])
         assert len(pick['abilities']) == 6, name
         assert pick['name'], name
         for skill in pick['skills']:
@@ -390,12 +469,17 @@ def main():
         pick = dict(PICKS[c['name']])
         if 'style' in pick:
             pick['style'] = '%s Combat Style' % pick['style']
+        if 'animal' in pick:
+            kind, creature = pick['animal']
+            pick['animal'] = {'kind': ANIMAL_KINDS[kind], 'document': gen_monsters.document_name(creature)}
+        if 'cheaper_armor' in pick:
+            pick['cheaperArmor'] = pick.pop('cheaper_armor')
         if c['name'] in increases:
             pick['enemyIncreases'] = sorted(increases[c['name']])
         characters.append(dict(className=c['name'], race='Human', levels=20, **pick))
     with open(facts.output(OUTPUT), 'w', encoding='utf-8') as f:
-        json.dump({'tables': tables, 'hoards': [HOARD], 'characters': characters}, f, indent=1,
-                  ensure_ascii=False)
+        json.dump({'tables': tables, 'hoards': [HOARD], 'gearValues': gear_values, 'gearTracks': GEAR_TRACKS,
+                   'gearPotions': GEAR_POTIONS, 'characters': characters}, f, indent=1, ensure_ascii=False)
         f.write('\n')
     print('%s: %d tables, %d classes of 20 levels' % (OUTPUT, len(tables), len(characters)))
 

@@ -80,6 +80,8 @@ FEAT, SKILL, BASE_ATTACK, ABILITY, CASTER_LEVEL, CLASS, CHARACTER_LEVEL, SPEED, 
 QUALITY, ATTACK, FEAT_TYPE, SPELL, DOMAIN, PARTIAL_ALIGNMENT, CLASS_FEATURE, SPELL_LEVEL = 12, 13, 14, 15, 18, 20, 21, 22
 VARIABLE, POWER_POINTS, MANIFESTER_LEVEL = 28, 29, 30
 NOT_PSIONIC, SIZE_AT_LEAST, NATURAL_ARMOR, NATURAL_WEAPON, LANGUAGES, CONDITION, GRANTED = 31, 32, 33, 34, 35, 36, 37
+# A spell-like ability at a caster level of at least Data.
+SPELL_LIKE = 38
 # [types Feat] of the psionic feats.
 PSIONIC_FEAT = 4
 
@@ -113,8 +115,13 @@ QUALITIES = {'darkvision': 'darkvision', 'low-light vision': 'low-light vision',
 # Needs only a race can meet, as races offer such feats to their members.
 RACIAL = {'3 or more hands', 'dragon of great wyrm age or older'}
 # Needs the program cannot test: shown for the player to judge.
-CONDITIONS = re.compile(r'leadership score \d+|must rule own kingdom.*|spell-like ability at caster level .*'
-                        r'|ki strike \(adamantine\)|any (crippling strike|opportunist) feat', re.I)
+CONDITIONS = re.compile(r'leadership score \d+|must rule own kingdom.*', re.I)
+SPELL_LIKE_LEVEL = re.compile(r'spell-like ability at caster level (\d+)\w\w or higher', re.I)
+# A monk's ki strike counts as adamantine from this level on.
+KI_STRIKE_ADAMANTINE = ('Monk', 16)
+# The rogue's special abilities a feat asks for ("any crippling strike feat"): the picked ability,
+# by the GUID gen_picker_choices.py gives it.
+ROGUE_SPECIAL_NEEDS = {'any crippling strike feat': 'Crippling Strike', 'any opportunist feat': 'Opportunist'}
 # Items the program tests itself (Epic Skill Focus's ranks).
 TESTED_ELSEWHERE = re.compile(r'any strength-based skill 20 or .*', re.I)
 # "X (Granted by Y)": a feat that comes with an item and is never taken on its own.
@@ -339,6 +346,13 @@ def feat_requirements(feat, content, notes, variant=None):
             return [row(QUALITY, guid=g) for g in found] or None
         if CONDITIONS.fullmatch(item):
             return [row(CONDITION, text=item)]
+        spell_like = SPELL_LIKE_LEVEL.fullmatch(item)
+        if spell_like:
+            return [row(SPELL_LIKE, data=int(spell_like.group(1)))]
+        if lowered == 'ki strike (adamantine)':
+            return [row(CLASS, data=KI_STRIKE_ADAMANTINE[1], cls=content.classes[KI_STRIKE_ADAMANTINE[0].lower()])]
+        if lowered in ROGUE_SPECIAL_NEEDS:
+            return [row(CLASS_FEATURE, guid=facts.guid('rogue special', ROGUE_SPECIAL_NEEDS[lowered]))]
         return feature_rows(item)
 
     def branch_rows(item):

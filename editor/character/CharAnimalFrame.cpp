@@ -4,6 +4,8 @@
 #include "System/FCReport.h"
 #include "editor/character/CharPages.h"
 #include "editor/character/CharRequirementsBox.h"
+#include "editor/character/CharWindow.h"
+#include "System/UIWindowManager.h"
 #include "core/character/DChosenAnimal.h"
 #include "core/character/DCharacter.h"
 #include "editor/common/EditorListItems.h"
@@ -36,6 +38,8 @@ CharFrame* MakeAnimalPage(QWidget* parent) { return new CharAnimalFrame(parent);
 const bool gRegistered = CharPages::Register(CharPages::kCompanions, &MakeAnimalPage);
 
 constexpr qint64 kProgressEveryMs = 100;
+// The style of a monster's document window.
+constexpr int kMonsterStyle = 7;
 
 QString CacheTable() { return DDatabase::GetTableName(kTableCacheCompanion); }
 
@@ -347,6 +351,7 @@ void CharAnimalFrame::UpdateButtons()
     mAddButton->setEnabled(from != nullptr && from->GetItemState() == 0);
     const bool animal = Selected(mToList) != nullptr;
     mRemoveButton->setEnabled(animal);
+    mOpenButton->setEnabled(animal);
     mAnimalName->setEnabled(animal);
     mAnimalNameLabel->setEnabled(animal);
     mRequirementsButton->setEnabled(true);
@@ -361,6 +366,9 @@ void CharAnimalFrame::PerformAction(int id)
         RemoveAnimal();
     } else if (id == 2) {
         ShowRequirements();
+        return;
+    } else if (id == 3) {
+        OpenAnimal();
         return;
     }
     UpdateButtons();
@@ -446,6 +454,36 @@ void CharAnimalFrame::ClearCache()
         }
     }
     AnimalTypeChanged(0);
+}
+
+void CharAnimalFrame::OpenAnimal()
+{
+    auto* row = dynamic_cast<AnimalItem*>(Selected(mToList));
+    DChosenAnimal* animal = row != nullptr ? row->GetAnimal() : nullptr;
+    DCharacter* creature = animal != nullptr ? animal->GetAnimal() : nullptr;
+    if (creature == nullptr)
+        return;
+    // A copy: its feats and skills are chosen on its own pages and kept by saving it as a monster
+    // of the user's, which this page then offers; the master's companion stays as it is.
+    const FCRef<DCharacter> copy(new DCharacter(*creature));
+    auto* window = new CharWindow(nullptr, nullptr, false, Qt::Window, kMonsterStyle);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetCharacter(copy.get());
+    window->setFileName(row->text(1) + QStringLiteral(": ") + row->text(0));
+    // Its name is a title, not a file: Save asks where to put it.
+    window->setHasNeverBeenSaved(true);
+    window->setCaptionWithFileName();
+    window->setupForModeType(UIDocumentMode);
+    window->Setup();
+    for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+        auto* master = dynamic_cast<UIDocWindowBase*>(up);
+        if (master != nullptr && master->getWindowManager() != nullptr) {
+            master->getWindowManager()->windowOpened(window);
+            break;
+        }
+    }
+    window->show();
+    window->PostShowSetup();
 }
 
 void CharAnimalFrame::ShowRequirements()

@@ -52,6 +52,7 @@ private:
     void AddAnimal();
     void RemoveAnimal();
     void ShowRequirements();
+    void OpenAnimal();
 
     bool mLastFillRebuilt = false;
     // Since the fill began or its progress was last shown.

@@ -52,7 +52,7 @@ CharAnimalFrameBase::CharAnimalFrameBase(QWidget* parent, const char* name, Qt::
     mActionButtonGroupBox->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroupBox->setFlat(true);
     // Wide enough for "Requirements" in the skins' fonts.
-    mActionButtonGroupBox->setMinimumSize(85, 140);
+    mActionButtonGroupBox->setMinimumSize(85, 170);
     mActionButtonGroupBox->setMaximumWidth(105);
     auto* buttons = new QVBoxLayout(mActionButtonGroupBox);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -60,6 +60,7 @@ CharAnimalFrameBase::CharAnimalFrameBase(QWidget* parent, const char* name, Qt::
     mAddButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mAddButton", "&Add", 0);
     mRemoveButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mRemoveButton", "&Remove", 1);
     mRequirementsButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mRequirementsButton", "Re&quirements", 2);
+    mOpenButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mOpenButton", "&Open", 3);
     buttons->addStretch(1);
 
     mClearCacheButton = new QPushButton(Tr("&Clear Cache"), this);

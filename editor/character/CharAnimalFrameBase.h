@@ -29,6 +29,8 @@ public:
     QPushButton* mAddButton;
     QPushButton* mRemoveButton;
     QPushButton* mRequirementsButton;
+    // Opens the chosen companion, as its master has it, in a monster window of its own.
+    QPushButton* mOpenButton;
     QPushButton* mClearCacheButton;
     QTreeWidget* mToList;
     QLabel* mAnimalNameLabel;

@@ -1,4 +1,5 @@
 #include "editor/character/CharDialog.h"
+#include "System/FCFileManager.h"
 
 #include "System/FCGuid.h"
 #include "System/FCReport.h"
@@ -13,6 +14,7 @@
 #include "editor/common/ContentColumns.h"
 #include "editor/common/DPickTargetValues.h"
 #include "editor/common/EditorListItems.h"
+#include "editor/common/EntryWidths.h"
 #include "editor/common/Picker.h"
 #include "editor/common/RowChosen.h"
 #include "editor/common/Util.h"
@@ -123,6 +125,9 @@ CharDialog::CharDialog(QWidget* parent, const char* name, bool modal, int flags)
     levels->SetColumns({0});
     levels->SetNameColumn(1);
     levels->SetWidthToColumns();
+    // The filter and the alignment whole beside the race, which takes the room left.
+    KeepWidthToEntries(mRaceFilter);
+    KeepWidthToEntries(mAlignment);
     if (QStyle* skin = GetStyle(kStyleCharacter))
         setStyle(skin);
 }
@@ -686,7 +691,7 @@ void CharDialog::BuildRequirementString(const QUuid& classGuid, const QString& c
     text.remove(QStringLiteral("<FONT color=>"));
     text.remove(QStringLiteral("</FONT>"));
     const QString path = DebugLogPath();
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
+    if (path.isEmpty() || !FCFileManager::MakeUserFolder(QFileInfo(path).path()))
         return;
     QFile log(path);
     if (!log.open(QIODevice::Append | QIODevice::WriteOnly))

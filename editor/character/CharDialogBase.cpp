@@ -1,5 +1,7 @@
 #include "editor/character/CharDialogBase.h"
 
+#include "editor/common/EntryWidths.h"
+
 #include "editor/common/DialogFlags.h"
 #include "core/database/DDatabase.h"
 
@@ -19,7 +21,6 @@ CharDialogBase::CharDialogBase(QWidget* parent, const char* name, bool modal, in
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("CharDialogBase"));
     setModal(modal);
     DialogFlags::Apply(this, flags);
-    setMinimumSize(500, 525);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -114,6 +115,8 @@ CharDialogBase::CharDialogBase(QWidget* parent, const char* name, bool modal, in
     setTabOrder(mOkButton, mCancelButton);
 
     languageChange();
+    // At least 500 by 525, and what its rows need as its lists fill.
+    KeepLeastSize(this, QSize(500, 525));
     resize(500, 525);
 }
 

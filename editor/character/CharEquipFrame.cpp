@@ -65,6 +65,39 @@ int DataOf(QTreeWidgetItem* row)
     return base != nullptr ? base->GetData() : -1;
 }
 
+// A shield other than a buckler takes the hand it is strapped to.
+bool ShieldTakesAHand(const DChosenItem* item)
+{
+    const DItemInfo* base = item != nullptr ? const_cast<DChosenItem*>(item)->GetBaseItemInfo() : nullptr;
+    return base != nullptr && base->GetItemType() == kItemShield && base->GetItemGuid() != kShieldBuckler;
+}
+
+bool WearsShieldInHand(const DCharacter* character)
+{
+    // Slots 1 and 2 hold the shields.
+    for (int slot = 1; slot <= 2; ++slot)
+        if (ShieldTakesAHand(character->GetEquipment(slot)))
+            return true;
+    return false;
+}
+
+// A weapon held in both hands, or a double weapon, in any attack group.
+bool HoldsWeaponInBothHands(DCharacter* character)
+{
+    FCPointerArray<DOffenseGroup>& groups = character->GetOffenseGroupArray();
+    for (int g = 0; g < groups.GetSize(); ++g) {
+        DOffenseGroup* group = groups.GetAt(g);
+        if (group == nullptr)
+            continue;
+        FCArray<DOffenseItem>& entries = group->GetOffenseItemArray();
+        for (int e = 0; e < entries.GetSize(); ++e)
+            if (entries.GetAt(e).GetOffenseType() == DOffenseItem::kOffenseWeapon &&
+                entries.GetAt(e).HasOffenseFlag(DOffenseItem::kFlagTwoHands | DOffenseItem::kFlagDouble))
+                return true;
+    }
+    return false;
+}
+
 void SetState(QTreeWidget* view, UIListViewItem* row, bool usable)
 {
     if (row->SetItemState(usable ? 0 : UIItemBase::StateUnusable)) {
@@ -354,12 +387,19 @@ bool CharEquipFrame::CanEquipIn(QTreeWidgetItem* row, DOffenseGroup* group) cons
         auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo());
         if (weapon == nullptr || (mUseFilter & DHandBook::GetCharacterWeaponUses(mCharacter, weapon, true)) == 0)
             return false;
+        // Both hands on a weapon leave none for a shield (a buckler aside).
+        if ((mUseFilter & (DOffenseItem::kFlagTwoHands | DOffenseItem::kFlagDouble)) != 0 && WearsShieldInHand(mCharacter))
+            return false;
         return group == nullptr || !group->HasOffenseItem(item->GetItemId(), DOffenseItem::kOffenseWeapon);
     }
     if (mItemType == kItemArmor) {
         if (item->GetItemLocation() != kLocationCarried)
             return false;
-        return item->GetBaseItemType() == kItemArmor ? mCharacter->GetArmorCount() <= 0 : mCharacter->GetShieldCount() <= 1;
+        if (item->GetBaseItemType() == kItemArmor)
+            return mCharacter->GetArmorCount() <= 0;
+        if (ShieldTakesAHand(item) && HoldsWeaponInBothHands(mCharacter))
+            return false;
+        return mCharacter->GetShieldCount() <= 1;
     }
     if (mItemType == kItemMagic)
         return item->GetItemLocation() == kLocationCarried && DHandBook::CanCharacterEquipMagicItem(mCharacter, item);

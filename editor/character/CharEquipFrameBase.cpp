@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,10 +47,18 @@ CharEquipFrameBase::CharEquipFrameBase(QWidget* parent, const char* name, Qt::Wi
     mUseAsMonk = EquipBaseNamed(new QCheckBox(this), "mUseAsMonk");
     mDetailsButton = EquipBaseNamed(new QPushButton(this), "mDetailsButton");
 
-    auto* filters = new QHBoxLayout;
-    filters->addWidget(mCombo1);
-    filters->addWidget(mCombo2);
-    filters->addWidget(mHands);
+    // The filters on two rows, so that the list of what is equipped has the room its columns
+    // need beside them; the weapon filters, shown for weapons only, keep their room when hidden
+    // and the list below stays in its place.
+    auto* filters = new QGridLayout;
+    filters->addWidget(mCombo1, 0, 0);
+    filters->addWidget(mCombo2, 0, 1);
+    filters->addWidget(mHands, 1, 0);
+    for (QWidget* weaponsOnly : {static_cast<QWidget*>(mCombo2), static_cast<QWidget*>(mHands)}) {
+        QSizePolicy policy = weaponsOnly->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        weaponsOnly->setSizePolicy(policy);
+    }
     auto* left = new QVBoxLayout;
     left->addLayout(filters);
     left->addWidget(mFromList, 1);

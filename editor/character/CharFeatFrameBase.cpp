@@ -57,6 +57,13 @@ CharFeatFrameBase::CharFeatFrameBase(QWidget* parent, const char* name, Qt::Wind
     chkAllowNegative->setObjectName(QStringLiteral("chkAllowNegative"));
     for (QLabel* label : {TextLabel1, mPoints, mClassLabel, mBonusPointsLabel, mBonusPoints})
         label->setAlignment(Qt::AlignCenter);
+    // The bonus points show only while a class has some: hidden, they keep their room, so the
+    // buttons below stay where the user found them.
+    for (QLabel* label : {mClassLabel, mBonusPointsLabel, mBonusPoints}) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+    }
     middle->addWidget(TextLabel1);
     middle->addWidget(mPoints);
     middle->addWidget(mClassLabel);
@@ -75,11 +82,13 @@ CharFeatFrameBase::CharFeatFrameBase(QWidget* parent, const char* name, Qt::Wind
     addButton(mAddButton, "mAddButton", "&Add", 0);
     addButton(mRemoveButton, "mRemoveButton", "&Remove", 1);
     addButton(mAddBonusButton, "mAddBonusButton", "Add &Bonus", 3);
-    addButton(mAddEpicButton, "mAddEpicButton", "Add &Epic", 4);
-    addButton(mAddEpicBonusButton, "mAddEpicBonusButton", "Epic Bonus", 5);
     mRequirementButton = new QPushButton(FeatBaseTr("Re&quirements"), Frame33);
     mRequirementButton->setObjectName(QStringLiteral("mRequirementButton"));
     middle->addWidget(mRequirementButton);
+    // The epic buttons, shown beyond the 20th level only, come last: shown or not, they move
+    // no other button.
+    addButton(mAddEpicButton, "mAddEpicButton", "Add &Epic", 4);
+    addButton(mAddEpicBonusButton, "mAddEpicBonusButton", "Epic Bonus", 5);
     middle->addStretch(1);
 
     auto* layout = new QGridLayout(this);

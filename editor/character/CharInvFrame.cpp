@@ -100,8 +100,10 @@ CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags fl
     connect(mHumanoid, &QCheckBox::toggled, this, &CharInvFrame::ToggleHumanoid);
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { FromItemHelp(row); });
     mFromColumns = new ContentColumns(mFromList);
-    // The names as wide as they are (a ring's name is long), and wider where the list has room.
+    // The names as wide as they are (a ring's name is long), and wider where the list has room;
+    // the list as wide as its columns, so that none lies beyond its edge.
     mFromColumns->SetNameColumn(0);
+    mFromColumns->SetWidthToColumns();
     WatchRowHeights(mFromList);
     // Both lists sort by name, and by the column whose heading the user clicks.
     for (QTreeWidget* list : {mFromList, mToList}) {
@@ -117,11 +119,9 @@ CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags fl
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ToItemHelp(row); });
 
     mToList->setHeaderLabels({tr("Name"), tr("Value"), tr("Weight"), tr("Size")});
-    // The name takes what the value, weight and size columns leave.
-    mToList->header()->setStretchLastSection(false);
-    mToList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < 4; ++column)
-        mToList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // The names whole, the group headings too, and the room the value, weight and size columns
+    // leave; the list as wide as its columns.
+    ContentColumns::NamesFirstWhole(mToList);
     mToList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     mToList->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     mToList->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
@@ -355,7 +355,10 @@ void CharInvFrame::SetFromListColumns()
         break;
     case kItemGoods:
         AddColumn(tr("Weight"), right);
+        // A backpack or an outfit is made for a Small buyer; other goods come in one size.
+        AddColumn(tr("Size"), left);
         mWeightColumn = 2;
+        mSizeColumn = 3;
         break;
     default:
         AddColumn(tr("Weight"), right);
@@ -535,6 +538,7 @@ void CharInvFrame::AddGoodsRows()
         row->SetItemInfo(goods);
         row->setText(0, DRecordRow::Shown(goods->GetItemName()));
         row->setText(mWeightColumn, InvWeightText(goods->GetWeight()));
+        row->setText(mSizeColumn, DHandBook::BuildSizeTypeString(goods->GetSizeType()));
     }
 }
 

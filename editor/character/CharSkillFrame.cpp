@@ -69,8 +69,9 @@ SkillItem* NewRow(QTreeWidget* list, QTreeWidgetItem* parent)
 CharSkillFrame::CharSkillFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharSkillFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSkillRegistered);
-    // Whole skill names; the numbers take only what their texts need.
-    ContentColumns::NamesFirst(mList);
+    // Whole skill names; the numbers take only what their texts need, the list as wide as its
+    // columns (magic, misc and set in view beside the others).
+    ContentColumns::NamesFirstWhole(mList);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharSkillFrame::PerformAction);
     connect(mPickClassSkillsButton, &QPushButton::clicked, this, &CharSkillFrame::PickClassSkills);
     ConnectRowChosen(mList, this, [this](QTreeWidgetItem* current) { ItemSelected(current); });

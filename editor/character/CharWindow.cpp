@@ -72,16 +72,9 @@ DCharacter* CharWindow::GetCharacter() const { return mFrame->GetCharacter(); }
 void CharWindow::Setup()
 {
     mFrame->Setup();
-    // The window grows once to what its pages need, so no page is drawn squeezed.
-    if (mFrame->layout() != nullptr) {
-        mFrame->layout()->invalidate();
-        const QSize need = size().expandedTo(mFrame->minimumSizeHint() + (size() - mFrame->size()));
-        if (minimumSize() == maximumSize())
-            setFixedSize(need);
-        else
-            resize(need);
-    }
-    // Grown, the window is placed again before it shows.
+    // Sized once for its largest page, so no page is drawn squeezed and none makes it grow.
+    mFrame->SizeWindow();
+    // Sized, the window is placed again before it shows.
     if (!isVisible())
         Cascade();
 }

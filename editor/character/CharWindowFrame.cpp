@@ -10,6 +10,7 @@
 #include "core/character/DChosenItem.h"
 #include "core/character/DRace.h"
 #include "editor/common/ComboRows.h"
+#include "editor/common/ContentColumns.h"
 #include "editor/common/DocumentOutput.h"
 #include "editor/common/EntryWidths.h"
 #include "editor/common/PageArea.h"
@@ -44,7 +45,7 @@ int PageOfItem(const QListWidgetItem* item)
 CharWindowFrame::CharWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharWindowFrameBase(parent, name, flags)
 {
-    mPageArea = new PageAreaFit(mLocationFrame, [this] { return GetPage(mCurrentPage); });
+    mPageArea = new PageAreaFit(mPageView, mLocationFrame, [this] { return GetPage(mCurrentPage); });
     FCRef<DCharacter> character(new DCharacter);
     SetCharacter(character.get());
 
@@ -214,9 +215,6 @@ void CharWindowFrame::BuildPageList()
             }
             if (mPages[page] == nullptr) {
                 mPages[page] = CharPages::GetFactory(page)(mLocationFrame);
-                // Pages are placed by hand, so the page area grows to what the tallest page's rows need.
-                mLocationFrame->setMinimumSize(mLocationFrame->minimumSize().expandedTo(mPages[page]->minimumSizeHint()));
-                Splitter3->updateGeometry();
                 if (!firstBuild)
                     mPages[page]->resize(mLocationFrame->size());
             }
@@ -237,6 +235,26 @@ void CharWindowFrame::BuildPageList()
         page->hide();
     }
     mBuildingPageList = false;
+}
+
+void CharWindowFrame::SizeWindow()
+{
+    // Every listed page filled now, hidden, so the window opens as large as the largest of them
+    // needs and keeps that size from page to page.
+    QList<QWidget*> listed;
+    for (int row = 0; row < mCategoryList->count(); ++row) {
+        CharFrame* page = GetPage(PageOfItem(mCategoryList->item(row)));
+        if (page == nullptr)
+            continue;
+        if (page->NeedsUpdate() && page != GetPage(mCurrentPage))
+            page->SetCharacter(mCharacter.get());
+        ContentColumns::FitWithin(page);
+        listed.append(page);
+    }
+    mPageArea->SizeWindowFor(PageAreaFit::Needed(listed));
+    // Pages filled behind the shown one may have written the shared help pane.
+    if (CharFrame* shown = GetPage(mCurrentPage))
+        shown->ClearHelpText();
 }
 
 void CharWindowFrame::CategorySelected(QListWidgetItem* item)

@@ -39,6 +39,8 @@ public:
     void ShowAbilityModifiers();
     void ShowHitPoints();
     void ResizePages();
+    // Sizes the window, before it shows, for the largest of its pages within its screen.
+    void SizeWindow();
 
     CharFrame* GetPage(int page) const { return page >= 0 && page < CharPages::kPageCount ? mPages[page] : nullptr; }
     int GetCurrentPage() const { return mCurrentPage; }

@@ -1,5 +1,7 @@
 #include "editor/character/CharWindowFrameBase.h"
 
+#include "editor/common/PageArea.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -73,9 +75,9 @@ CharWindowFrameBase::CharWindowFrameBase(QWidget* parent, const char* name, Qt::
     mCategoryList = new QListWidget(Splitter3);
     mCategoryList->setObjectName(QStringLiteral("mCategoryList"));
     mCategoryList->setMinimumWidth(90);
-    mLocationFrame = new QFrame(Splitter3);
+    mLocationFrame = new QFrame;
     mLocationFrame->setObjectName(QStringLiteral("mLocationFrame"));
-    mLocationFrame->setMinimumSize(595, 365);
+    mPageView = MakePageView(Splitter3, mLocationFrame, QSize(595, 365));
     Splitter3->setStretchFactor(0, 0);
     Splitter3->setStretchFactor(1, 1);
     Splitter3->setSizes({120, 620});

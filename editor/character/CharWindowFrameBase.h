@@ -6,6 +6,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTextBrowser;
 
@@ -37,7 +38,9 @@ public:
     QFrame* mHeaderLocationFrame;
     QSplitter* Splitter3;
     QListWidget* mCategoryList;
+    // The page area, in a view that scrolls a page larger than the window shows.
     QFrame* mLocationFrame;
+    QScrollArea* mPageView;
 
     QLabel* AbilityLabel(int ability) const;
     QLabel* ModifierLabel(int ability) const;

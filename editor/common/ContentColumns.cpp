@@ -1,6 +1,7 @@
 #include "editor/common/ContentColumns.h"
 
 #include "editor/common/PlainTextRow.h"
+#include "System/UIPlacement.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeView>
@@ -18,9 +20,26 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
+// The least width a widget's layout and its own least size leave it.
+int LeastWidth(const QWidget* widget) { return widget->minimumSizeHint().expandedTo(widget->minimumSize()).width(); }
+
+// The page of a window's page view that holds the list, and the view: the widget in the view's
+// page area (the scroll area's widget) the list lies on; none for a list elsewhere.
+std::pair<const QWidget*, const QScrollArea*> PageOf(const QWidget* list)
+{
+    for (const QWidget* at = list; at != nullptr && !at->isWindow(); at = at->parentWidget()) {
+        const QWidget* area = at->parentWidget();
+        const QWidget* viewport = area != nullptr ? area->parentWidget() : nullptr;
+        const auto* view = viewport != nullptr ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (view != nullptr && view->viewport() == viewport && view->widget() == area)
+            return {at, view};
+    }
+    return {nullptr, nullptr};
+}
 
 // How far the font's advance of a text may fall short of the width the delegate lays it out
 // in: the candidates for the widest cell are those this close to the widest advance.
@@ -223,13 +242,18 @@ void ContentColumns::FitViewWidth()
     int width = columns + 2 * mView->frameWidth() + bar;
     if (const QScreen* screen = mView->screen()) {
         const int room = screen->availableGeometry().width();
+        const QWidget* window = mView->window();
+        const int frame = UIFrameMargins(window).left() + UIFrameMargins(window).right();
         int most = room / 2;
-        // Shown, no wider than leaves the least of the rest of its window on the screen.
-        if (mView->isVisible()) {
-            const QWidget* window = mView->window();
-            const int frame = window->frameGeometry().width() - window->width();
-            const int rest = window->minimumSizeHint().expandedTo(window->minimumSize()).width() - mView->minimumWidth();
-            most = qMin(most, room - frame - rest);
+        if (const auto [page, view] = PageOf(mView); page != nullptr) {
+            // On a page of a window's page view, shown or not: no wider than the view is when its
+            // window takes the screen's width. Beside the rest of the page it may make the page
+            // wider than the view, which scrolls the page, the list's columns whole.
+            most = room - frame - (LeastWidth(window) - view->minimumWidth());
+        } else if (mView->isVisible()) {
+            // In a window laid out around it, shown: no wider than half the screen (two such
+            // lists still fit side by side) or than leaves the rest of its window on the screen.
+            most = qMin(most, room - frame - (LeastWidth(window) - mView->minimumWidth()));
         }
         width = qMin(width, most);
     }
@@ -286,6 +310,16 @@ void ContentColumns::FillNameColumn()
                             header->maximumSectionSize());
     if (header->sectionSize(mNameColumn) != size)
         header->resizeSection(mNameColumn, size);
+}
+
+void ContentColumns::FitWithin(QWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    for (QTreeView* view : widget->findChildren<QTreeView*>())
+        for (QObject* child : view->children())
+            if (auto* columns = dynamic_cast<ContentColumns*>(child))
+                columns->Fit();
 }
 
 void ContentColumns::Fit()

@@ -13,6 +13,7 @@
 class QFont;
 class QFontMetricsF;
 class QTreeView;
+class QWidget;
 
 // Whether a text shows as one line in the font of a list, measured as the delegate lays it out:
 // no line break or other control character, nothing a fallback font might draw.
@@ -39,14 +40,19 @@ public:
     void SetNameColumn(int column);
     // The view asks for the room its columns need: its least width is their widths (the name
     // column's its texts', not the room it fills), its frame and a vertical scroll bar, never
-    // less than the least width it had, nor more than half the screen (two such lists still
-    // fit side by side) or, shown, than leaves the rest of its window on the screen. A window
-    // laid out around it widens for its texts; a list capped scrolls sideways.
+    // less than the least width it had. On a page of a window's page view it is no wider than
+    // that view can be on its screen (a page wider than the view scrolls); elsewhere no wider
+    // than half the screen (two such lists still fit side by side) or, shown, than leaves the
+    // rest of its window on the screen. A window laid out around it widens for its texts; a
+    // list capped scrolls sideways.
     void SetWidthToColumns();
     // Sizes the columns now when a row, a text or the font changed since the last time.
     void Fit();
     // Sizes them now whatever changed.
     void FitNow();
+    // Sizes the columns of every list within widget whose rows or texts changed, now rather
+    // than when the event loop comes back: a hidden page measured for its window.
+    static void FitWithin(QWidget* widget);
 
     // The usual list: the name column (the first) fills the room the others, sized to their
     // texts, leave; all fixed for the user.

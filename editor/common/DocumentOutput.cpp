@@ -1,4 +1,5 @@
 #include "editor/common/DocumentOutput.h"
+#include "System/FCFileManager.h"
 
 #include "System/DOptions.h"
 #include "System/UIDocFrame.h"
@@ -50,14 +51,14 @@ QString DocumentName(QWidget* owner)
     if (window == nullptr)
         return QString();
     if (!window->getHasNeverBeenSaved())
-        return QFileInfo(window->getFileName()).completeBaseName();
+        return UIFileDialog::SafeFileName(QFileInfo(window->getFileName()).completeBaseName());
     return window->getDocFrame() != nullptr ? UIFileDialog::SafeFileName(window->getDocFrame()->getDocumentName()) : QString();
 }
 
 QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html)
 {
     const QString folder = DOptions::GetUserDataPath() + QLatin1Char('/') + kindDirectory;
-    QDir().mkpath(folder);
+    FCFileManager::MakeUserFolder(folder);
     const QString suffix = html ? QStringLiteral("html") : QStringLiteral("xml");
     const QString own = DocumentFile(owner);
     // Refused before the dialog asks about replacing the file: one question, one answer.

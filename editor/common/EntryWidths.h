@@ -15,6 +15,13 @@ class QWidget;
 // its three buttons. Call again after the title changes.
 VALTOR_EDITOR_EXPORT void FitWidthToTitle(QWidget* window);
 
+class QSize;
+
+// A window at least floor's size and, as its content grows (a list filled with long names),
+// never smaller than its layout's least size: a least size set on the window itself would hold
+// it at floor's and squeeze its content. Call again to raise the floor.
+VALTOR_EDITOR_EXPORT void KeepLeastSize(QWidget* window, const QSize& floor);
+
 class QComboBox;
 
 // A combo box never narrower than its widest entry, however often it is filled again (its

@@ -1,5 +1,7 @@
 #include "editor/common/MagicItemGenerator.h"
 
+#include "editor/common/ContentColumns.h"
+#include "editor/common/PageArea.h"
 #include "System/Style.h"
 #include "System/UIListItems.h"
 #include "editor/common/DItemGeneratorValues.h"
@@ -132,6 +134,10 @@ void MagicItemGenerator::Setup(DItemGeneratorValues* values)
 
     Intel_Setup();
     Curse_Setup();
+    // As large as its lists' names need, measured before it shows, not grown once shown.
+    ContentColumns::FitWithin(this);
+    RefreshLeastSizes(this);
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 // ---- The curse ----

@@ -1,5 +1,6 @@
 #include "editor/common/MagicItemL1.h"
 
+#include "editor/common/ContentColumns.h"
 #include "System/FCGuid.h"
 #include "System/UIListItems.h"
 #include "editor/common/DItemGeneratorValues.h"
@@ -137,6 +138,10 @@ MagicItemL1::MagicItemL1(QWidget* parent, const char* name, Qt::WindowFlags flag
 {
     mFromList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     mToList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    // Whole names (a plain, an improved and a greater resistance told apart by them), the
+    // bonuses and prices as wide as their texts, each list as wide as its columns.
+    for (QTreeWidget* list : {mItemList, mFromList, mToList})
+        ContentColumns::NamesFirstWhole(list);
     mItemList->setSortingEnabled(true);
     mItemList->sortByColumn(0, Qt::AscendingOrder);
     connect(mMasterwork, &QCheckBox::toggled, this, &MagicItemL1::masterworkToggle);

@@ -1,5 +1,6 @@
 #include "editor/common/MagicItemL2.h"
 
+#include "editor/common/ContentColumns.h"
 #include "System/FCGuid.h"
 #include "System/UIListItems.h"
 #include "editor/common/DItemGeneratorValues.h"
@@ -38,11 +39,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
 // The combo data of the potions of "[info Potions]" in place of a spell level.
 constexpr int kNonStandard = 100;
+// The settings row of the highest spell level a potion holds, and its value when missing.
+constexpr int kPotionLevelsRow = 3;
+constexpr int kPotionLevelsDefault = 3;
 constexpr int kMaxCharges = 50;
 // The pick types of the pickers that choose a wondrous item's targets.
 constexpr int kPickOneWondrousTarget = 2;
@@ -91,6 +96,8 @@ MagicItemL2::MagicItemL2(QWidget* parent, const char* name, Qt::WindowFlags flag
 {
     mFromList->setSortingEnabled(true);
     mFromList->sortByColumn(0, Qt::AscendingOrder);
+    // Whole names, the cost as wide as its texts, the list as wide as its columns.
+    ContentColumns::NamesFirstWhole(mFromList);
     SetupListColumns();
 }
 
@@ -167,7 +174,11 @@ void MagicItemL2::SetGenerator(MagicItemGenerator* generator)
     const int storedCasterLevel = spell != nullptr ? spell->GetCasterLevel() : -1;
 
     switch (mItemType) {
-    case kItemPotion: SetupSpellItem(3, 3, true); break;
+    case kItemPotion:
+        // A potion the user made keeps its caster.
+        mCasterChosen = !created;
+        SetupSpellItem(kPotionLevelsRow, kPotionLevelsDefault, true);
+        break;
     case kItemRing: SetupRing(); break;
     case kItemRod: SetupRod(); break;
     case kItemStaff: SetupStaff(); break;
@@ -397,20 +408,52 @@ void MagicItemL2::FillSpellList(const QUuid& classGuid, int level)
 {
     const QSignalBlocker blocker(mFromList);
     Util::FillListViewWithSpells(mFromList, classGuid, level);
+    if (!IsPotion())
+        return;
+    // A potion holds only a spell its drinker is the target of.
+    for (int i = mFromList->topLevelItemCount() - 1; i >= 0; --i) {
+        auto* row = dynamic_cast<UIListViewGuidItem*>(mFromList->topLevelItem(i));
+        if (row != nullptr && !DHandBook::CanSpellBeBrewed(row->GetGuid()))
+            delete mFromList->takeTopLevelItem(i);
+    }
+}
+
+bool MagicItemL2::TakeCheapestCaster(const QUuid& spellGuid)
+{
+    DSpellBase* spell = SpellPart();
+    if (spell == nullptr || spellGuid.isNull())
+        return false;
+    QUuid caster = spell->GetCasterClassGuid();
+    int level = -1;
+    int casterLevel = -1;
+    if (!DHandBook::GetCheapestPotionCaster(spellGuid, ReadHighestSpellLevel(kPotionLevelsRow, kPotionLevelsDefault), caster,
+                                            level, casterLevel))
+        return false;
+    if (caster == spell->GetCasterClassGuid() && level == spell->GetSpellLevel())
+        return false;
+    // The level and the class of that potion, its list with the spell chosen in it, and the
+    // lowest caster level of the class.
+    spell->SetSpellLevel(level);
+    spell->SetCasterClassGuid(caster);
+    {
+        const QSignalBlocker blocker(mCombo1);
+        const int index = Util::GetIndexOfItemWithData(mCombo1, level);
+        if (index >= 0)
+            mCombo1->setCurrentIndex(index);
+    }
+    FillCasterCombo();
+    spell->SetCasterClassGuid(Util::GetCurrentItemGuid(mCombo2));
+    FillPotionList();
+    UpdateSpellLevelSpin(true);
+    UpdateCasterLevelSpin();
+    return true;
 }
 
 void MagicItemL2::SetupListColumns()
 {
-    QHeaderView* header = mFromList->header();
-    // A list of spells alone fills the width.
-    header->setStretchLastSection(mFromList->columnCount() < 2);
-    header->setSectionResizeMode(0, QHeaderView::Interactive);
-    if (mFromList->columnCount() > 1) {
-        header->setSectionResizeMode(1, QHeaderView::Interactive);
+    // The widths follow the texts (ContentColumns); a list of spells alone is its names.
+    if (mFromList->columnCount() > 1)
         mFromList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        mFromList->setColumnWidth(0, 210);
-        mFromList->setColumnWidth(1, 80);
-    }
 }
 
 void MagicItemL2::SelectRow(const QUuid& guid)
@@ -428,7 +471,10 @@ void MagicItemL2::SelectRow(const QUuid& guid)
         row->setSelected(true);
     }
     mFromList->scrollToItem(row);
+    // A row the page chooses keeps the caster shown; the user's click seeks the cheapest.
+    const bool taking = std::exchange(mTakingCheapest, true);
     ItemSelected(row);
+    mTakingCheapest = taking;
 }
 
 // ---- Levels ----
@@ -485,6 +531,9 @@ void MagicItemL2::Combo1Changed(int)
     } else if (IsPotion() || IsWand()) {
         DSpellBase* spell = SpellPart();
         const int level = Util::GetCurrentItemData(mCombo1);
+        // Another level: its spells are made by their cheapest class again.
+        if (mIsSetUp)
+            mCasterChosen = false;
         if (IsPotion() && level == kNonStandard) {
             mCombo2->setEnabled(false);
             spell->SetSpellLevel(kNonStandard);
@@ -518,6 +567,8 @@ void MagicItemL2::Combo2Changed(int)
 {
     if (!IsPotion() && !IsWand())
         return;
+    // The user's own caster makes the potion from now on.
+    mCasterChosen = true;
     SpellPart()->SetCasterClassGuid(Util::GetCurrentItemGuid(mCombo2));
     if (IsPotion())
         FillPotionList();
@@ -575,6 +626,15 @@ void MagicItemL2::ItemSelected(QTreeWidgetItem* item)
             potion->SetSpellLevel(kNonStandard);
         } else {
             potion->SetTargetSpell(guid);
+            // A spell the user picks is made by the class that makes it cheapest, unless he chose
+            // the class; the refilled list takes the spell again (and prices it).
+            if (!mCasterChosen && !mTakingCheapest) {
+                mTakingCheapest = true;
+                const bool moved = TakeCheapestCaster(guid);
+                mTakingCheapest = false;
+                if (moved)
+                    return;
+            }
         }
         break;
     }

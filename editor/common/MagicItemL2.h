@@ -65,6 +65,9 @@ protected:
     // the choice (ItemSelected).
     void SelectRow(const QUuid& guid);
     DSpellBase* SpellPart() const;
+    // Moves a potion of the spell to the class, level and lowest caster level that make it
+    // cheapest; false when it is there already or no class casts it at a potion's level.
+    bool TakeCheapestCaster(const QUuid& spellGuid);
     bool IsPotion() const;
     bool IsWand() const;
 
@@ -73,5 +76,11 @@ private:
     DMagicItemInfo* mItemInfo = nullptr;
     DPickTargetType mPickTargetType = kPickTargetNone;
     bool mIsSetUp = false;
+    // The user chose the caster of a potion (or opened one made before): no cheaper one is
+    // taken in its place.
+    bool mCasterChosen = false;
+    // True while the page chooses a row itself or moves to the cheapest caster: only the user's
+    // pick seeks the cheapest.
+    bool mTakingCheapest = false;
     int mStyle = 15;
 };

@@ -1,5 +1,6 @@
 #include "editor/common/MagicItemL3.h"
 
+#include "editor/common/ContentColumns.h"
 #include "System/UIListItems.h"
 #include "editor/common/DItemGeneratorValues.h"
 #include "editor/common/MagicItemGenerator.h"
@@ -37,6 +38,9 @@ MagicItemL3::MagicItemL3(QWidget* parent, const char* name, Qt::WindowFlags flag
     connect(mFromList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActionButtons(); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->selectedItems().value(0)); });
     connect(mButtonGroup, &QButtonGroup::idClicked, this, &MagicItemL3::PerformAction);
+    // Whole spell names, each list as wide as they are.
+    for (QTreeWidget* list : {mFromList, mToList})
+        ContentColumns::NamesFirstWhole(list);
 }
 
 MagicItemL3::~MagicItemL3() = default;

@@ -1,5 +1,8 @@
 #include "editor/common/PickerBase.h"
 
+#include "editor/common/ContentColumns.h"
+#include "editor/common/EntryWidths.h"
+
 #include "editor/common/DialogFlags.h"
 
 #include <QHBoxLayout>
@@ -13,7 +16,6 @@ PickerBase::PickerBase(QWidget* parent, const char* name, bool modal, int flags)
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("PickerBase"));
     setModal(modal);
     DialogFlags::Apply(this, flags);
-    setMinimumSize(217, 309);
 
     PickerBaseLayout = new QVBoxLayout(this);
     PickerBaseLayout->setObjectName(QStringLiteral("PickerBaseLayout"));
@@ -44,6 +46,9 @@ PickerBase::PickerBase(QWidget* parent, const char* name, bool modal, int flags)
     PickerBaseLayout->addLayout(Layout1);
 
     languageChange();
+    // The list as wide as its entries, the dialog with it.
+    ContentColumns::NamesFirstWhole(mPickList);
+    KeepLeastSize(this, QSize(217, 309));
     resize(217, 416);
 
     connect(mOkButton, &QPushButton::clicked, this, &QDialog::accept);

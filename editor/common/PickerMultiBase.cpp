@@ -1,5 +1,8 @@
 #include "editor/common/PickerMultiBase.h"
 
+#include "editor/common/ContentColumns.h"
+#include "editor/common/EntryWidths.h"
+
 #include "editor/common/DialogFlags.h"
 #include "editor/common/RowChosen.h"
 
@@ -45,7 +48,6 @@ PickerMultiBase::PickerMultiBase(QWidget* parent, const char* name, bool modal, 
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("PickerMultiBase"));
     setModal(modal);
     DialogFlags::Apply(this, flags);
-    setMinimumSize(505, 235);
 
     PickerMultiBaseLayout = new QGridLayout(this);
     PickerMultiBaseLayout->setObjectName(QStringLiteral("PickerMultiBaseLayout"));
@@ -99,6 +101,12 @@ PickerMultiBase::PickerMultiBase(QWidget* parent, const char* name, bool modal, 
     PickerMultiBaseLayout->addLayout(Layout14, 2, 0, 1, 3);
 
     languageChange();
+    // Each list as wide as its entries (a favored enemy with its bonus), the dialog with them.
+    for (QTreeWidget* list : {mFromList, mToList}) {
+        ContentColumns::NamesFirstWhole(list);
+        list->header()->setStretchLastSection(true);
+    }
+    KeepLeastSize(this, QSize(505, 235));
     resize(QSize(505, 235).expandedTo(minimumSizeHint()));
 
     connect(mOkButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -27,6 +27,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using pickermulti::RunQuery;
 
 namespace {
@@ -55,18 +57,29 @@ void PickerMulti::FillFromListWithRangerEnemies()
 {
     const QString sql = QStringLiteral("SELECT Id, Name FROM %1%2")
                             .arg(PickerMultiTypesTable(174), DDatabase::MakeSourceFilter(174, true, FCString()));
-    RunQuery(sql, [this](odbc::ResultSet* rows) {
+    QList<QPair<int, QString>> kinds;
+    RunQuery(sql, [&kinds](odbc::ResultSet* rows) {
         const int id = rows->findColumn(QStringLiteral("Id"));
         const int name = rows->findColumn(QStringLiteral("Name"));
-        while (rows->next()) {
-            auto* row = new FeatureItem(mFromList);
-            row->setText(0, rows->getString(name));
-            row->SetFeatureGuid(kFeatureFavoredEnemy);
-            row->SetFeatureGroup(14);
-            row->SetFeatureType(5);
-            row->SetFeatureData(rows->getInt(id));
-        }
+        while (rows->next())
+            kinds.append({rows->getInt(id), rows->getString(name)});
     });
+    // A type chosen by its subtypes ("Humanoid (Orc)") is no choice of its own: a humanoid or
+    // outsider enemy is always of a subtype.
+    const auto hasSubtypes = [&kinds](const QString& type) {
+        const QString start = type + QStringLiteral(" (");
+        return std::any_of(kinds.cbegin(), kinds.cend(), [&start](const auto& kind) { return kind.second.startsWith(start); });
+    };
+    for (const auto& [id, name] : std::as_const(kinds)) {
+        if (hasSubtypes(name))
+            continue;
+        auto* row = new FeatureItem(mFromList);
+        row->setText(0, name);
+        row->SetFeatureGuid(kFeatureFavoredEnemy);
+        row->SetFeatureGroup(14);
+        row->SetFeatureType(5);
+        row->SetFeatureData(id);
+    }
 }
 
 void PickerMulti::FillFromListWithRogueSpecials()

@@ -1,5 +1,8 @@
 #include "editor/common/PickerSpellsBase.h"
 
+#include "editor/common/ContentColumns.h"
+#include "editor/common/EntryWidths.h"
+
 #include "editor/common/DialogFlags.h"
 #include "editor/common/FormParts.h"
 
@@ -84,6 +87,10 @@ PickerSpellsBase::PickerSpellsBase(QWidget* parent, const char* name, bool modal
     setTabOrder(mOkButton, mCancelButton);
 
     languageChange();
+    // Whole spell names in both lists, the dialog as wide as they need.
+    for (QTreeWidget* list : {mFromList, mToList})
+        ContentColumns::NamesFirstWhole(list);
+    KeepLeastSize(this, QSize(0, 0));
     resize(QSize(579, 307).expandedTo(minimumSizeHint()));
 }
 

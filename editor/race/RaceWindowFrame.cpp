@@ -3,6 +3,7 @@
 #include "core/character/DRace.h"
 #include "editor/common/DocumentPages.h"
 #include "editor/common/Util.h"
+#include "editor/common/ContentColumns.h"
 #include "editor/common/EntryWidths.h"
 #include "editor/common/PageArea.h"
 #include "core/database/DDatabase.h"
@@ -49,7 +50,8 @@ QString Label(int page) { return page >= 0 && page < kPageCount ? QString::fromL
 RaceWindowFrame::RaceWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceWindowFrameBase(parent, name, flags)
 {
-    mPageArea = new PageAreaFit(mLocationFrame, [this] { return GetPage(mCurrentPage); });
+    mPageArea = new PageAreaFit(mPageView, mLocationFrame, [this] { return GetPage(mCurrentPage); });
+    mPageArea->SetGrowWindow(true);
     FCRef<DRace> race(new DRace);
     SetRace(race.get());
 
@@ -100,6 +102,19 @@ void RaceWindowFrame::Setup()
         CategorySelected(mCategoryList->item(0));
     else
         mCategoryList->setCurrentRow(0);
+    if (!window()->isVisible())
+        SizeWindow();
+}
+
+void RaceWindowFrame::SizeWindow()
+{
+    // As large as the largest page needs before it is filled (a page is filled as it is first
+    // shown); a page that needs more once filled grows the window on its screen.
+    QList<QWidget*> pages;
+    for (RaceFrame* page : mPages)
+        pages.append(page);
+    ContentColumns::FitWithin(GetPage(mCurrentPage));
+    mPageArea->SizeWindowFor(PageAreaFit::Needed(pages));
 }
 
 void RaceWindowFrame::UpdateHeader()

@@ -61,6 +61,8 @@ public:
     void UpdateHeader();
     void ShowPage(int page);
     void ResizePages();
+    // Sizes the window, before it shows, for the largest of its pages within its screen.
+    void SizeWindow();
 
     RaceFrame* GetPage(int page) const { return page >= 0 && page < RacePages::kPageCount ? mPages[page] : nullptr; }
     int GetCurrentPage() const { return mCurrentPage; }

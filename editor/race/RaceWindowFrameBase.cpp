@@ -1,4 +1,6 @@
 #include "editor/race/RaceWindowFrameBase.h"
+
+#include "editor/common/PageArea.h"
 #include "editor/common/FormParts.h"
 
 #include <QCoreApplication>
@@ -52,9 +54,9 @@ RaceWindowFrameBase::RaceWindowFrameBase(QWidget* parent, const char* name, Qt::
     mCategoryList = new QListWidget(Splitter2);
     mCategoryList->setObjectName(QStringLiteral("mCategoryList"));
     mCategoryList->setMinimumSize(100, 295);
-    mLocationFrame = new QFrame(Splitter2);
+    mLocationFrame = new QFrame;
     mLocationFrame->setObjectName(QStringLiteral("mLocationFrame"));
-    mLocationFrame->setMinimumSize(595, 365);
+    mPageView = MakePageView(Splitter2, mLocationFrame, QSize(595, 365));
     Splitter2->setStretchFactor(0, 0);
     Splitter2->setStretchFactor(1, 1);
 

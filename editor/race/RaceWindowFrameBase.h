@@ -6,6 +6,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTextBrowser;
 
@@ -22,7 +23,9 @@ public:
     QLabel* mHitDieLabel;
     QSplitter* Splitter2;
     QListWidget* mCategoryList;
+    // The page area, in a view that scrolls a page larger than the window shows.
     QFrame* mLocationFrame;
+    QScrollArea* mPageView;
     QTextBrowser* mHelpText;
     QPushButton* mHelpButton;
 };

@@ -13,8 +13,9 @@ TableWindow::TableWindow(QWidget* parent, const char* name, bool modal, Qt::Wind
     setDocFrame(mFrame);
     setCentralWidget(mFrame);
     const bool maximisable = flags.testFlag(Qt::WindowMaximizeButtonHint);
+    // The frame's least size and the menu bar above it.
     if (maximisable)
-        setMinimumSize(mFrame->minimumSize());
+        setMinimumSize(minimumSizeHint().expandedTo(mFrame->minimumSize()));
     else
         setFixedSize(sizeHint());
     if (QStyle* skin = GetStyle(13))

@@ -1,5 +1,6 @@
 #include "tests/common/ClickRow.h"
 #include "tests/common/CutCaptions.h"
+#include "tests/common/OnScreen.h"
 #include "app/host/MainWindow.h"
 #include "tests/common/ReportRecorder.h"
 #include "tests/common/Shot.h"
@@ -9,7 +10,9 @@
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
@@ -61,6 +64,10 @@ bool WholeCells(const QString& where, const QTreeView* list)
                                                                  {"> Spells Prepared", "mToList"},
                                                                  {"> Spells Prepared", "mPerDay"},
                                                                  {"> Equip", "mToList"},
+                                                                 {"> Purchase", "mFromList"},
+                                                                 {"> Purchase", "mToList"},
+                                                                 {"chr > Skills", "mList"},
+                                                                 {"mon > Skills", "mList"},
                                                                  {"> XP & Level Up", "mHistoryList"},
                                                                  {"Details", "mDetailsList"},
                                                                  {"mNewCharacterAction", "mFromList"},
@@ -69,16 +76,24 @@ bool WholeCells(const QString& where, const QTreeView* list)
                                                                  {"Level-up dialog", "mToList"},
                                                                  {"mNewMonsterAction", "mRaceList"},
                                                                  {"Pick Item Type", "mItemTypeList"},
-                                                                 {"Pick Item Type 2", "mItemTypeList"}};
+                                                                 {"Pick Item Type 2", "mItemTypeList"},
+                                                                 {"magic item", "mFromList"},
+                                                                 {"magic item", "mToList"},
+                                                                 {"magic item", "mItemList"},
+                                                                 {"Favored enemy picker", "mFromList"},
+                                                                 {"Favored enemy picker", "mToList"},
+                                                                 {"Monster Generator", "mList"},
+                                                                 {"Character Generator", "mList"}};
     return std::any_of(std::begin(kLists), std::end(kLists), [&](const auto& whole) {
         return where.endsWith(QLatin1String(whole.first)) && list->objectName() == QLatin1String(whole.second);
     });
 }
 
-// The captions and the cells of the lists named above the window cuts, within a part of it.
+// The captions and the cells of the lists named above the window cuts, within a part of it,
+// and what of the window lies out of the user's reach on his screen.
 QStringList CutTextsOf(QWidget* window, const QString& where, QWidget* within = nullptr)
 {
-    QStringList cut = CutCaptions(window, where, within);
+    QStringList cut = CutCaptions(window, where, within) + OffScreen(window, where);
     for (QTreeView* list : (within != nullptr ? within : window)->findChildren<QTreeView*>())
         if (list->isVisible() && list->window() == window && WholeCells(where, list))
             cut << CutCellsScrolled(list, where);
@@ -423,6 +438,16 @@ private slots:
             QPointer<QWidget> panel = (main->*open)();
             QVERIFY(panel != nullptr);
             QVERIFY(QTest::qWaitForWindowExposed(panel));
+            if (QLatin1String(name) == QLatin1String("Character Generator")) {
+                // A character of the race with the longest name, generated: its row whole.
+                QVERIFY(Click(panel, "mRandomRace"));
+                QVERIFY(ClickComboEntry(panel->findChild<QComboBox*>(QStringLiteral("mRaceCombo")),
+                                        QStringLiteral("Gnome (Svirfneblin)")));
+                QVERIFY(Click(panel, "mGenerateButton"));
+                auto* list = panel->findChild<QTreeWidget*>(QStringLiteral("mList"));
+                QTRY_VERIFY(list->topLevelItemCount() == 1);
+                QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Gnome (Svirfneblin)"));
+            }
             Picture(panel, QString::fromLatin1(name));
             AddNew(cut, CutOnEveryTab(panel, QString::fromLatin1(name)));
             panel->close();
@@ -444,6 +469,38 @@ private slots:
         QVERIFY(ShowPage(window, QStringLiteral("Armor"), QStringLiteral("mFrameList")));
         QVERIFY(ClickRowNamed(window, "mList", QStringLiteral("Chain Shirt")));
         Visit(cut, QStringLiteral("Armor bonuses"), [&] { return Click(window, "mBonusButton"); });
+        // The favored weapons of a god of the user's own, named and accepted.
+        QVERIFY(ShowPage(window, QStringLiteral("Gods"), QStringLiteral("mFrameList")));
+        QVERIFY(Click(window, "mNewButton"));
+        QLineEdit* godName = nullptr;
+        for (auto* field : window->findChildren<QLineEdit*>(QStringLiteral("mName")))
+            if (field->isVisible())
+                godName = field;
+        QVERIFY(godName != nullptr);
+        TypeText(godName, QStringLiteral("Sulvane of the Long Road"));
+        QVERIFY(Click(window, "mAcceptButton"));
+        Visit(cut, QStringLiteral("Favored weapons"), [&] { return Click(window, "mFavoredWeapon"); });
+        // A feat of the user's own, named and accepted, takes as its prerequisite the feat of
+        // the longest name: the data box shows it whole.
+        QVERIFY(ShowPage(window, QStringLiteral("Feats"), QStringLiteral("mFrameList")));
+        QVERIFY(Click(window, "mNewButton"));
+        QLineEdit* name = nullptr;
+        for (auto* field : window->findChildren<QLineEdit*>(QStringLiteral("mFeatName")))
+            if (field->isVisible())
+                name = field;
+        QVERIFY(name != nullptr);
+        TypeText(name, QStringLiteral("Zealous Scholar"));
+        QVERIFY(Click(window, "mAcceptButton"));
+        const auto shown = [window](const char* name) {
+            for (auto* combo : window->findChildren<QComboBox*>(QString::fromLatin1(name)))
+                if (combo->isVisible())
+                    return combo;
+            return static_cast<QComboBox*>(nullptr);
+        };
+        QVERIFY(ClickComboEntry(shown("mReqType"), QStringLiteral("Feat")));
+        QVERIFY(ClickComboEntry(shown("mReqDataCombo"), QStringLiteral("Additional Loremaster Secret (Epic Loremaster)")));
+        Settle(window);
+        AddNew(cut, CutTextsOf(window, QStringLiteral("Customize > Feats > new prerequisite")));
         window->close();
         while (QApplication::overrideCursor() != nullptr)
             QApplication::restoreOverrideCursor();
@@ -493,7 +550,7 @@ private slots:
     void newDocumentDialogs()
     {
         QStringList cut;
-        for (const char* action : {"mNewCharacterAction", "mNewMonsterAction"})
+        for (const char* action : {"mNewCharacterAction", "mNewMonsterAction", "mNewRaceAction"})
             Visit(cut, QString::fromLatin1(action), [&] {
                 mHost->mainWindow()->findChild<QAction*>(QString::fromLatin1(action))->trigger();
                 return true;
@@ -511,6 +568,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QStringList cut;
         Visit(cut, QStringLiteral("Monster Advancement"), [&] { return Click(window, "mAdvanceButton"); });
+        opened->setHasChanged(false);
+        window->close();
+        // A troll's treasure, rolled for it on its Purchase page.
+        opened = mHost->openDocument(stagedDocument(QStringLiteral("Troll.mon")));
+        QVERIFY(opened != nullptr);
+        window = opened->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(ShowPage(window, QStringLiteral("Purchase")));
+        Visit(cut, QStringLiteral("Monster treasure"), [&] { return Click(window, "mTreasureButton"); });
+        opened->setHasChanged(false);
+        window->close();
+        QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+
+    // The favored enemy picker of a ranger's Features page: each enemy with its bonus whole.
+    void rangerDialogs()
+    {
+        UIDocWindowBase* opened = mHost->openDocument(stagedDocument(QStringLiteral("Human, Ranger, 9th Level.chr")));
+        QVERIFY(opened != nullptr);
+        QWidget* window = opened->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(ShowPage(window, QStringLiteral("Features")));
+        QStringList cut;
+        Visit(cut, QStringLiteral("Favored enemy picker"), [&] { return Click(window, "mRangerEnemyButton"); });
         opened->setHasChanged(false);
         window->close();
         QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
@@ -555,8 +636,51 @@ private slots:
                 Visit(
                     cut, QStringLiteral("Mundane item"), [pick] { return Click(pick, "mOkButton"); }, {}, Opens::Next);
             });
+        // The magic item dialog of every kind of magic item, its lists' names whole (a greater,
+        // an improved and a plain resistance told apart by their names, not their prices).
+        for (const char* kind : {"Armor",
+                                 "Shields",
+                                 "Goods",
+                                 "Coins",
+                                 "Mundane Items",
+                                 "Art Objects",
+                                 "Gems",
+                                 "Special Material Weapon (Ranged)",
+                                 "Special Material Armor",
+                                 "Special Material Shield",
+                                 "Potion",
+                                 "Ring",
+                                 "Rod",
+                                 "Scroll",
+                                 "Staff",
+                                 "Wand",
+                                 "Wondrous Item",
+                                 "Specific Weapon (Melee)",
+                                 "Specific Weapon (Ranged)",
+                                 "Specific Armor",
+                                 "Specific Shield",
+                                 "Magic Weapon (Melee)",
+                                 "Magic Weapon (Ranged)",
+                                 "Magic Armor",
+                                 "Magic Shield"})
+            Visit(
+                cut, QStringLiteral("Pick %1").arg(QLatin1String(kind)), [&] { return Click(window, "mAddItem"); },
+                [&cut, kind](QWidget* pick) {
+                    if (!ClickRowNamed(pick, "mItemTypeList", QString::fromLatin1(kind)))
+                        return;
+                    const bool magic =
+                        QLatin1String(kind).contains(QLatin1String("Material")) ||
+                        !QStringList{"Armor", "Shields", "Goods", "Coins", "Mundane Items", "Art Objects", "Gems"}.contains(
+                            QLatin1String(kind));
+                    Visit(
+                        cut,
+                        QStringLiteral("%1 %2").arg(QLatin1String(kind),
+                                                    magic ? QStringLiteral("magic item") : QStringLiteral("dialog")),
+                        [pick] { return Click(pick, "mOkButton"); }, {}, Opens::Next);
+                });
         QVERIFY(ShowPage(window, QStringLiteral("Equip")));
-        QVERIFY(ClickRowNamed(window, "mToList", QStringLiteral("Quarterstaff")));
+        // The gear of his level's value holds a masterwork staff.
+        QVERIFY(ClickRowNamed(window, "mToList", QStringLiteral("Quarterstaff, Masterwork")));
         Visit(cut, QStringLiteral("Equip Details"), [&] { return Click(window, "mDetailsButton"); });
         // A second weapon in the staff's group: an attack of the off hand, with its hand and
         // order modifier.

@@ -837,12 +837,14 @@ private slots:
             return block->toPlainText();
         };
 
-        // Base attack 10, Strength 17, Weapon Focus and Specialization, Improved Critical.
+        // Base attack 10, Strength 17 and +2 of the gauntlets of ogre power his gear of 16,000 gp
+        // holds (npc_gear_value.csv), Weapon Focus and Specialization, Improved Critical, and the
+        // +1 longsword of that gear.
         QString text = statBlock(QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), 10);
-        QVERIFY2(text.contains(QStringLiteral("Atk Longsword +14 melee (1d8+5, 17-20/x2)")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Full Atk Longsword +14/+9 melee (1d8+5, 17-20/x2)")), qPrintable(text));
-        // The revised rules' grapple (base attack 10, Strength 17) and a Medium creature's space and reach.
-        QVERIFY2(text.contains(QStringLiteral("Base Atk +10; Grp +13; Atk")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Atk +1 Longsword +16 melee (1d8+7, 17-20/x2)")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Full Atk +1 Longsword +16/+11 melee (1d8+7, 17-20/x2)")), qPrintable(text));
+        // The revised rules' grapple (base attack 10, Strength 19) and a Medium creature's space and reach.
+        QVERIFY2(text.contains(QStringLiteral("Base Atk +10; Grp +14; Atk")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("; Space/Reach 5 ft./5 ft.;")), qPrintable(text));
         if (!shots.isEmpty())
             QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-fighter-block.png")));

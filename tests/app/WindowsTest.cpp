@@ -1,5 +1,6 @@
 #include "tests/common/ClickRow.h"
 #include "tests/common/FactsTable.h"
+#include "tests/common/OnScreen.h"
 #include "tests/common/ReportRecorder.h"
 #include "tests/common/Shot.h"
 #include "app/host/MainWindow.h"
@@ -10,6 +11,10 @@
 #include "core/character/DCharacter.h"
 #include "core/character/DChosenSpeed.h"
 #include "core/character/DRace.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTableItem.h"
+#include "core/records/DRulesGuids.h"
 #include "editor/character/CharRequirementsBox.h"
 #include "editor/character/CharWindow.h"
 
@@ -19,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -465,6 +471,162 @@ private slots:
             for (qsizetype j = 0; j < i; ++j)
                 QVERIFY(frame.topLeft() != windows.at(j)->frameGeometry().topLeft());
         }
+    }
+
+    // A character a table names, opened with the Table Generator's Jump, comes in a window as
+    // large as File > Open gives him, whole on the screen: his pages show whole or scroll.
+    void characterOfATableOpensAsFromAFile()
+    {
+        const QString path = stagedDocument(QStringLiteral("Human, Cleric, 7th Level.chr"));
+        QVERIFY(!path.isEmpty());
+        UIFileDialog::SetHook([path](const UIFileDialog::Request&) { return path; });
+        ChooseMenu(mHost->mainWindow(), "mFileMenu", "mOpenAction");
+        UIFileDialog::SetHook(nullptr);
+        QCOMPARE(mHost->openWindows().size(), 1);
+        QWidget* opened = mHost->openWindows().constFirst()->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        const QSize fromFile = opened->size();
+        opened->close();
+
+        // A table of one row: the cleric, whatever the roll.
+        DFileObject* cleric = DObjectManager::FindObject(kObjectSetCharacters, FCString("Human, Cleric, 7th Level"), kSetCore);
+        QVERIFY(cleric != nullptr);
+        FCRef<DTable> table(new DTable);
+        table->setCount(1);
+        table->setDie(100);
+        {
+            FCRef<DTableItem> row(new DTableItem);
+            row->setResult(kTableResultRange);
+            row->setResultData(1, 100);
+            row->setGenerate(kTableGenerateCharacter);
+            row->setGenerateData(cleric, FCString());
+            table->AddItem(row.get());
+        }
+        const QString tablePath =
+            QString(DObjectManager::GetObjectPath(kObjectTypeTable, kSetUser)) + QStringLiteral("/Patrol.tbl");
+        QVERIFY(QDir().mkpath(QFileInfo(tablePath).path()));
+        QVERIFY(table->SaveToFile(FCString(tablePath)));
+        DObjectManager::HandleTableSave(FCString(tablePath));
+
+        ChooseMenu(mHost->mainWindow(), "mGeneratorsMenu", "mTableGeneratorAction");
+        QWidget* panel = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->findChild<QPushButton*>(QStringLiteral("mJumpButton")) != nullptr)
+                panel = top;
+        QVERIFY(panel != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(ClickLeaf(panel, "mList", QStringLiteral("Patrol")));
+        QVERIFY(Click(panel, "mGenerateButton"));
+        auto* results = panel->findChild<QTreeWidget*>(QStringLiteral("mGenerateList"));
+        QVERIFY(results != nullptr && results->topLevelItemCount() == 1 && results->topLevelItem(0)->childCount() == 1);
+        QVERIFY(ClickRow(results, results->topLevelItem(0)->child(0)));
+
+        QSize fromTable;
+        QStringList out;
+        WhenModal([&](QWidget* modal) {
+            QVERIFY(modal != nullptr);
+            QWidget* window = modal->window();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            fromTable = window->size();
+            auto* pages = window->findChild<QListWidget*>(QStringLiteral("mCategoryList"));
+            QVERIFY(pages != nullptr);
+            for (int row = 0; row < pages->count(); ++row) {
+                QVERIFY(ClickRow(pages, pages->item(row)));
+                out << OffScreen(window, pages->item(row)->text());
+            }
+            SaveShot(window, QStringLiteral("table-jump-character"));
+            window->close();
+        });
+        QVERIFY(Click(panel, "mJumpButton"));
+        QCOMPARE(fromTable, fromFile);
+        QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
+        panel->close();
+    }
+
+    // A character's window keeps its size and place from page to page: sized as it opened for
+    // its largest page, it neither grows nor slides as the user goes through them, so no button
+    // moves from under the mouse.
+    void characterWindowKeepsItsPlace_data()
+    {
+        QTest::addColumn<QString>("document");
+        for (const char* name : {"Human, Cleric, 7th Level.chr", "Human, Wizard, 7th Level.chr", "Human, Psion, 14th Level.chr",
+                                 "Human, Ranger, 9th Level.chr", "Human, Psychic Warrior, 11th Level.chr"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void characterWindowKeepsItsPlace()
+    {
+        QFETCH(QString, document);
+        const QString path = stagedDocument(document);
+        QVERIFY2(!path.isEmpty(), qPrintable(document));
+        UIFileDialog::SetHook([path](const UIFileDialog::Request&) { return path; });
+        ChooseMenu(mHost->mainWindow(), "mFileMenu", "mOpenAction");
+        UIFileDialog::SetHook(nullptr);
+        QCOMPARE(mHost->openWindows().size(), 1);
+        QWidget* window = mHost->openWindows().constFirst()->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect opened = window->geometry();
+        auto* pages = window->findChild<QListWidget*>(QStringLiteral("mCategoryList"));
+        QVERIFY(pages != nullptr && pages->count() > 10);
+        for (int row = 0; row < pages->count(); ++row) {
+            QVERIFY(ClickRow(pages, pages->item(row)));
+            // Laid out for the page, as the window is before the user's next click.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QVERIFY2(window->geometry() == opened, qPrintable(QStringLiteral("%1: %2,%3 %4x%5 on %6, opened at %7,%8 %9x%10")
+                                                                  .arg(document)
+                                                                  .arg(window->x())
+                                                                  .arg(window->y())
+                                                                  .arg(window->width())
+                                                                  .arg(window->height())
+                                                                  .arg(pages->item(row)->text())
+                                                                  .arg(opened.x())
+                                                                  .arg(opened.y())
+                                                                  .arg(opened.width())
+                                                                  .arg(opened.height())));
+            const QStringList out = OffScreen(window, pages->item(row)->text());
+            QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // The Feats page's buttons stay where they are when the class's bonus points run out: a
+    // click where Add was, after the fighter's bonus feat, still adds the feat chosen.
+    void featButtonsStayWhenTheBonusPointsGo()
+    {
+        UIDocWindowBase* fighter = NewCharacter(*mHost, QStringLiteral("Human"), QStringLiteral("Fighter"));
+        QVERIFY(fighter != nullptr);
+        QWidget* window = fighter->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(ShowPage(window, QStringLiteral("Feats")));
+        QPushButton* add = nullptr;
+        for (auto* button : window->findChildren<QPushButton*>(QStringLiteral("mAddButton")))
+            if (button->isVisible())
+                add = button;
+        QVERIFY(add != nullptr);
+        QLabel* bonus = nullptr;
+        for (auto* label : window->findChildren<QLabel*>(QStringLiteral("mBonusPoints")))
+            if (label->isVisible())
+                bonus = label;
+        QVERIFY(bonus != nullptr);
+        const QPoint where = add->mapTo(window, add->rect().center());
+        const auto chosen = [window](const QString& feat) {
+            for (auto* list : window->findChildren<QTreeWidget*>(QStringLiteral("mToList")))
+                if (list->isVisible() && !list->findItems(feat, Qt::MatchExactly | Qt::MatchRecursive).isEmpty())
+                    return true;
+            return false;
+        };
+        // The first level's bonus feat of the fighter: his bonus points are spent and shown no more.
+        QVERIFY(ClickLeaf(window, "mFromList", QStringLiteral("Improved Initiative")));
+        QVERIFY(Click(window, "mAddBonusButton"));
+        QVERIFY(chosen(QStringLiteral("Improved Initiative")));
+        QTRY_VERIFY(!bonus->isVisible());
+        // Laid out again, as the window is before the user's next click.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The user clicks where he found Add, on whatever lies there now.
+        QVERIFY(ClickLeaf(window, "mFromList", QStringLiteral("Alertness")));
+        QWidget* under = window->childAt(where);
+        QVERIFY(under != nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, where));
+        QVERIFY2(chosen(QStringLiteral("Alertness")), qPrintable(under->objectName()));
     }
 
     // The help window opens beside the window that asked, not in the screen's corner.

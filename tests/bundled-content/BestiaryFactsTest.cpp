@@ -1,8 +1,9 @@
 // The bundled bestiary's numbers against the statistics blocks it is made from
 // (database/facts/monsters.csv): every monster document of the staged installation folder is
 // loaded as the program loads it and its figures compared field by field. The agreement of each
-// field is printed; the check fails on any difference not listed below with its reason, and on a
-// listed one that no longer occurs.
+// field is printed, the fields the rules engine works out apart from those the monster generator
+// copies from the block; the check fails on any difference not listed below with its reason, and
+// on a listed one that no longer occurs.
 #include "tests/common/FactsTable.h"
 #include "tests/bundled-content/KnownDifferences.h"
 #include "tests/bundled-content/StagedWorld.h"
@@ -148,14 +149,12 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Blue, 1st-Level Psion (Telepath)", "armor class", kNotTraced},
         {"Blue, 1st-Level Psion (Telepath)", "flat-footed armor class", kNotTraced},
         {"Brain Mole", "skills: Spot +2", kNotTraced},
-        {"Celestial Charger, 7th-Level Cleric", "challenge rating", kNotTraced},
         {"Celestial Charger, 7th-Level Cleric", "hit points", kNotTraced},
         {"Celestial Charger, 7th-Level Cleric", "touch armor class", kNotTraced},
         {"Cerebrilith", "skills: Knowledge (planes) +12", kNotTraced},
         {"Choker", "grapple", kNotTraced},
         {"Cloud Giant", "skills: Perform (stringed instruments) +2", kNotTraced},
         {"Criosphinx", "skills: Spot +1", kNotTraced},
-        {"Dire Rat", "will", kNotTraced},
         {"Formian Queen", "armor class", kNotTraced},
         {"Formian Queen", "feats: item creation feat (any one)", kNotTraced},
         {"Formian Queen", "flat-footed armor class", kNotTraced},
@@ -176,7 +175,6 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Harpy Archer, 7th-Level Fighter", "reflex", kNotTraced},
         {"Harpy Archer, 7th-Level Fighter", "skills: Intimidate +5", kNotTraced},
         {"Harpy Archer, 7th-Level Fighter", "will", kNotTraced},
-        {"Hound Archon Hero, 11th-Level Paladin", "challenge rating", kNotTraced},
         {"Hound Archon Hero, 11th-Level Paladin", "hit points", kNotTraced},
         {"Iron Golem", "base attack", kNotTraced},
         {"Kolyarut", "feats: quickened spell-like ability (suggestion)", kNotTraced},
@@ -296,6 +294,53 @@ struct Tally
     int agree = 0;
     int total = 0;
 };
+
+// Where a compared figure of a monster document comes from. The generator
+// (database/races/make_monsters.cpp) writes the block's abilities, feats, skill totals and hit
+// dice into the document, so their agreement checks the generator; the engine works out the
+// rest from those (but a lycanthrope's forms, given the block's base attack and hit points), so
+// theirs is the figure that says how far the rules agree with the blocks.
+enum class Origin { Engine, Generator };
+
+const std::map<std::string, Origin>& OriginOfField()
+{
+    static const std::map<std::string, Origin> origin = {
+        {"hit points", Origin::Engine},
+        {"initiative", Origin::Engine},
+        {"armor class", Origin::Engine},
+        {"touch armor class", Origin::Engine},
+        {"flat-footed armor class", Origin::Engine},
+        {"base attack", Origin::Engine},
+        {"grapple", Origin::Engine},
+        {"fortitude", Origin::Engine},
+        {"reflex", Origin::Engine},
+        {"will", Origin::Engine},
+        {"challenge rating", Origin::Engine},
+        {"land speed", Origin::Engine},
+        {"hit dice", Origin::Generator},
+        {"abilities", Origin::Generator},
+        {"skills", Origin::Generator},
+        {"feats", Origin::Generator},
+    };
+    return origin;
+}
+
+// Prints each field of one origin with its agreement, and their sum.
+void PrintTallies(const char* title, const std::map<std::string, Tally>& tallies, Origin origin)
+{
+    Tally all;
+    std::printf("%s\n%-24s %7s %7s %7s\n", title, "field", "agree", "values", "percent");
+    for (const auto& [field, tally] : tallies) {
+        const auto known = OriginOfField().find(field);
+        if (known == OriginOfField().end() || known->second != origin)
+            continue;
+        all.agree += tally.agree;
+        all.total += tally.total;
+        std::printf("%-24s %7d %7d %6.1f%%\n", field.c_str(), tally.agree, tally.total,
+                    100.0 * tally.agree / qMax(1, tally.total));
+    }
+    std::printf("%-24s %7d %7d %6.1f%%\n\n", "overall", all.agree, all.total, 100.0 * all.agree / qMax(1, all.total));
+}
 
 class BestiaryFacts : public StagedWorldTest
 {
@@ -482,15 +527,11 @@ TEST_F(BestiaryFacts, EveryMonsterAgreesWithItsBlockFieldByField)
             out.write(sMismatches.join(QLatin1Char('\n')).toUtf8() + '\n');
     }
 
-    Tally all;
-    std::printf("%-24s %7s %7s %7s\n", "field", "agree", "values", "percent");
-    for (const auto& [field, tally] : sTallies) {
-        all.agree += tally.agree;
-        all.total += tally.total;
-        std::printf("%-24s %7d %7d %6.1f%%\n", field.c_str(), tally.agree, tally.total,
-                    100.0 * tally.agree / qMax(1, tally.total));
-    }
-    std::printf("%-24s %7d %7d %6.1f%%\n", "overall", all.agree, all.total, 100.0 * all.agree / qMax(1, all.total));
+    // Every field compared is one the engine works out or one the generator copies.
+    for (const auto& [field, tally] : sTallies)
+        EXPECT_TRUE(OriginOfField().count(field)) << field << " is neither worked out nor copied";
+    PrintTallies("Worked out by the rules engine:", sTallies, Origin::Engine);
+    PrintTallies("Copied from the block by the monster generator:", sTallies, Origin::Generator);
     std::fflush(stdout);
 
     ExpectOnlyKnownDifferences(KnownDifferences(), sDifferences);

@@ -4,6 +4,8 @@
 #include "tests/common/FactsTable.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DChosenFeat.h"
+#include "core/character/DRace.h"
+#include "core/character/DSpecialAttack.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DFileObject.h"
 #include "core/documents/DObjectManager.h"
@@ -15,10 +17,12 @@
 #include "core/odbc/Statement.h"
 #include "core/records/DFeatInfo.h"
 #include "core/records/DRulesGuids.h"
+#include "core/records/DSpell.h"
 #include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -174,6 +178,79 @@ TEST_F(BundledFeatRequirements, EveryFeatThatNeedsSomethingHasRequirementLines)
         }
     }
     EXPECT_GT(needing, 300);
+}
+
+// Requirements the feats of the facts name that were once only shown are tested: a spell-like
+// ability at a caster level (Empower 6th, Quicken 10th), a monk's adamantine ki strike (his 16th
+// level), a rogue's crippling strike.
+TEST_F(BundledFeatRequirements, RequirementsOnceOnlyShownAreTested)
+{
+    const QUuid darkness = GuidNamed("info Spell", QStringLiteral("Darkness"));
+    ASSERT_FALSE(darkness.isNull());
+    const struct
+    {
+        const char* feat;
+        int casterLevel; // of a racial spell-like ability; 0: none
+        bool offered;
+        QString line;
+    } cases[] = {
+        {"Empower Spell-Like Ability", 0, false, Unmet("Spell-Like Ability: caster level >= 6")},
+        {"Empower Spell-Like Ability", 5, false, Unmet("Spell-Like Ability: caster level >= 6")},
+        {"Empower Spell-Like Ability", 6, true, Met("Spell-Like Ability: caster level >= 6")},
+        {"Quicken Spell-Like Ability", 6, false, Unmet("Spell-Like Ability: caster level >= 10")},
+        {"Quicken Spell-Like Ability", 10, true, Met("Spell-Like Ability: caster level >= 10")},
+        {"Keen Strike", 0, false, Unmet("Class:Monk >= 16")},
+        {"Lingering Damage", 0, false, Unmet("Class Feature:Crippling Strike")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.feat) + " at caster level " + std::to_string(c.casterLevel));
+        FCRef<DCharacter> fighter = Human("Fighter");
+        ASSERT_NE(fighter, nullptr);
+        if (c.casterLevel > 0) {
+            ASSERT_NE(fighter->GetRace(), nullptr);
+            FCRef<DSpecialAttackSpells> magic(new DSpecialAttackSpells);
+            magic->SetAttackId(kRaceSpecialAttackPsionics_Sp);
+            FCRef<DSpell> spell(new DSpell(darkness, 2));
+            spell->SetCasterLevel(c.casterLevel);
+            spell->SetTimesPerDay(1);
+            magic->AddSpell(spell.get());
+            fighter->GetRace()->AddSpecialAttack(magic.get());
+        }
+        QStringList lines;
+        EXPECT_EQ(Offered(fighter.get(), true, c.feat, &lines), c.offered);
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Every feat says on the sheet what it gives: its numbers, or a line of its own where the facts
+// give none (Great Cleave).
+TEST_F(BundledFeatRequirements, EveryFeatSaysWhatItGives)
+{
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Guid, Name, Benefit FROM [info Feat]"));
+    int feats = 0;
+    while (rows->next()) {
+        if (rows->getGUID(1).isNull())
+            continue;
+        ++feats;
+        EXPECT_FALSE(rows->getString(3).trimmed().isEmpty()) << rows->getString(2).toStdString();
+    }
+    EXPECT_GT(feats, 400);
+    FCRef<DCharacter> fighter = Human("Fighter", 13);
+    ASSERT_NE(fighter, nullptr);
+    for (const char* name : {"Power Attack", "Cleave", "Great Cleave"}) {
+        auto* feat = new DChosenFeat(GuidNamed("info Feat", QString::fromLatin1(name)), QUuid(), QUuid(), QUuid());
+        DHandBook::AddFeat(fighter.get(), true, feat);
+        feat->Release();
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("sheet.html"));
+    ASSERT_TRUE(DOutput::ExportToHTML(fighter.get(), FCString(page), FCString("Character Sheet.xsl")));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Great Cleave</b>: \\w")).match(html).hasMatch()) << html.toStdString();
 }
 
 TEST_F(BundledFeatRequirements, TheSheetPrintsWhatAFeatGivesNotWhatItNeeds)

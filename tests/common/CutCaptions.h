@@ -149,11 +149,11 @@ inline QRect InView(const QWidget* widget)
     QPoint offset;
     for (const QWidget* at = widget; !at->isWindow() && at->parentWidget() != nullptr; at = at->parentWidget()) {
         const QWidget* parent = at->parentWidget();
-        offset += at->pos();
-        rect &= parent->rect().translated(-offset);
         if (const auto* area = qobject_cast<const QScrollArea*>(parent->parentWidget());
             area != nullptr && area->viewport() == parent)
             break;
+        offset += at->pos();
+        rect &= parent->rect().translated(-offset);
     }
     return rect;
 }

@@ -1,15 +1,19 @@
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/PermissionsHold.h"
+#include "tests/common/SyncFaults.h"
 #include "tests/common/TestDatabase.h"
 #include "tests/common/TestMount.h"
 #include "core/database/DUserDatabase.h"
 #include "core/odbc/Odbc.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -164,6 +168,17 @@ protected:
     QStringList Folder()
     {
         return QDir(QFileInfo(mCopy).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // Everything in the copy's folder but a journal SQLite does not read as one to roll back
+    // (one whose header a kill kept from being written), which the next write takes over.
+    QStringList LeftBeside()
+    {
+        QStringList left = Folder();
+        const QString journal = mCopy + QStringLiteral("-journal");
+        if (QFile file(journal); file.open(QIODevice::ReadOnly) && file.read(1) != QByteArray(1, '\0') && file.size() > 0)
+            return left;
+        left.removeAll(QFileInfo(journal).fileName());
+        return left;
     }
     // The user's languages: some 180 KB of records.
     void AddUsersLanguages(int count)
@@ -903,6 +918,354 @@ TEST_F(UserDatabase, ACopySetAsideIsOfferedUntilCarriedOrPassedOver)
         EXPECT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Upgraded);
         EXPECT_TRUE(DUserDatabase::NewerSetAside(mCopy).isEmpty());
     }
+}
+
+
+// A second program with newer content makes the copy anew while the first goes on writing the
+// user's records into it. The second is held at each of its steps in turn (every sync and
+// rename) while the first writes: every record the first was told it wrote is in the new copy,
+// and every write it was refused tells why.
+TEST_F(UserDatabase, RecordsAnotherProgramWritesDuringAnUpgradeAreCarriedOrRefusedWithTheReason)
+{
+    bool ranThrough = false;
+    for (int step = 1; step < 100 && !ranThrough; ++step) {
+        SCOPED_TRACE(step);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        Ship(1, 5);
+        ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+        AddUsersRows();
+        // The first program's connection, as the program opens it, waiting little for a lock;
+        // closed across the fork, which a connection must not cross.
+        std::unique_ptr<odbc::Connection> first;
+        const auto connect = [&] {
+            first.reset(
+                odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Timeout=200;Database=") + mCopy));
+        };
+        connect();
+        struct Write
+        {
+            QString name;
+            bool accepted = false;
+            QString refusal;
+        };
+        QList<Write> writes;
+        const auto write = [&](const QString& name) {
+            Write done{name, false, QString()};
+            try {
+                std::unique_ptr<odbc::PreparedStatement> insert(
+                    first->prepareStatement(QStringLiteral("INSERT INTO [info Language] (Guid, Name, SetType) VALUES (?, ?, %1)")
+                                                .arg(QLatin1String(kUser))));
+                insert->setString(1, QUuid::createUuid().toString(QUuid::WithBraces));
+                insert->setString(2, name);
+                insert->executeUpdate();
+                done.accepted = true;
+            } catch (const odbc::SQLException& e) {
+                done.refusal = e.getMessage();
+            }
+            writes.append(done);
+        };
+        write(QStringLiteral("Before"));
+        first.reset();
+        Ship(2, 5);
+
+        int told[2];
+        int until[2];
+        ASSERT_EQ(::pipe(told), 0);
+        ASSERT_EQ(::pipe(until), 0);
+        const pid_t second = ::fork();
+        ASSERT_GE(second, 0);
+        if (second == 0) {
+            ::close(told[0]);
+            ::close(until[1]);
+            const SyncFault hold(step, told[1], until[0]);
+            ::_exit(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind == DUserDatabase::Outcome::Upgraded ? 0 : 1);
+        }
+        ::close(told[1]);
+        ::close(until[0]);
+        connect();
+        char byte = 0;
+        // Nothing comes when the upgrade has fewer steps: it ran through.
+        ranThrough = ::read(told[0], &byte, 1) != 1;
+        if (!ranThrough)
+            write(QStringLiteral("While held"));
+        // Closed, the pipe lets the second program go on.
+        ::close(until[1]);
+        ::close(told[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(second, &status, 0), second);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        write(QStringLiteral("After"));
+
+        EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT LData FROM [Valtor Internal] WHERE Id=21")), QStringList{"2"});
+        EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Hearth Lore", "Zealot's Blow"}));
+        for (const Write& done : std::as_const(writes)) {
+            SCOPED_TRACE(done.name.toStdString());
+            const QStringList found =
+                Rows(mCopy, QStringLiteral("SELECT Name FROM [info Language] WHERE Name = '%1'").arg(done.name));
+            if (done.accepted) {
+                EXPECT_EQ(found, QStringList{done.name});
+            } else {
+                EXPECT_TRUE(found.isEmpty());
+                EXPECT_TRUE(done.refusal.contains(QStringLiteral("another copy of the program")) &&
+                            done.refusal.contains(QStringLiteral("not saved")))
+                    << done.refusal.toStdString();
+            }
+        }
+        // Written before the upgrade, refused on the replaced file after it.
+        EXPECT_TRUE(writes.first().accepted);
+        EXPECT_FALSE(writes.last().accepted);
+        EXPECT_TRUE(writes.last().refusal.contains(QStringLiteral("Restart the program"))) << writes.last().refusal.toStdString();
+        first.reset();
+        EXPECT_EQ(Folder(), QStringList{"rules.sqlite"});
+    }
+    EXPECT_TRUE(ranThrough);
+}
+
+// A start killed after it made the lock file and before it wrote it left it empty: the next
+// start takes it at once, as it does one that names a program that is gone.
+TEST_F(UserDatabase, ALockFileNoProgramHoldsIsTakenAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"naming a program that is gone", QByteArray("2147483000\nvaltor\n") + QSysInfo::machineHostName().toUtf8() + '\n'},
+        {"naming this process", QByteArray::number(qint64(::getpid())) + "\nvaltor\n"},
+    };
+    Ship(1, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(mCopy).path()));
+        {
+            QFile lock(mCopy + QStringLiteral(".lock"));
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            ASSERT_EQ(lock.write(c.content), c.content.size());
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+        // Not a speed goal: a lock without an owner held the start for half a minute.
+        EXPECT_LT(timer.elapsed(), 15000);
+        EXPECT_EQ(outcome.kind, DUserDatabase::Outcome::Made) << outcome.error.toStdString();
+        // Let go with the start: nothing is left.
+        EXPECT_EQ(Folder(), QStringList{"rules.sqlite"});
+    }
+}
+
+// While one start holds the lock, a start killed (at its first sync, with the lock file made and
+// written) leaves it to the next, which takes it at once; a lock a live start holds is waited for.
+TEST_F(UserDatabase, ALockAKilledStartHeldIsTakenByTheNextAndALiveOneWaitedFor)
+{
+    Ship(1, 5);
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        const SyncFault kill(0, 1, SyncFault::Kill);
+        DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_GT(QFileInfo(mCopy + QStringLiteral(".lock")).size(), 0);
+
+    // A live start, held at its first sync with the lock in hand.
+    int told[2];
+    int until[2];
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_EQ(::pipe(until), 0);
+    const pid_t live = ::fork();
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        ::close(told[0]);
+        ::close(until[1]);
+        const SyncFault hold(1, told[1], until[0]);
+        ::_exit(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind == DUserDatabase::Outcome::Made ? 0 : 1);
+    }
+    ::close(told[1]);
+    ::close(until[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(told[0], &byte, 1), 1);
+    // The next start waits for it: it finds the copy made, and uses it.
+    const pid_t next = ::fork();
+    ASSERT_GE(next, 0);
+    if (next == 0) {
+        // The live start goes on once the pipe closes: this one holds no end of it.
+        ::close(until[1]);
+        ::close(told[0]);
+        ::_exit(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind == DUserDatabase::Outcome::Used ? 0 : 1);
+    }
+    ::close(until[1]);
+    ::close(told[0]);
+    for (const pid_t child : {live, next}) {
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(Feats(mCopy), QStringList{"Cleave"});
+    EXPECT_EQ(Folder(), QStringList{"rules.sqlite"});
+}
+
+// Nothing can be written beside a copy that is up to date or due for newer content: the folder
+// is read-only, or the lock file's write fails for a full or failing disk. The copy is used as
+// it is, and the user is told that his records cannot be written this session, and why.
+TEST_F(UserDatabase, AnUnwritableFolderSaysTheUsersRecordsCannotBeWrittenThisSessionAndWhy)
+{
+    struct Case
+    {
+        const char* name;
+        int reason;
+        bool upgradeDue;
+    };
+    const Case cases[] = {
+        {"read-only folder", EACCES, false},
+        {"read-only folder, newer content", EACCES, true},
+        {"full disk", ENOSPC, false},
+        {"failing disk, newer content", EIO, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        Ship(1, 5);
+        ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+        AddUsersRows();
+        if (c.upgradeDue)
+            Ship(2, 5);
+        const QByteArray copy = Bytes(mCopy);
+        const QString folder = QFileInfo(mCopy).path();
+        DUserDatabase::Outcome outcome;
+        if (c.reason == EACCES) {
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            {
+                // Root writes past permission bits unless held to them.
+                PermissionsHold held;
+                ASSERT_TRUE(held.ok());
+                outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        } else {
+            const WriteFault fault(".lock", c.reason);
+            outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+        }
+        EXPECT_EQ(outcome.kind, DUserDatabase::Outcome::ReadOnly) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.upgradeDue, c.upgradeDue);
+        EXPECT_TRUE(outcome.error.contains(mCopy + QStringLiteral(".lock")) && outcome.error.contains(SystemText(c.reason)))
+            << outcome.error.toStdString();
+        const QString message = DUserDatabase::Message(outcome, mCopy);
+        EXPECT_TRUE(message.contains(QStringLiteral("cannot be written in this session")) &&
+                    message.contains(SystemText(c.reason)) &&
+                    message.contains(QStringLiteral("your own records cannot be saved in this session")))
+            << message.toStdString();
+        EXPECT_EQ(message.contains(QStringLiteral("not brought up to date")), c.upgradeDue) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("could not be brought up to date"))) << message.toStdString();
+        EXPECT_EQ(Bytes(mCopy), copy);
+        EXPECT_EQ(Folder(), QStringList{"rules.sqlite"});
+    }
+}
+
+// A carry from a copy set aside killed at any of its syncs leaves no super-journal beside the
+// copy, which holds the user's records set aside whole or not at all.
+TEST_F(UserDatabase, ACarryFromASetAsideCopyKilledAnywhereLeavesNothingBehind)
+{
+    bool ranThrough = false;
+    for (int kill = 1; kill < 100 && !ranThrough; ++kill) {
+        SCOPED_TRACE(kill);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        Ship(1, 5);
+        ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+        AddUsersRows();
+        AddUsersLanguages(200);
+        // The new content ships a feat under the key of the user's Zealot's Blow.
+        Ship(2, 5,
+             QStringLiteral("INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'Taken', %2);")
+                 .arg(QLatin1String(kUserFeat), QLatin1String(kCore)));
+        const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+        ASSERT_EQ(outcome.kind, DUserDatabase::Outcome::KeptAside);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const SyncFault killed(0, kill, SyncFault::Kill);
+            ::_exit(DUserDatabase::CarryFromSetAside(outcome.keptCopy, mCopy, mBundled).carried ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ranThrough = WIFEXITED(status);
+        if (ranThrough) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        }
+
+        EXPECT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Used);
+        EXPECT_EQ(LeftBeside(), (QStringList{QFileInfo(outcome.keptCopy).fileName(), "rules.sqlite"}));
+        EXPECT_EQ(Rows(mCopy, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        const int languages = Count(mCopy, "info Language");
+        const bool carried = languages == 200;
+        EXPECT_TRUE(carried || languages == 0) << languages;
+        EXPECT_EQ(Feats(mCopy), carried ? QStringList({"Cleave", "Hearth Lore", "Taken"}) : QStringList({"Cleave", "Taken"}));
+        EXPECT_EQ(DUserDatabase::NewerSetAside(mCopy), carried ? QString() : outcome.keptCopy);
+    }
+    EXPECT_TRUE(ranThrough);
+}
+
+// A commit over the copy and a copy set aside, killed at any of its syncs, as an earlier version
+// of the carry did it: the super-journal it left is cleared at the next start once no journal
+// names it, and kept while one does, so that journal is rolled back and the copy stays whole.
+TEST_F(UserDatabase, SuperJournalsAKilledCommitLeftAreClearedOnceNoJournalNamesThem)
+{
+    int leftOver = 0;
+    bool ranThrough = false;
+    for (int kill = 1; kill < 100 && !ranThrough; ++kill) {
+        SCOPED_TRACE(kill);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        Ship(1, 5);
+        ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+        AddUsersRows();
+        const QString aside = QFileInfo(mCopy).path() + QStringLiteral("/rules-2024-03-01-101500.sqlite");
+        ASSERT_TRUE(QFile::copy(mCopy, aside));
+        const QByteArray copyName = QFile::encodeName(mCopy);
+        const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(aside) + "' AS old";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sqlite3* db = nullptr;
+            // A write lock on both files, the user's languages written into the copy alone.
+            const bool begun = sqlite3_open(copyName.constData(), &db) == SQLITE_OK &&
+                               sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                               sqlite3_exec(db,
+                                            "BEGIN IMMEDIATE; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                            "WHERE i < 200) INSERT INTO main.[info Language] (Guid, Name, HelpText) SELECT "
+                                            "printf('{1a000000-0000-4000-8000-%012d}', i), 'Tongue', hex(zeroblob(300)) FROM n;",
+                                            nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!begun)
+                ::_exit(2);
+            const SyncFault killed(0, kill, SyncFault::Kill);
+            ::_exit(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ranThrough = WIFEXITED(status);
+        if (ranThrough) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        }
+        const QStringList supers = Folder().filter(QStringLiteral("-mj"));
+        leftOver += int(supers.size());
+
+        EXPECT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Used);
+        EXPECT_EQ(LeftBeside(), (QStringList{"rules-2024-03-01-101500.sqlite", "rules.sqlite"}));
+        EXPECT_EQ(Rows(mCopy, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        const int languages = Count(mCopy, "info Language");
+        EXPECT_TRUE(languages == 0 || languages == 200) << languages;
+        EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Hearth Lore", "Zealot's Blow"}));
+    }
+    EXPECT_TRUE(ranThrough);
+    // Some kills left one.
+    EXPECT_GT(leftOver, 0);
 }
 
 } // namespace

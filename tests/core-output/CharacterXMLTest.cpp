@@ -5,6 +5,7 @@
 
 #include "System/DOptions.h"
 #include "System/FCFileManager.h"
+#include "tests/common/SyncFaults.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
@@ -32,6 +33,7 @@
 #include "core/rules/DHandBook.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QDialog>
 #include <QImage>
 #include <QPixmap>
@@ -42,7 +44,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QTextStream>
+#include <csignal>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace character_xml_test {
 
@@ -367,6 +375,68 @@ TEST_F(CharacterXML, UnnamedMonsterBlockAndHairAndEyes)
     }
 }
 
+// Every "modifiers" list adds up: the modifiers beside each other make the total (the
+// initiative's the character's initiative, a save's his save), and "misc" holds the parts it is
+// the sum of; so no part is counted twice (feat 4 beside misc 4).
+TEST_F(CharacterXML, ModifiersAddUpToTheirTotals)
+{
+    DCharacter* grusk = Grusk();
+    // A feat part of the initiative, as Improved Initiative gives it (statistic 26).
+    grusk->SetCharacterStat(DCharStatType(26), 4);
+    DHandBook::ComputeAndSetInitiative(grusk);
+    DHandBook::ComputeAndSetAllSavingThrows(grusk);
+    ASSERT_EQ(grusk->GetCharacterStat(kStatInitiative), 1 + 4 + 1);
+    const QString xml = Written(grusk, false, FCString(), 0, false);
+    QXmlStreamReader reader(xml);
+    // Per list: the element it belongs to and its top-level sum; per "misc": its value and its
+    // parts' sum.
+    QList<QPair<QString, qint64>> lists;
+    QList<QPair<qint64, qint64>> miscs;
+    QStringList path;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            const QString name = reader.name().toString();
+            const QString parent = path.isEmpty() ? QString() : path.constLast();
+            path << name;
+            if (name == QLatin1String("modifiers")) {
+                lists << qMakePair(parent, qint64(0));
+            } else if (name == QLatin1String("modifier")) {
+                const qint64 value = qRound64(reader.attributes().value(QStringLiteral("value")).toDouble());
+                if (parent == QLatin1String("modifiers"))
+                    lists.last().second += value;
+                else if (!miscs.isEmpty())
+                    miscs.last().second += value;
+                if (reader.attributes().value(QStringLiteral("name")) == QLatin1String("misc"))
+                    miscs << qMakePair(value, qint64(0));
+            }
+        } else if (reader.isEndElement()) {
+            path.removeLast();
+        }
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_GT(lists.size(), 5);
+    EXPECT_FALSE(miscs.isEmpty());
+    for (const auto& [value, parts] : std::as_const(miscs))
+        EXPECT_EQ(value, parts);
+    // The initiative: Dexterity 1, and misc 5 of feat 4 and user 1; each save its total.
+    QList<qint64> saves;
+    for (const auto& [owner, sum] : std::as_const(lists)) {
+        if (owner == QLatin1String("initiative"))
+            EXPECT_EQ(sum, grusk->GetCharacterStat(kStatInitiative));
+        else if (owner == QLatin1String("saving-throw"))
+            saves << sum;
+    }
+    EXPECT_EQ(Element(xml, QStringLiteral("initiative")),
+              QStringLiteral("<initiative><modifiers><modifier name=\"ability\" value=\"1\"/><modifier name=\"misc\" value=\"5\">"
+                             "<modifier name=\"feat\" value=\"4\"/><modifier name=\"magic\" value=\"0\"/>"
+                             "<modifier name=\"user\" value=\"1\"/></modifier></modifiers></initiative>"));
+    ASSERT_EQ(saves.size(), 3);
+    for (int save = 0; save < 3; ++save)
+        EXPECT_EQ(saves.at(save), grusk->GetCharacterStat(DCharStatType(kStatFortitude + save))) << save;
+    grusk->Release();
+}
+
 TEST_F(CharacterXML, ValuesFollowTheirFormats)
 {
     DCharacter* grusk = Grusk();
@@ -386,9 +456,9 @@ TEST_F(CharacterXML, ValuesFollowTheirFormats)
         {"totals", "<totals><ability-points>66</ability-points><inventory-value>12.34</inventory-value></totals>"},
         {"variables", "<variables><variable><name>Hit Die</name><value>8</value></variable><variable><name>Rage</name>"
                       "<value>2</value></variable><variable><name>Undefined:99</name><value>7</value></variable></variables>"},
-        {"initiative", "<initiative><modifiers><modifier name=\"ability\" value=\"1\"/><modifier name=\"feat\" value=\"0\"/>"
-                       "<modifier name=\"magic\" value=\"0\"/><modifier name=\"user\" value=\"1\"/>"
-                       "<modifier name=\"misc\" value=\"1\"/></modifiers></initiative>"},
+        {"initiative", "<initiative><modifiers><modifier name=\"ability\" value=\"1\"/><modifier name=\"misc\" value=\"1\">"
+                       "<modifier name=\"feat\" value=\"0\"/><modifier name=\"magic\" value=\"0\"/>"
+                       "<modifier name=\"user\" value=\"1\"/></modifier></modifiers></initiative>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Element(xml, QLatin1String(c.element)), QLatin1String(c.expected)) << c.element;
@@ -508,6 +578,85 @@ TEST_F(CharacterXML, HTMLSheetsTransformAndAFailedTransformationKeepsTheOldPage)
     EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("Grusk")));
     grusk->Release();
     EXPECT_TRUE(CachedFiles().isEmpty());
+}
+
+// An HTML export, a print or a preview killed at any of its syncs leaves its intermediate files
+// (the whole sheet's XML among them) in the user's cache folder; the next start removes every one,
+// and the user's page is the old one or the new one whole. The folders made are the user's alone.
+TEST_F(CharacterXML, WhatAKilledExportPrintOrPreviewLeftIsClearedAtTheNextStart)
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    ASSERT_FALSE(cache.isEmpty());
+    // Made again by the outputs below, under the usual mask.
+    QDir(cache + QStringLiteral("/xml")).removeRecursively();
+    QDir(FCFileManager::SaveRecordFolder()).removeRecursively();
+    const mode_t mask = ::umask(022);
+    DCharacter* grusk = Grusk();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("sheet.html"));
+    ASSERT_TRUE(WriteFileText(page, "old page"));
+    const FCString sheet("Character Sheet.xsl");
+    // Nothing is shown: the dialogs are cancelled.
+    DOutput::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"HTML export", [&] { DOutput::ExportToHTML(grusk, FCString(page), sheet); }},
+        {"print", [&] { DOutput::Print(grusk, sheet, false); }},
+        {"preview", [&] { DOutput::Preview(grusk, sheet); }},
+    };
+    // Every file below the cache's output and record folders, hidden ones too.
+    const auto left = [&cache] {
+        QStringList files;
+        for (const QString& folder : {cache + QStringLiteral("/xml"), FCFileManager::SaveRecordFolder()}) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files.append(it.next());
+        }
+        return files;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int killedWithFiles = 0;
+        bool ranThrough = false;
+        for (int kill = 1; kill < 50 && !ranThrough; ++kill) {
+            SCOPED_TRACE(kill);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const SyncFault killed(0, kill, SyncFault::Kill);
+                c.run();
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ranThrough = WIFEXITED(status);
+            if (!ranThrough) {
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+                killedWithFiles += left().isEmpty() ? 0 : 1;
+            }
+            FCFileManager::ClearLeftoverSaves();
+            EXPECT_TRUE(left().isEmpty()) << left().join(QLatin1Char(' ')).toStdString();
+            const QString text = ReadFileText(page);
+            EXPECT_TRUE(text == QStringLiteral("old page") || text.contains(QStringLiteral("</html>")))
+                << text.left(80).toStdString();
+        }
+        EXPECT_TRUE(ranThrough);
+        EXPECT_GT(killedWithFiles, 0);
+    }
+    DOutput::SetDialogRunner(nullptr);
+    grusk->Release();
+    ::umask(mask);
+    for (const QString& folder :
+         {cache + QStringLiteral("/xml"), cache + QStringLiteral("/xml/Character"), FCFileManager::SaveRecordFolder()}) {
+        struct stat info;
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder.toStdString();
+    }
 }
 
 TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
@@ -810,8 +959,9 @@ TEST_F(CharacterXML, ProtectiveItemsListTheirBonusesAndNaturalArmourMovesFromMag
                              "<bonus name=\"Deflection\" value=\"+1\"/></bonuses></protective-item>"));
     const QString armorClass = Element(xml, QStringLiteral("armor-class"));
     EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"natural\" value=\"2\"/>")));
-    EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"magic\" value=\"1\"/>")));
-    EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"misc\" value=\"1\"/>")));
+    // The magic part is one of the parts misc adds up.
+    EXPECT_TRUE(
+        armorClass.contains(QStringLiteral("<modifier name=\"misc\" value=\"1\"><modifier name=\"magic\" value=\"1\"/>")));
 }
 
 TEST_F(CharacterXML, PortraitsAreFoundThroughTheSearchPaths)

@@ -125,9 +125,20 @@ TEST(ListsXML, TreasureDocumentMatchesItsGolden)
     ASSERT_TRUE(world.ok()) << world.error();
     DTreasure* hoard = Hoard();
     const QString xml = Written([&](QTextStream& s) { writeTreasureXML(hoard, s, FCString("Treasure Sheet.xsl"), false); });
+    // The printed page says it too.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("hoard.html"));
+    ASSERT_TRUE(DOutput::ExportToHTML(hoard, FCString(page), FCString("Treasure Sheet.xsl")));
+    const QString html = ReadFileText(page);
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>Total value: </b>510 gp, 3 sp, 1 cp"))) << html.toStdString();
     hoard->Release();
     EXPECT_TRUE(Parses(xml));
     EXPECT_TRUE(MatchesGolden(xml, "treasure.xml"));
+    // What the hoard is worth, as its window adds it up: the longsword 15 gp, the chain shirt 100
+    // gp, the two agates 20 gp (the item without a record is worth nothing in a group) and the
+    // coins 4 pp, 333 gp, 22 sp and 11 cp.
+    EXPECT_TRUE(xml.contains(QStringLiteral("<total-value>510 gp, 3 sp, 1 cp</total-value>"))) << xml.toStdString();
 }
 
 TEST(ListsXML, EmptyTreasureAndItsEmbeddedForm)
@@ -136,14 +147,14 @@ TEST(ListsXML, EmptyTreasureAndItsEmbeddedForm)
     EXPECT_EQ(
         Written([&](QTextStream& s) { writeTreasureXML(&hoard, s, FCString(), false); }),
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<treasure>\n\t<valtor-version>1.5.0</valtor-version>\n"
-                       "\t<items>\n\t</items>\n</treasure>\n"));
+                       "\t<items>\n\t</items>\n\t<total-value>0 gp</total-value>\n</treasure>\n"));
     // Embedded: no declaration and no style sheet, but the empty line; an empty non-null note
     // is an empty element.
     hoard.SetNotes(FCString(QStringLiteral("")));
     hoard.SetCurrencyAmount(kCoinGold, 5);
     EXPECT_EQ(Written([&](QTextStream& s) { writeTreasureXML(&hoard, s, FCString("Sheet.xsl"), true); }),
               QStringLiteral("\n<treasure>\n\t<valtor-version>1.5.0</valtor-version>\n\t<notes></notes>\n\t<items>\n\t</items>\n"
-                             "\t<currency>\n\t\t<gp>5</gp>\n\t</currency>\n</treasure>\n"));
+                             "\t<currency>\n\t\t<gp>5</gp>\n\t</currency>\n\t<total-value>5 gp</total-value>\n</treasure>\n"));
 }
 
 TEST(ListsXML, RollListsMatchTheirGoldenAndStayWellFormedForOtherShapes)
@@ -266,6 +277,7 @@ TEST(ListsXML, StatBlocksOfTreasureTablesAndRollsComeOutAsText)
          "<b>Treasure</b> <br>\n<b>Coins:</b> 4 pp, 333 gp, 22 sp, 11 cp<br>\n<b>Items:</b> <br>\n"
          "Longsword (Weapon, 1d8, 15 gp, 4 lb.)<br>\nChain Shirt (Armor, AC +4, 100 gp, 25 lb.)<br>\n"
          "Banded Agate (2) (Gem, 20 gp, 0 lb.)<br>\n (Generic, 7 sp)<br>\n"
+         "<b>Total value:</b> 510 gp, 3 sp, 1 cp<br>\n"
          "<b>Notes:</b> Under the \u00e9tang &amp; &lt;the&gt; \u6c34<br>\n"},
         {"table", [&](QString& text) { return DOutput::ExportToText(table, text); },
          "<b>Forest</b> (1d20)<br>\n<i>Day &amp; night</i><br>\n<b>1-10:</b> Wolves \u00d7 2 (Order 1)<br>\n"

@@ -263,6 +263,13 @@ TEST(WeaponRecord, ValuesMasterworkAndHeads)
     weapon.SetOffenseCount(1 << 20);
     EXPECT_EQ(weapon.AdjustMasterWorkCost(1 << 20), std::numeric_limits<int>::max());
     EXPECT_EQ(weapon.AdjustMasterWorkCost(-(1 << 20)), std::numeric_limits<int>::min());
+    // The rules: a double weapon is made masterwork at both ends, for twice the price.
+    DWeaponInfo staff;
+    DWeaponDamageValues ends;
+    ends.dieCount[0] = ends.dieCount[1] = 1;
+    ends.dieId[0] = ends.dieId[1] = 6;
+    staff.SetDamageValues(ends);
+    EXPECT_EQ(staff.AdjustMasterWorkCost(300), 600);
     weapon.RemoveWeaponFlag(DWeaponInfo::kFlagCanBeResized);
     EXPECT_FALSE(weapon.CanBeResized());
 

@@ -54,7 +54,7 @@ QString CaseRows()
            FeatRow(Case(5), 18, "DataGuid", Quoted(kDomainSun)) + FeatRow(Case(5), 19, "Data", "20") +
            FeatRow(Case(5), 20, "Data", "16") + FeatRow(Case(5), 21, "DataGuid, Data", Quoted(kSneakAttack) + ", 3") +
            FeatRow(Case(5), 22, "Data, SubData", "3, 1") + FeatRow(Case(5), 23, "Data", "1") + FeatRow(Case(5), 3, "Data", "1") +
-           FeatRow(Case(5), 38, "Data", "1") + FeatRow(Case(5), -1, "Data", "1");
+           FeatRow(Case(5), 39, "Data", "1") + FeatRow(Case(5), -1, "Data", "1");
     // 6: feat types of 4100 and above also count the type 4100 below.
     sql += FeatRow(Case(6), 14, "Data, SubData", "4101, 2");
     // 7: a name that looks like a format.

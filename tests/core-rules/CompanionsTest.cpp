@@ -143,9 +143,14 @@ TEST_F(Companions, ACompanionHasTheFeaturesOfItsMastersLevel)
          "Raven",
          kAnimalFamiliar,
          {"Improved Evasion", "Share Spells", "Empathic Link", "Deliver Touch Spells", "Speak with Master"}},
-        {"Druid", 3, "Wolf", kAnimalAnimalCompanion, {"Link", "Share Spells", "Evasion"}},
-        {"Druid", 6, "Wolf", kAnimalAnimalCompanion, {"Link", "Share Spells", "Evasion", "Devotion"}},
-        {"Ranger", 4, "Wolf", kAnimalAnimalCompanion, {"Link", "Share Spells"}},
+        // A bonus trick at every band of the companion table reached.
+        {"Druid", 3, "Wolf", kAnimalAnimalCompanion, {"Link", "Share Spells", "Evasion", "Bonus Trick", "Bonus Trick"}},
+        {"Druid",
+         6,
+         "Wolf",
+         kAnimalAnimalCompanion,
+         {"Link", "Share Spells", "Evasion", "Devotion", "Bonus Trick", "Bonus Trick", "Bonus Trick"}},
+        {"Ranger", 4, "Wolf", kAnimalAnimalCompanion, {"Link", "Share Spells", "Bonus Trick"}},
         {"Paladin",
          5,
          "Warhorse, Heavy",
@@ -215,15 +220,20 @@ TEST_F(Companions, AnAnimalCompanionAdvancesWithItsMastersLevel)
         DCharacter* companion = chosen->GetAnimal();
         ASSERT_NE(companion, nullptr);
         EXPECT_EQ(companion->GetRaceClassPointer()->GetLevel(), float(hitDice));
-        EXPECT_EQ(companion->GetCharacterStat(kStatHitPoints), hitPoints);
+        // The feats its bonus dice took: Toughness adds 3 hit points, which the hit dice line carries.
+        const int toughness = 3 * companion->GetFeatCount(GuidOf("[info Feat]", "Toughness"), QUuid(), QUuid());
+        EXPECT_EQ(companion->GetCharacterStat(kStatHitPoints), hitPoints + toughness);
         EXPECT_EQ(companion->GetCharacterStat(kStatBaseAttack), baseAttack);
         EXPECT_EQ(companion->GetCharacterStat(kStatFortitude), goodSave + constitution);
         EXPECT_EQ(companion->GetCharacterStat(kStatReflex), goodSave + modifier(dexterity));
         EXPECT_EQ(companion->GetCharacterStat(kStatWill), hitDice / 3 + wisdom);
         QString block;
         ASSERT_TRUE(DOutput::ExportToText(companion, block));
-        EXPECT_TRUE(block.contains(
-            QStringLiteral("; HD %1d%2+%3; hp %4;").arg(hitDice).arg(die).arg(hitDice * constitution).arg(hitPoints)))
+        EXPECT_TRUE(block.contains(QStringLiteral("; HD %1d%2+%3; hp %4;")
+                                       .arg(hitDice)
+                                       .arg(die)
+                                       .arg(hitDice * constitution + toughness)
+                                       .arg(hitPoints + toughness)))
             << block.toStdString();
         EXPECT_TRUE(block.contains(QStringLiteral("; AC %1,").arg(armorClass))) << block.toStdString();
         EXPECT_TRUE(block.contains(QStringLiteral("; Atk Bite +%1 ").arg(baseAttack + modifier(strength) + focus)))

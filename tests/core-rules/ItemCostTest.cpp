@@ -189,7 +189,8 @@ TEST_F(ItemCostTest, CustomMagicItemPrices)
         {"cursed -2", kItemWeapon, kLongsword, -2, 0, none, mw, {1}, 0, kSizeNone, 1515},
         {"cursed ammunition to the hundred", kItemWeapon, kArrows, -1, 0, none, mw, {}, 0, kSizeNone, 221},
         {"cursed specific item", kItemWeapon, kLongsword, -2, 0, none, specific, {}, 0, kSizeNone, 315},
-        {"double weapon: both ends", kItemWeapon, kQuarterstaff, 1, 2, none, mw, {}, 0, kSizeNone, 10300},
+        // The rules: a double weapon is made masterwork at both ends, 600 gp.
+        {"double weapon: both ends", kItemWeapon, kQuarterstaff, 1, 2, none, mw, {}, 0, kSizeNone, 10600},
         {"specific: own bonus taken out", kItemWeapon, kLongsword, 3, 0, none, specific, {}, 0, kSizeNone, 315},
         {"specific with an ability", kItemWeapon, kLongsword, 3, 0, none, specific, {1}, 0, kSizeNone, 14315},
         {"+1 armour", kItemArmor, kChainmail, 1, 0, none, mw, {}, 0, kSizeNone, 1300},
@@ -198,7 +199,7 @@ TEST_F(ItemCostTest, CustomMagicItemPrices)
         {"material priced by weight", kItemWeapon, kLongsword, 1, 0, kDarkwood, mw, {}, 0, kSizeNone, 2355},
         {"material enhancement alone", kItemWeapon, kLongsword, 0, 0, kLuckySteel, mw, {}, 0, kSizeNone, 1315},
         {"material below the bonus", kItemWeapon, kLongsword, 2, 0, kLuckySteel, mw, {}, 0, kSizeNone, 9315},
-        {"material on a double weapon", kItemWeapon, kQuarterstaff, 0, 2, kLuckySteel, mw, {}, 0, kSizeNone, 3300},
+        {"material on a double weapon", kItemWeapon, kQuarterstaff, 0, 2, kLuckySteel, mw, {}, 0, kSizeNone, 3600},
         {"specific item ignores its material", kItemWeapon, kLongsword, 1, 0, kDarkwood, specific, {}, 0, kSizeNone, 315},
         {"armour material", kItemArmor, kChainmail, 1, 0, kFeatherMail, mw, {}, 0, kSizeNone, 5300},
         {"cold iron", kItemWeapon, kLongsword, 1, 0, kColdIron, mw, {}, 0, kSizeNone, 2315},

@@ -53,8 +53,12 @@ protected:
     }
     int HitDice(const QString& monster) const { return Cell(monster, "hit_dice").section(QLatin1Char('d'), 0, 0).toInt(); }
     // The feats of the block a creature paid with its hit dice: its bonus feats "(B)" cost nothing.
+    // A true dragon, whose block names none, took every feat of its hit dice.
     int PaidFeats(const QString& monster) const
     {
+        if (Cell(monster, "type") == QLatin1String("Dragon") && Cell(monster, "feats").isEmpty() &&
+            Cell(monster, "skills").isEmpty())
+            return 1 + HitDice(monster) / 3;
         int paid = 0;
         for (const QString& feat : Cell(monster, "feats").split(QLatin1Char(';'), Qt::SkipEmptyParts))
             paid += feat.trimmed().endsWith(QLatin1String("(B)")) ? 0 : 1;

@@ -425,7 +425,8 @@ TEST_F(RevisedRules, JumpTakesTheSpeedInEveryFigure)
         ASSERT_GE(at, 0);
         const QString element = xml.mid(at, xml.indexOf(QStringLiteral("</skill>"), at) - at);
         float total = 0.0f;
-        const QRegularExpression modifier(QStringLiteral("<modifier name=\"(rank|ability|misc)\" value=\"([-0-9.]+)\"/>"));
+        // Misc holds the parts it adds up.
+        const QRegularExpression modifier(QStringLiteral("<modifier name=\"(rank|ability|misc)\" value=\"([-0-9.]+)\"/?>"));
         for (auto match = modifier.globalMatch(element); match.hasNext();)
             total += match.next().captured(2).toFloat();
         EXPECT_EQ(total, page) << element.toStdString();

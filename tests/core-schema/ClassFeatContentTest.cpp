@@ -216,6 +216,7 @@ const NamedRow kConstantRows[] = {
     {"kWeaponSling", kWeaponSling, "[info Weapons]"},
     {"kSpecificWeaponSlayingArrow", kSpecificWeaponSlayingArrow, "[info Weapons]"},
     {"kSpecificWeaponSlayingArrowGreater", kSpecificWeaponSlayingArrowGreater, "[info Weapons]"},
+    {"kShieldBuckler", kShieldBuckler, "[info Shield]"},
     {"kLanguageAbyssal", kLanguageAbyssal, "[info Language]"},
     {"kLanguageCelestial", kLanguageCelestial, "[info Language]"},
     {"kLanguageCommon", kLanguageCommon, "[info Language]"},
@@ -251,8 +252,8 @@ const NamedRow kConstantRows[] = {
 
 TEST_F(StagedContent, EveryConstantThatNamesARecordHasItsRow)
 {
-    // All 152 values but the amulet list's null end.
-    EXPECT_EQ(std::size(kConstantRows), std::size_t(151));
+    // All 153 values but the amulet list's null end.
+    EXPECT_EQ(std::size(kConstantRows), std::size_t(152));
     for (const NamedRow& row : kConstantRows) {
         const qint64 rows = Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Guid = %2")
                                        .arg(QString::fromLatin1(row.table), toODBCString(row.guid)));

@@ -367,18 +367,12 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QCOMPARE(Entries(frame), entries);
     const int row = int(entries.indexOf(QStringLiteral("Templates")));
     auto* notes = static_cast<RecordingPage*>(frame->GetPage(CharPages::kTemplates));
-    QVERIFY(notes != nullptr && notes->NeedsUpdate());
-
-    // A page never shown hears nothing.
-    c->AddChangeFlag(DCharacter::kChangeArmorClass);
-    c->HandleHasChanged();
-    QCOMPARE(notes->GetChangeFlags(), DCharacter::Changes());
-
-    // Shown once, it is up to date: bits gather while another page is shown...
-    frame->mCategoryList->setCurrentRow(row);
-    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kTemplates));
+    // Filled once as the window opened, measured for the window's size: it is up to date.
+    QVERIFY(notes != nullptr && !notes->NeedsUpdate());
     QCOMPARE(notes->fills, 1);
-    frame->mCategoryList->setCurrentRow(0);
+
+    // Bits gather while another page is shown...
+    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kStats));
     const DCharacter::Changes acAndSaves = DCharacter::kChangeArmorClass | DCharacter::kChangeSaves;
     c->AddChangeFlag(acAndSaves);
     c->HandleHasChanged();
@@ -390,6 +384,7 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QCOMPARE(notes->handled.size(), 1);
     QCOMPARE(notes->handled.at(0) & acAndSaves, acAndSaves);
     QCOMPARE(notes->fills, 2);
+    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kTemplates));
     // The page shown applies bits at once; a page's own edit only gathers.
     c->AddChangeFlag(DCharacter::kChangeHitPoints);
     c->HandleHasChanged();
@@ -401,12 +396,28 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QVERIFY(window->getHasChanged());
 
     // A full change builds the list anew: the character became a wizard-psion.
+    QList<int> existing;
+    for (int page = 0; page < CharPages::kPageCount; ++page)
+        if (frame->GetPage(page) != nullptr)
+            existing << page;
     c->AddClass(kWizard);
     c->AddChangeFlag(DCharacter::kChangeEverything);
     c->HandleHasChanged();
     QCOMPARE(Entries(frame), Listed(c.get()));
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kTemplates));
     QCOMPARE(frame->mCategoryList->currentItem()->text(), QStringLiteral("Templates"));
+    // The pages the change listed are new, filled when first shown: until then they hear nothing.
+    QList<CharFrame*> added;
+    for (int page = 0; page < CharPages::kPageCount; ++page)
+        if (frame->GetPage(page) != nullptr && !existing.contains(page))
+            added << frame->GetPage(page);
+    QVERIFY(!added.isEmpty());
+    c->AddChangeFlag(DCharacter::kChangeArmorClass);
+    c->HandleHasChanged();
+    for (CharFrame* page : added) {
+        QVERIFY(page->NeedsUpdate());
+        QCOMPARE(page->GetChangeFlags(), DCharacter::Changes());
+    }
 }
 
 void CharWindowTest::companionsPageComesAndGoes()

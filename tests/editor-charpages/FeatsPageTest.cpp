@@ -179,7 +179,10 @@ void FeatsPageTest::monsterBonusLabels()
     CharPageHarness harness(c, Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
-    // The full refill hides a monster's class labels...
+    // The full refill hides a monster's class labels (the window filled the page once as it
+    // opened, measuring it; showing it refreshed the points: it is filled anew)...
+    page->SetNeedsUpdate(true);
+    page->SetCharacter(c);
     QVERIFY(page->mBonusPoints->isHidden() && page->mBonusPointsLabel->isHidden() && page->mClassLabel->isHidden());
     // ...a later point refresh that finds class-bonus points shows them again.
     page->UpdatePoints();

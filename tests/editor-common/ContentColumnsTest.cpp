@@ -189,7 +189,7 @@ TEST(ContentColumns, ViewAsWideAsItsColumns)
         const int wanted = qMax(c.least, columns + 2 * view->frameWidth() + bar);
         const int expected = c.capped ? half : wanted;
         // The columns are sized once the event loop comes back, the window laid out after.
-        QTest::qWaitFor([&] { return view->minimumWidth() == expected && window.width() >= expected; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->minimumWidth() == expected && window.width() >= expected; }));
         EXPECT_EQ(view->minimumWidth(), expected);
         if (!c.capped) {
             EXPECT_LT(wanted, half);

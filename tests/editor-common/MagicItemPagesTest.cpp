@@ -2,6 +2,8 @@
 // scrolls, on the bundled rules. Prices are those of the rules facts.
 
 #include "tests/editor-common/BundledItems.h"
+#include "tests/common/ClickRow.h"
+#include "tests/common/FactsTable.h"
 
 #include "System/UIListItems.h"
 #include "editor/common/DItemGeneratorValues.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -270,6 +273,85 @@ TEST_F(MagicItemPagesTest, AClassWithoutACasterLevelForTheSpellLevelGivesTheRang
     ASSERT_TRUE(ChooseClass(QStringLiteral("Wizard")));
     EXPECT_EQ(L2()->mSpinBox1->minimum(), 5);
     EXPECT_EQ(L2()->mSpinBox1->maximum(), DDatabase::GetMaxCharacterLevel());
+}
+
+// A potion of a spell is priced at the lowest caster level of the class that makes it cheapest
+// (magic_items.csv's prices), whatever class the box showed when the spell was clicked; the
+// lists hold only spells a potion can: of 3rd level or lower, aimed at creatures (no Create
+// Water, Detect Magic, Web or Scorching Ray).
+TEST_F(MagicItemPagesTest, APotionIsPricedByTheClassThatMakesItCheapest)
+{
+    const FactsTable magic(FactsFile(QStringLiteral("magic_items.csv")));
+    ASSERT_FALSE(magic.IsEmpty());
+    const auto factsPrice = [&magic](const QString& potion) {
+        for (int row = 0; row < magic.RowCount(); ++row)
+            if (magic.Cell(row, QStringLiteral("name")) == potion)
+                return magic.Cell(row, QStringLiteral("price_gp")) + QStringLiteral(" gp");
+        return QString();
+    };
+    const auto openShown = [this] {
+        Open(kMagicPotion);
+        mDialog->show();
+        return QTest::qWaitForWindowExposed(mDialog.get());
+    };
+    const struct
+    {
+        const char* level;
+        const char* spell;
+        const char* potion;
+    } cases[] = {
+        {"Level 1", "Cure Light Wounds", "Potion of Cure Light Wounds"},
+        {"Level 2", "Cure Moderate Wounds", "Potion of Cure Moderate Wounds"},
+        {"Level 2", "Bull's Strength", "Potion of Bull's Strength"},
+        {"Level 2", "Invisibility", "Potion of Invisibility"},
+        {"Level 3", "Cure Serious Wounds", "Potion of Cure Serious Wounds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spell);
+        // A new potion shows the adept's spells (the box's first class).
+        ASSERT_TRUE(openShown());
+        ASSERT_TRUE(ClickComboEntry(L2()->mCombo1, QLatin1String(c.level)));
+        EXPECT_EQ(L2()->mCombo2->currentText(), QStringLiteral("Adept"));
+        QTreeWidgetItem* row = Row(L2()->mFromList, QLatin1String(c.spell));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(ClickRow(L2()->mFromList, row));
+        EXPECT_EQ(Price(), factsPrice(QLatin1String(c.potion)));
+        ASSERT_NE(L2()->mFromList->currentItem(), nullptr);
+        EXPECT_EQ(L2()->mFromList->currentItem()->text(0), QLatin1String(c.spell));
+        EXPECT_EQ(Spell()->GetCasterLevel(), L2()->mSpinBox1->value());
+    }
+    // A class the user chooses makes the potion at its own price: the adept's 2nd-level spells
+    // come at his 4th level (class_levels.csv), so cure moderate wounds costs 2 x 4 x 50 gp.
+    ASSERT_TRUE(openShown());
+    ASSERT_TRUE(ClickComboEntry(L2()->mCombo1, QStringLiteral("Level 2")));
+    ASSERT_TRUE(ClickComboEntry(L2()->mCombo2, QStringLiteral("Adept")));
+    ASSERT_TRUE(ClickRow(L2()->mFromList, Row(L2()->mFromList, QStringLiteral("Cure Moderate Wounds"))));
+    EXPECT_EQ(L2()->mCombo2->currentText(), QStringLiteral("Adept"));
+    EXPECT_EQ(Price(), QStringLiteral("400 gp"));
+
+    // What no potion can hold is offered at no level by the classes that cast it.
+    const struct
+    {
+        const char* level;
+        const char* caster;
+        QStringList absent;
+        QStringList present;
+    } lists[] = {
+        {"Level 0", "Adept", {"Create Water", "Detect Magic"}, {"Cure Minor Wounds"}},
+        {"Level 2", "Adept", {"Web", "Scorching Ray"}, {"Cure Moderate Wounds", "Bull's Strength"}},
+        {"Level 2", "Wizard", {"Web", "Scorching Ray"}, {"Invisibility"}},
+        {"Level 1", "Wizard", {"Shield", "Summon Monster I", "Grease"}, {"Mage Armor", "Enlarge Person"}},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(std::string(l.level) + " " + l.caster);
+        ASSERT_TRUE(ClickComboEntry(L2()->mCombo1, QLatin1String(l.level)));
+        ASSERT_TRUE(ClickComboEntry(L2()->mCombo2, QLatin1String(l.caster)));
+        const QStringList shown = Texts(L2()->mFromList);
+        for (const QString& spell : l.absent)
+            EXPECT_FALSE(shown.contains(spell)) << spell.toStdString();
+        for (const QString& spell : l.present)
+            EXPECT_TRUE(shown.contains(spell)) << spell.toStdString();
+    }
 }
 
 // ---- Wands, rings, rods and staffs ----
@@ -532,6 +614,16 @@ TEST_F(MagicItemPagesTest, Screenshot)
     mDialog->show();
     QApplication::processEvents();
     EXPECT_TRUE(mDialog->grab().save(QDir(folder).filePath(QStringLiteral("magic-item-potion.png"))));
+    mDialog->hide();
+
+    // Cure moderate wounds picked in the adept's list: made by the cleric, the cheapest.
+    Open(kMagicPotion);
+    ASSERT_TRUE(ChooseLevel(QStringLiteral("Level 2")));
+    ASSERT_TRUE(ChooseRow(QStringLiteral("Cure Moderate Wounds")));
+    mDialog->resize(640, 560);
+    mDialog->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(mDialog->grab().save(QDir(folder).filePath(QStringLiteral("magic-item-potion-cheapest.png"))));
     mDialog->hide();
 
     Open(kMagicScroll);

@@ -1,9 +1,10 @@
 // The equipment pages' tests on the bundled rules: Purchase, Funds and Equip, and the Monster
-// Treasure dialog, and a Small character's gear bought and wielded.
+// Treasure dialog, a Small character's gear bought and wielded, and weapons in one or two hands.
 #include "tests/common/TestRun.h"
 #include "tests/editor-equipment/EquipmentTest.h"
 #include "tests/editor-equipment/EquipmentWorld.h"
 #include "tests/editor-equipment/GearOfHisSizeTest.h"
+#include "tests/editor-equipment/WeaponsInHandTest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -23,6 +24,10 @@ int main(int argc, char* argv[])
     }
     {
         GearOfHisSizeTest test;
+        failures += ExecTests(&test, argc, argv);
+    }
+    {
+        WeaponsInHandTest test;
         failures += ExecTests(&test, argc, argv);
     }
     eworld::Stop();

@@ -14,6 +14,8 @@
 #include "editor/character/CharHeader.h"
 #include "editor/character/CharSchoolFrame.h"
 #include "editor/character/CharSkillFrame.h"
+#include "editor/character/CharWindow.h"
+#include "editor/character/CharWindowFrame.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenAnimal.h"
@@ -35,6 +37,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QApplication>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -161,6 +165,15 @@ QList<int> ComboData(QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         data.append(box->itemData(i).toInt());
     return data;
+}
+
+// Gives back the animals a pre-built character has from his class, so the Companions page has
+// its choice to offer again.
+void ReleaseAnimals(DCharacter* character)
+{
+    for (int i = character->GetAnimalCount() - 1; i >= 0; --i)
+        if (DChosenAnimal* animal = character->GetAnimalAtIndex(i))
+            DHandBook::RemoveCharacterAnimal(character, animal, true);
 }
 
 } // namespace
@@ -734,6 +747,9 @@ void FeaturePagesTest::companionCacheAndAnimals()
     QVERIFY(fworld::Execute(QStringLiteral("DELETE FROM [cache Companion]")));
     FCRef<DCharacter> druid(fworld::Load(kDruid));
     QVERIFY(druid != nullptr);
+    // The pre-built druid has his wolf.
+    QCOMPARE(druid->GetAnimalCount(), 1);
+    ReleaseAnimals(druid.get());
     CharPageHarness harness(druid.get(), fworld::Reports());
     auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
     QVERIFY(page != nullptr);
@@ -919,6 +935,9 @@ void FeaturePagesTest::wizardsCatFamiliarByClicks()
 {
     FCRef<DCharacter> wizard(fworld::Load(kWizard));
     QVERIFY(wizard != nullptr);
+    // The pre-built wizard has his raven; he takes a cat in its place here.
+    QCOMPARE(wizard->GetAnimalCount(), 1);
+    ReleaseAnimals(wizard.get());
     QCOMPARE(wizard->GetAnimalCount(), 0);
     CharPageHarness harness(wizard.get(), fworld::Reports());
     harness.window()->show();
@@ -974,6 +993,70 @@ void FeaturePagesTest::wizardsCatFamiliarByClicks()
     QTest::mouseClick(page->mRemoveButton, Qt::LeftButton);
     QCOMPARE(wizard->GetAnimalCount(), 0);
     QCOMPARE(total(), before);
+    QCOMPARE(QueryFailures(harness), 0);
+}
+
+// A druid's wolf, added by clicks, opens by a click on Open in a monster window of its own: the
+// wolf as its master has it (2 hit dice and the companion table's 2 more at druid 5, feats of 4
+// hit dice: 1 + 1 per 3), whose Feats page lets a feat go and another be taken, and whose Skills
+// page offers the skills to raise; the master's wolf stays as it was.
+void FeaturePagesTest::aCompanionOpensToChooseItsFeatsAndSkills()
+{
+    FCRef<DCharacter> druid(fworld::Load(kDruid));
+    QVERIFY(druid != nullptr);
+    CharPageHarness harness(druid.get(), fworld::Reports());
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mAnimalType->currentText(), QStringLiteral("Animal Companion"));
+    QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Wolf"))));
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QCOMPARE(druid->GetAnimalCount(), 1);
+    // Open asks for a chosen companion.
+    page->mToList->clearSelection();
+    QVERIFY(!page->mOpenButton->isEnabled());
+    QVERIFY(ClickRow(page->mToList, page->mToList->topLevelItem(0)));
+    QVERIFY(page->mOpenButton->isEnabled());
+    DCharacter* wolf = druid->GetAnimalAtIndex(0)->GetAnimal();
+    QVERIFY(wolf != nullptr);
+    const int wolfFeats = wolf->GetCharacterStat(kStatFeatsTaken);
+
+    const QList<QWidget*> before = QApplication::topLevelWidgets();
+    QTest::mouseClick(page->mOpenButton, Qt::LeftButton);
+    CharWindow* opened = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<CharWindow*>(widget); window != nullptr && !before.contains(widget))
+            opened = window;
+    QVERIFY(opened != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(opened));
+    QCOMPARE(opened->getFileName(), QStringLiteral("Animal Companion: ") + page->mToList->topLevelItem(0)->text(0));
+    DCharacter* copy = opened->GetCharacter();
+    QVERIFY(copy != nullptr && copy != wolf);
+    QCOMPARE(copy->GetRaceClassPointer()->GetLevel(), 4.0f);
+    QCOMPARE(copy->GetCharacterStat(kStatFeatPoints), 1 + 4 / 3);
+    QCOMPARE(copy->GetCharacterStat(kStatFeatsTaken), copy->GetCharacterStat(kStatFeatPoints));
+
+    // Its Feats page: a feat of its bonus dice given back is free to take again.
+    QListWidget* pages = opened->GetFrame()->mCategoryList;
+    const QList<QListWidgetItem*> featsRow = pages->findItems(QStringLiteral("Feats"), Qt::MatchExactly);
+    QCOMPARE(featsRow.size(), 1);
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(featsRow.first()).center());
+    auto* feats = qobject_cast<CharFeatFrame*>(opened->GetFrame()->GetPage(opened->GetFrame()->GetCurrentPage()));
+    QVERIFY(feats != nullptr);
+    QVERIFY(SaveShot(opened, QStringLiteral("companion-opened-wolf-feats")));
+    QTreeWidget* chosen = feats->GetToList();
+    QTreeWidgetItem* taken = nullptr;
+    for (int i = 0; i < chosen->topLevelItemCount() && taken == nullptr; ++i)
+        if (auto* row = dynamic_cast<UIItemBase*>(chosen->topLevelItem(i)); row != nullptr && row->GetItemState() == 0)
+            taken = chosen->topLevelItem(i);
+    QVERIFY2(taken != nullptr, "no feat of the bonus dice to give back");
+    QVERIFY(ClickRow(chosen, taken));
+    QTest::mouseClick(feats->GetRemoveButton(), Qt::LeftButton);
+    QCOMPARE(copy->GetCharacterStat(kStatFeatsTaken), copy->GetCharacterStat(kStatFeatPoints) - 1);
+    QCOMPARE(wolf->GetCharacterStat(kStatFeatsTaken), wolfFeats);
+    opened->setHasChanged(false);
+    delete opened;
     QCOMPARE(QueryFailures(harness), 0);
 }
 

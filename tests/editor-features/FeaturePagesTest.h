@@ -30,6 +30,7 @@ private slots:
     void companionCacheAndAnimals();
     void companionRebuildAsCompleteLoadsSayIt();
     void wizardsCatFamiliarByClicks();
+    void aCompanionOpensToChooseItsFeatsAndSkills();
     void refusingDatabaseWarnsOnce();
     void pictures();
 };

@@ -10,6 +10,7 @@
 #include "editor/common/PickerMulti.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DOutputXML.h"
+#include "core/odbc/Odbc.h"
 #include "core/records/DFeatInfo.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/Feat.h"
@@ -21,6 +22,8 @@
 #include <QTextStream>
 #include <QTreeWidget>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -211,7 +214,7 @@ void RangerEnemiesTest::pickedEnemyIsStored()
         QCOMPARE(seen.pointsBefore, 1);
         QCOMPARE(seen.pointsAfter, 0);
         QVERIFY(!seen.added);
-        QVERIFY(seen.offered >= 34);
+        QVERIFY(seen.offered >= 32);
         QCOMPARE(PickedEnemies(ranger.get()), (QMap<int, int>{{dragon, 0}}));
         QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("0"));
         QTreeWidgetItemIterator it(page->mToList);
@@ -240,6 +243,45 @@ void RangerEnemiesTest::pickedEnemyIsStored()
     QVERIFY2(features.contains(QStringLiteral("<feature>Favored Enemy: Dragon (+1)</feature>")), qPrintable(features));
     QVERIFY2(!features.contains(QStringLiteral("Favored Enemies")), qPrintable(features));
     QVERIFY(xml.simplified().contains(QStringLiteral("<name>Favored Enemies</name> <value>1</value>")));
+}
+
+// A humanoid or outsider is a favoured enemy by its subtype: the picker offers "Humanoid (Orc)"
+// and the other subtypes, and neither type of its own; every other kind it offers.
+void RangerEnemiesTest::pickerOffersHumanoidsByTheirSubtypes()
+{
+    FCRef<DCharacter> ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("1st"))));
+    QVERIFY(ranger != nullptr);
+    Unpick(ranger.get());
+    CharPageHarness harness(ranger.get(), fworld::Reports());
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(page != nullptr);
+    QStringList offered;
+    CharPageHarness::onNextModal(
+        [&offered](QDialog* dialog) {
+            if (auto* picker = qobject_cast<PickerMulti*>(dialog))
+                for (int i = 0; i < picker->GetFromList()->topLevelItemCount(); ++i)
+                    offered << picker->GetFromList()->topLevelItem(i)->text(0);
+        },
+        false);
+    QTest::mouseClick(page->mRangerEnemyButton, Qt::LeftButton);
+    QVERIFY(!offered.isEmpty());
+    QStringList kinds;
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Name FROM [info Ranger Favored Enemy]"));
+    while (rows->next())
+        kinds << rows->getString(1);
+    for (const QString& type : {QStringLiteral("Humanoid"), QStringLiteral("Outsider")}) {
+        QVERIFY(kinds.contains(type));
+        QVERIFY2(!offered.contains(type), qPrintable(type));
+        kinds.removeAll(type);
+    }
+    QVERIFY(offered.contains(QStringLiteral("Humanoid (Orc)")));
+    QVERIFY(offered.contains(QStringLiteral("Outsider (Evil)")));
+    offered.sort();
+    kinds.sort();
+    QCOMPARE(offered, kinds);
 }
 
 void RangerEnemiesTest::fifthLevelRaisesOneEnemy()

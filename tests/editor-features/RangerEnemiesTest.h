@@ -17,6 +17,7 @@ private slots:
     void choicesFollowTheClassLevels_data();
     void choicesFollowTheClassLevels();
     void pickedEnemyIsStored();
+    void pickerOffersHumanoidsByTheirSubtypes();
     void fifthLevelRaisesOneEnemy();
     void epicFeatsNeedFiveEnemies();
     void pictures();

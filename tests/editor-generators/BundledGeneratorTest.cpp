@@ -24,6 +24,8 @@
 #include "core/odbc/Odbc.h"
 #include "core/records/Class.h"
 #include "core/records/DOffenseGroup.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DCustomMagicItemInfo.h"
 #include "core/records/DDomainInfo.h"
 #include "core/records/DGodInfo.h"
 #include "core/records/DRulesGuids.h"
@@ -167,6 +169,9 @@ private slots:
     void theStatBlockCountsToughnessInTheHitDice();
     void aPaladinOfAnotherAlignmentFallsAndPreparesNothing();
     void theMonsterGeneratorShowsEntriesOfClassLevels();
+    void aGeneratedNpcCarriesTheGearOfHisLevelAtHisSize_data();
+    void aGeneratedNpcCarriesTheGearOfHisLevelAtHisSize();
+    void theMonsterGeneratorAdvancesWithTheFeatsReachAndRatingOfTheNewSize();
 
 private:
     QTemporaryDir mFolder;
@@ -210,9 +215,11 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
     const FactsTable effects(FactsFile(QStringLiteral("class_feature_effects.csv")));
     const FactsTable spells(FactsFile(QStringLiteral("spells.csv")));
     const FactsTable domains(FactsFile(QStringLiteral("domains.csv")));
+    const FactsTable magicItems(FactsFile(QStringLiteral("magic_items.csv")));
     for (const FactsTable* table :
-         {&races, &classes, &levels, &weapons, &armor, &sizes, &traits, &monsters, &effects, &spells, &domains})
+         {&races, &classes, &levels, &weapons, &armor, &sizes, &traits, &monsters, &effects, &spells, &domains, &magicItems})
         QVERIFY2(!table->IsEmpty(), "a facts file is missing");
+    const QHash<QString, int> magicRow = RowsBy(magicItems, QStringLiteral("name"));
     const QHash<QString, int> weaponRow = RowsBy(weapons, QStringLiteral("name"));
     const QHash<QString, int> armorRow = RowsBy(armor, QStringLiteral("name"));
     const QHash<QString, int> sizeRow = RowsBy(sizes, QStringLiteral("size"));
@@ -331,7 +338,9 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
                 QVERIFY2(character->GetChallengeRating() == float(level + raceRating),
                          qPrintable(what + QStringLiteral(": CR %1").arg(double(character->GetChallengeRating()))));
 
-                // His gear: of his size, in hand, carried and weighing on his load.
+                // His gear: of his size, in hand, carried and weighing on his load; what is worn
+                // beside his weapon and armour are magic items of magic_items.csv, weighing what
+                // the facts give.
                 QVERIFY2(character->GetSizeInfo() != nullptr && QString(character->GetSizeInfo()->GetSizeName()) == size,
                          qPrintable(what));
                 double load = 0;
@@ -376,6 +385,11 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
                             proficiencies.contains(weapons.Cell(weaponFacts, QStringLiteral("category"))))
                             QVERIFY2(DHandBook::IsCharacterProfWithWeapon(character.get(), weapon, false, false),
                                      qPrintable(gear));
+                        // A masterwork weapon hits at +1, an enhanced one at its bonus.
+                        const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(item->GetItemInfo());
+                        const int enhancement = custom != nullptr                           ? custom->GetEnhanceBonus(0)
+                                                : item->HasItemFlag(DItem::kFlagMasterwork) ? 1
+                                                                                            : 0;
                         if (className == QLatin1String("Monk")) {
                             DOffenseItem* entry = nullptr;
                             for (int g = 0; g < character->GetOffenseGroupArray().GetSize() && entry == nullptr; ++g)
@@ -388,7 +402,7 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
                             const int expected =
                                 Number(levels.Cell(facts, QStringLiteral("base_attack_bonus"))) +
                                 DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityStrength)) +
-                                Number(sizes.Cell(sizeRow.value(size), QStringLiteral("attack_and_ac_modifier")));
+                                Number(sizes.Cell(sizeRow.value(size), QStringLiteral("attack_and_ac_modifier"))) + enhancement;
                             const int attack = DHandBook::GetOffenseBonus(character.get(), entry, values, false, nullptr);
                             QVERIFY2(attack == expected, qPrintable(gear + QStringLiteral(": %1 for %2 (%3 %4 %5 %6 %7 %8 %9)")
                                                                                .arg(attack)
@@ -401,12 +415,19 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
                                                                                .arg(values.feat)
                                                                                .arg(values.armorPenalty)));
                         }
-                    } else {
+                    } else if (item->GetBaseItemType() == kItemArmor) {
                         QVERIFY2(armorRow.contains(name), qPrintable(gear));
                         const double weight =
                             armor.Cell(armorRow.value(name), QStringLiteral("weight_lb")).toDouble() * weightFactor;
                         QVERIFY2(std::abs(double(base->GetWeight()) - weight) < 0.01, qPrintable(gear));
                         load += weight;
+                    } else {
+                        // The list names it without the kind before it ("Potion: ").
+                        const QString described =
+                            QString(item->GetItemDescription()).remove(QRegularExpression(QStringLiteral("^[A-Za-z ]+: ")));
+                        QVERIFY2(magicRow.contains(described), qPrintable(what + QStringLiteral(": ") + described));
+                        load +=
+                            magicItems.Cell(magicRow.value(described), QStringLiteral("weight_lb")).toDouble() * item->GetCount();
                     }
                 }
                 QVERIFY2(held == (className == QLatin1String("Soulknife") ? 0 : 1), qPrintable(what));
@@ -580,6 +601,87 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
     QCOMPARE(reports.count(), 0);
 }
 
+// A generated NPC of a class with player levels carries the gear of his level's NPC gear value
+// (npc_gear_value.csv), within the price of the cheapest potion it ends with (magic_items.csv),
+// made for his size: a halfling psion's quarterstaff is a Small one (weapons.csv).
+void BundledGeneratorTest::aGeneratedNpcCarriesTheGearOfHisLevelAtHisSize_data()
+{
+    QTest::addColumn<QString>("race");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("level");
+
+    QTest::newRow("halfling psion 9") << "Halfling"
+                                      << "Psion" << 9;
+    QTest::newRow("gnome wizard 9") << "Gnome"
+                                    << "Wizard" << 9;
+    QTest::newRow("dwarf fighter 9") << "Dwarf"
+                                     << "Fighter" << 9;
+    QTest::newRow("halfling rogue 5") << "Halfling"
+                                      << "Rogue" << 5;
+    QTest::newRow("human monk 12") << "Human"
+                                   << "Monk" << 12;
+}
+
+void BundledGeneratorTest::aGeneratedNpcCarriesTheGearOfHisLevelAtHisSize()
+{
+    QFETCH(QString, race);
+    QFETCH(QString, className);
+    QFETCH(int, level);
+    const FactsTable values(FactsFile(QStringLiteral("npc_gear_value.csv")));
+    const FactsTable magicItems(FactsFile(QStringLiteral("magic_items.csv")));
+    const FactsTable weapons(FactsFile(QStringLiteral("weapons.csv")));
+    const FactsTable races(FactsFile(QStringLiteral("races.csv")));
+    QVERIFY(!values.IsEmpty() && !magicItems.IsEmpty() && !weapons.IsEmpty() && !races.IsEmpty());
+    const qint64 value =
+        values.Cell(RowsBy(values, QStringLiteral("level")).value(QString::number(level)), QStringLiteral("gear_value_gp"))
+            .toLongLong() *
+        100;
+    const qint64 cheapest =
+        qRound64(magicItems
+                     .Cell(RowsBy(magicItems, QStringLiteral("name")).value(QStringLiteral("Potion of Cure Light Wounds")),
+                           QStringLiteral("price_gp"))
+                     .toDouble() *
+                 100);
+    QVERIFY(value > 0 && cheapest > 0);
+    const QString size = races.Cell(RowsBy(races, QStringLiteral("name")).value(race), QStringLiteral("size"));
+    const QHash<QString, int> weaponRow = RowsBy(weapons, QStringLiteral("name"));
+
+    Panel panel;
+    auto* row =
+        new QTreeWidgetItem(QStringList{race, className, QStringLiteral("Neutral"), QString::number(level), QStringLiteral("1")});
+    panel.mList->addTopLevelItem(row);
+    FCRef<DCharacter> character(panel.decodeItem(row));
+    QVERIFY(character != nullptr);
+    QCOMPARE(QString(character->GetSizeInfo()->GetSizeName()), size);
+    qint64 total = 0;
+    int weaponsHeld = 0;
+    DChosenItem* item = nullptr;
+    character->GetItemMap().InitializeIterator();
+    while (character->GetNextItem(&item)) {
+        DItemInfo* base = item != nullptr ? item->GetBaseItemInfo() : nullptr;
+        if (base == nullptr || base->GetItemGuid() == kWeaponUnarmed || item->HasItemFlag(256))
+            continue;
+        DCurrency cost;
+        item->GetMarketCost(cost);
+        total += cost.GetCopperCost();
+        if (auto* weapon = dynamic_cast<DWeaponInfo*>(base)) {
+            ++weaponsHeld;
+            const QString name = base->GetItemName();
+            QVERIFY2(weaponRow.contains(name), qPrintable(name));
+            int count = 0, sides = 0;
+            QVERIFY(Dice(weapons.Cell(weaponRow.value(name), size == QLatin1String("Small") ? QStringLiteral("damage_small")
+                                                                                            : QStringLiteral("damage_medium")),
+                         count, sides));
+            QCOMPARE(int(weapon->GetWielderSize()), character->GetSizeInfo()->GetSizeId());
+            QCOMPARE(weapon->GetDamageValues().dieCount[0], count);
+            QCOMPARE(weapon->GetDamageValues().dieId[0], sides);
+        }
+    }
+    QCOMPARE(weaponsHeld, 1);
+    QVERIFY2(total <= value && total > value - cheapest, qPrintable(QStringLiteral("%1 cp of %2").arg(total).arg(value)));
+    delete row;
+}
+
 // The stat block's HD line gives the hit points of the dice: the Constitution's and Toughness's.
 void BundledGeneratorTest::theStatBlockCountsToughnessInTheHitDice()
 {
@@ -717,6 +819,61 @@ void BundledGeneratorTest::theMonsterGeneratorShowsEntriesOfClassLevels()
         QVERIFY2(block.contains(attack), qPrintable(entry + QStringLiteral(": ") + block));
         if (entry.startsWith(QLatin1String("Hobgoblin")))
             QVERIFY(SaveShot(&panel, QStringLiteral("generator-bundled-hobgoblin-warrior")));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    }
+    QCOMPARE(reports.count(), 0);
+}
+
+// Advance typed into the box: the stat block shows the monster of its new size with the space and
+// reach of a creature of the facts of that size and shape, a challenge rating as the rules write
+// one, and every feat of its hit dice taken (its block's and 1 + 1 per 3 hit dice beyond the
+// ones its block paid for).
+void BundledGeneratorTest::theMonsterGeneratorAdvancesWithTheFeatsReachAndRatingOfTheNewSize()
+{
+    ReportRecorder reports;
+    const FactsTable monsters(FactsFile(QStringLiteral("monsters.csv")));
+    QVERIFY(!monsters.IsEmpty());
+    const QHash<QString, int> rows = RowsBy(monsters, QStringLiteral("name"));
+    struct Case
+    {
+        const char* name;
+        int hitDice;
+        const char* like;
+    } const cases[] = {{"Dire Rat", 4, "Wolf"}, {"Wolf", 5, "Dire Wolf"}, {"Tiger", 13, "Elephant"}};
+    MonsterFrame panel;
+    panel.resize(900, 700);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    static const QRegularExpression rating(QStringLiteral("; CR (\\d+|1/(2|3|4|6|8|10));"));
+    for (const Case& c : cases) {
+        const QString name = QLatin1String(c.name);
+        QVERIFY2(rows.contains(name) && rows.contains(QLatin1String(c.like)), c.name);
+        const int facts = rows.value(name);
+        QTreeWidgetItem* leaf = TreeRow(panel.mList, {name});
+        QVERIFY2(leaf != nullptr && ClickRow(panel.mList, leaf), c.name);
+        panel.mAdvance->selectAll();
+        QTest::keyClicks(panel.mAdvance, QString::number(c.hitDice));
+        QCOMPARE(panel.mAdvance->value(), c.hitDice);
+        QTabBar* tabs = panel.mMainTabs->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(panel.mMainTabs->currentIndex(), 1);
+        const QString block = panel.mBlock->toPlainText();
+        const int like = rows.value(QLatin1String(c.like));
+        const QString spaceReach = monsters.Cell(like, QStringLiteral("space")).trimmed() + QLatin1Char('/') +
+                                   monsters.Cell(like, QStringLiteral("reach")).trimmed();
+        QVERIFY2(block.contains(QStringLiteral("; Space/Reach ") + spaceReach + QLatin1Char(';')), qPrintable(block));
+        QVERIFY2(rating.match(block).hasMatch(), qPrintable(block));
+        int blockFeats = 0;
+        int paid = 0;
+        for (const QString& feat : monsters.Cell(facts, QStringLiteral("feats")).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            ++blockFeats;
+            paid += feat.trimmed().endsWith(QLatin1String("(B)")) ? 0 : 1;
+        }
+        const QString line = block.section(QStringLiteral("Feats: "), 1).section(QLatin1Char('.'), 0, 0);
+        const int shown = int(line.split(QStringLiteral(", "), Qt::SkipEmptyParts).size());
+        QVERIFY2(shown == blockFeats + std::max(0, 1 + c.hitDice / 3 - paid), qPrintable(name + QStringLiteral(": ") + line));
+        if (name == QLatin1String("Tiger"))
+            QVERIFY(SaveShot(&panel, QStringLiteral("generator-tiger-advanced-huge")));
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     }
     QCOMPARE(reports.count(), 0);

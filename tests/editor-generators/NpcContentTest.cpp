@@ -1,11 +1,13 @@
 // The character generator's bundled content as the staged installation holds it: every table
 // the roll chain names exists and yields only what the next step can use, and every pre-built
-// human loads at its class and level, with its experience and its weapon in hand.
+// human loads at its class and level, with its experience and its weapon in hand, legal and
+// complete, with the gear of his level.
 #include "System/DOptions.h"
 #include "System/FCObject.h"
 #include "tests/common/ReportRecorder.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
+#include "core/character/DChosenAnimal.h"
 #include "core/character/DChosenItem.h"
 #include "core/character/DRace.h"
 #include "core/character/DRecordNames.h"
@@ -15,6 +17,11 @@
 #include "core/documents/DTable.h"
 #include "core/odbc/Odbc.h"
 #include "core/records/Class.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DRecordRow.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DSpellCaster.h"
+#include "core/records/DWeaponInfo.h"
 #include "core/records/DRulesGuids.h"
 #include "core/rules/DHandBook.h"
 #include "core/documents/DOutput.h"
@@ -430,6 +437,196 @@ TEST_F(NpcContent, FractionalChallengeRatingsPrintAsFractions)
         FCRef<DCharacter> character(DCharacter::CreateFromFile(monster->GetAccessFilePath(), false, nullptr));
         ASSERT_NE(character, nullptr) << qPrintable(name);
         EXPECT_EQ(QString(DHandBook::BuildFractionString(character->GetChallengeRating())), rating) << qPrintable(name);
+    }
+}
+
+// The short names of classes.csv's alignment column by the names of [info Alignment].
+QString ShortAlignment(const QString& name)
+{
+    static const QHash<QString, QString> shortNames = {
+        {QStringLiteral("Lawful Good"), QStringLiteral("LG")},  {QStringLiteral("Neutral Good"), QStringLiteral("NG")},
+        {QStringLiteral("Chaotic Good"), QStringLiteral("CG")}, {QStringLiteral("Lawful Neutral"), QStringLiteral("LN")},
+        {QStringLiteral("Neutral"), QStringLiteral("N")},       {QStringLiteral("Chaotic Neutral"), QStringLiteral("CN")},
+        {QStringLiteral("Lawful Evil"), QStringLiteral("LE")},  {QStringLiteral("Neutral Evil"), QStringLiteral("NE")},
+        {QStringLiteral("Chaotic Evil"), QStringLiteral("CE")}};
+    return shortNames.value(name);
+}
+
+// Whether the rules database names feats the class may take as its bonus feats (a class whose
+// bonus feats name none has none to choose).
+bool ClassHasBonusFeatList(const QUuid& classGuid)
+{
+    std::unique_ptr<odbc::PreparedStatement> statement(DDatabase::GetConnection()->prepareStatement(
+        QStringLiteral("SELECT COUNT(*) FROM [info Class Bonus Feats] WHERE (ClassId=?)")));
+    statement->setGUID(1, classGuid);
+    odbc::ResultSet* rows = statement->executeQuery();
+    return rows->next() && rows->getInt(1) > 0;
+}
+
+// Every pre-built human is legal and complete: an alignment his class allows (classes.csv), the
+// ability increase of every fourth level assigned, every feat, class bonus feat, skill point,
+// class feature choice and spell known he may take taken, and the animal his class gives him
+// from the level it does (a druid's companion, a wizard's familiar, a paladin's mount); a
+// character whose title names his sex has it.
+TEST_F(NpcContent, EveryHumanIsLegalWithNoChoiceLeftOpen)
+{
+    const FactsTable classes(FactsFile(QStringLiteral("classes.csv")));
+    ASSERT_FALSE(classes.IsEmpty()) << "no database/facts/classes.csv";
+    QHash<int, QString> alignmentNames;
+    {
+        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+        odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Id, Name FROM [info Alignment]"));
+        while (rows->next())
+            alignmentNames.insert(rows->getInt(1), rows->getString(2));
+    }
+    QStringList open;
+    for (int row = 0; row < classes.RowCount(); ++row) {
+        const QString className = classes.Cell(row, QStringLiteral("name"));
+        const QString kind = classes.Cell(row, QStringLiteral("kind"));
+        if (kind != QLatin1String("base") && kind != QLatin1String("psionic"))
+            continue;
+        const QStringList allowed = classes.Cell(row, QStringLiteral("alignment")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (int level = 1; level <= 20; ++level) {
+            const QString file = Human(className, level);
+            DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(file), QUuid());
+            ASSERT_NE(document, nullptr) << qPrintable(file);
+            FCRef<DCharacter> character(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+            ASSERT_NE(character, nullptr) << qPrintable(file);
+            const QString alignment = ShortAlignment(alignmentNames.value(character->GetAlignmentId()));
+            EXPECT_TRUE(allowed.isEmpty() || allowed.contains(alignment)) << qPrintable(file) << " " << qPrintable(alignment);
+            // The rules: an ability increase at every fourth level.
+            EXPECT_EQ(character->GetCharacterStat(kStatEarnedAbilityPoints), level / 4) << qPrintable(file);
+            if (character->GetTotalEarnedAbilityStats() != character->GetCharacterStat(kStatEarnedAbilityPoints))
+                open << file + QStringLiteral(": ability increase");
+            if (character->GetCharacterStat(kStatFeatsTaken) < character->GetCharacterStat(kStatFeatPoints))
+                open << file + QStringLiteral(": feat");
+            for (int i = 0; i < character->GetClassCount(); ++i) {
+                const DCharacterClass* entry = character->GetClassAtPosition(i);
+                if (entry->GetSpentBonusFeatPoints() < entry->GetBonusFeatPoints() &&
+                    ClassHasBonusFeatList(entry->GetClassGuid()))
+                    open << file + QStringLiteral(": class bonus feat");
+                if (entry->GetRemainingSkillPoints() > 0)
+                    open << file + QStringLiteral(": %1 skill points").arg(entry->GetRemainingSkillPoints());
+                if (entry->GetSpentBonusFeatures() < entry->GetBonusFeatures())
+                    open << file + QStringLiteral(": class feature");
+                for (int spellLevel = 0; spellLevel <= 9; ++spellLevel)
+                    if (entry->HasCasterFlag(DSpellCaster::kCasterKnows) && entry->GetRemainingSpellsCanKnow(spellLevel) > 0)
+                        open << file + QStringLiteral(": spell of level %1 to learn").arg(spellLevel);
+            }
+            // [types Companion]: familiar, special mount, companion, animal companion, fiendish servant.
+            for (int animal = 0; animal <= 4; ++animal)
+                if (DHandBook::CanCharacterHaveAnimal(character.get(), DAnimalType(animal)) &&
+                    character->GetAnimalOfType(DAnimalType(animal)) == nullptr)
+                    open << file + QStringLiteral(": animal of kind %1").arg(animal);
+            const QString name = character->GetCharacterName();
+            if (name.startsWith(QLatin1String("Dame "))) {
+                EXPECT_EQ(character->GetGender(), 1) << qPrintable(file);
+            }
+            if (name.startsWith(QLatin1String("Brother "))) {
+                EXPECT_EQ(character->GetGender(), 0) << qPrintable(file);
+            }
+        }
+    }
+    EXPECT_TRUE(open.isEmpty()) << qPrintable(open.join(QLatin1Char('\n')));
+}
+
+// The cell of the facts' row whose name is the text; empty when there is none.
+QString NamedFact(const FactsTable& table, const QString& name, const QString& column)
+{
+    for (int row = 0; row < table.RowCount(); ++row)
+        if (table.Cell(row, QStringLiteral("name")) == name)
+            return table.Cell(row, column);
+    return QString();
+}
+
+// Every pre-built human carries gear worth his level's NPC gear value (npc_gear_value.csv), to
+// within the price of the cheapest potion it ends with, magic items from 2nd level on; each item
+// is priced as the treasure generator prices it: a listed magic item at magic_items.csv's price, a
+// masterwork or enhanced weapon or armour at its price in weapons.csv or armor.csv with the
+// rules' masterwork price (300 gp a weapon end, 150 gp an armour) and enhancement (2,000 gp a
+// weapon end, 1,000 gp an armour, times the bonus squared).
+TEST_F(NpcContent, EveryHumanCarriesTheGearOfHisLevel)
+{
+    const FactsTable values(FactsFile(QStringLiteral("npc_gear_value.csv")));
+    const FactsTable magic(FactsFile(QStringLiteral("magic_items.csv")));
+    const FactsTable weapons(FactsFile(QStringLiteral("weapons.csv")));
+    const FactsTable armor(FactsFile(QStringLiteral("armor.csv")));
+    const FactsTable classes(FactsFile(QStringLiteral("classes.csv")));
+    ASSERT_FALSE(values.IsEmpty() || magic.IsEmpty() || weapons.IsEmpty() || armor.IsEmpty() || classes.IsEmpty());
+    const qint64 cheapest =
+        qRound64(NamedFact(magic, QStringLiteral("Potion of Cure Light Wounds"), QStringLiteral("price_gp")).toDouble() * 100);
+    ASSERT_GT(cheapest, 0);
+    QHash<int, qint64> gearValue;
+    for (int row = 0; row < values.RowCount(); ++row)
+        gearValue.insert(values.Cell(row, QStringLiteral("level")).toInt(),
+                         values.Cell(row, QStringLiteral("gear_value_gp")).toLongLong() * 100);
+    ASSERT_EQ(gearValue.size(), 20);
+    for (int row = 0; row < classes.RowCount(); ++row) {
+        const QString className = classes.Cell(row, QStringLiteral("name"));
+        const QString kind = classes.Cell(row, QStringLiteral("kind"));
+        if (kind != QLatin1String("base") && kind != QLatin1String("psionic"))
+            continue;
+        for (int level = 1; level <= 20; ++level) {
+            const QString file = Human(className, level);
+            DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(file), QUuid());
+            ASSERT_NE(document, nullptr) << qPrintable(file);
+            FCRef<DCharacter> character(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+            ASSERT_NE(character, nullptr) << qPrintable(file);
+            qint64 total = 0;
+            int magicItems = 0;
+            DChosenItem* item = nullptr;
+            character->GetItemMap().InitializeIterator();
+            while (character->GetNextItem(&item)) {
+                DItemInfo* base = item != nullptr ? item->GetBaseItemInfo() : nullptr;
+                if (base == nullptr || base->GetItemGuid() == kWeaponUnarmed)
+                    continue;
+                DCurrency cost;
+                item->GetMarketCost(cost);
+                const qint64 price = cost.GetCopperCost();
+                total += price;
+                const QString what = file + QStringLiteral(": ") + QString(item->GetItemDescription());
+                EXPECT_TRUE(item->HasItemFlag(DItem::kFlagCarried)) << qPrintable(what);
+                const DItemType type = item->GetBaseItemType();
+                if (type == kItemWeapon || type == kItemArmor) {
+                    const bool isWeapon = type == kItemWeapon;
+                    const FactsTable& facts = isWeapon ? weapons : armor;
+                    const QString listed = NamedFact(facts, DRecordRow::Shown(base->GetItemName()), QStringLiteral("cost_gp"));
+                    ASSERT_FALSE(listed.isEmpty()) << qPrintable(what);
+                    const auto* weapon = dynamic_cast<const DWeaponInfo*>(base);
+                    const int ends = weapon != nullptr && weapon->GetDamageDieCount(1) > 0 ? 2 : 1;
+                    qint64 expected = qRound64(listed.toDouble() * 100);
+                    int bonus[2] = {0, 0};
+                    const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(item->GetItemInfo());
+                    if (custom != nullptr)
+                        for (int end = 0; end < ends; ++end)
+                            bonus[end] = custom->GetEnhanceBonus(end);
+                    if (custom != nullptr || item->HasItemFlag(DItem::kFlagMasterwork))
+                        expected += qint64(ends) * (isWeapon ? 30000 : 15000);
+                    for (int end = 0; end < ends; ++end)
+                        expected += qint64(bonus[end]) * bonus[end] * (isWeapon ? 200000 : 100000);
+                    magicItems += custom != nullptr ? 1 : 0;
+                    EXPECT_EQ(price, expected) << qPrintable(what);
+                    EXPECT_NE(item->GetItemLocation(), kLocationCarried) << qPrintable(what);
+                } else {
+                    // The list names it without the kind before it ("Potion: ").
+                    const QString named =
+                        QString(item->GetItemDescription()).remove(QRegularExpression(QStringLiteral("^[A-Za-z ]+: ")));
+                    const QString listed = NamedFact(magic, named, QStringLiteral("price_gp"));
+                    ASSERT_FALSE(listed.isEmpty()) << qPrintable(what);
+                    EXPECT_EQ(price, qRound64(listed.toDouble() * 100) * item->GetCount()) << qPrintable(what);
+                    ++magicItems;
+                    // What he wears he has on; a potion he carries.
+                    if (type != kItemPotion) {
+                        EXPECT_EQ(item->GetItemLocation(), kLocationWorn) << qPrintable(what);
+                    }
+                }
+            }
+            EXPECT_LE(total, gearValue.value(level)) << qPrintable(file);
+            EXPECT_GT(total, gearValue.value(level) - cheapest) << qPrintable(file);
+            if (level >= 2) {
+                EXPECT_GT(magicItems, 0) << qPrintable(file);
+            }
+        }
     }
 }
 

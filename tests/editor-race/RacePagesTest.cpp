@@ -293,11 +293,11 @@ void RacePagesTest::splitterResizesPagesWithinHalfASecond()
     RaceFrame* page = frame->GetPage(frame->GetCurrentPage());
     QCOMPARE(page->size(), frame->mLocationFrame->size());
     const QSize before = frame->mLocationFrame->size();
-    // Dragging the splitter moves the boundary without resizing the frame: to the left, as the
-    // page area is never narrower than its page.
+    // Dragging the splitter moves the boundary without resizing the frame: to the right, the
+    // page list wider, the page area narrower as long as its page has room in it.
     QList<int> sizes = frame->Splitter2->sizes();
-    sizes[0] -= 40;
-    sizes[1] += 40;
+    sizes[0] += 40;
+    sizes[1] -= 40;
     frame->Splitter2->setSizes(sizes);
     QTRY_VERIFY(frame->mLocationFrame->size() != before);
     QElapsedTimer clock;

@@ -687,6 +687,11 @@ private slots:
                                          << "Dragon, Red, Adult.chr";
         QTest::newRow("folder separators") << "../A/B\\C"
                                            << "A B C.chr";
+        // The dialog reads a quoted name as a list of names, and * and ? as wildcards.
+        QTest::newRow("quotes") << "Grug \"Smasher\" Orcson"
+                                << "Grug Smasher Orcson.chr";
+        QTest::newRow("wildcards") << "Who? *Me*"
+                                   << "Who Me.chr";
         QTest::newRow("nothing") << ""
                                  << "New Character.chr";
     }
@@ -700,6 +705,154 @@ private slots:
         window.frame->documentName = documentName;
         QCOMPARE(window.saveAs(), FCResultCancelled);
         QCOMPARE(files.requests.first().proposedName, proposed);
+    }
+
+    // The real dialog takes the proposed name of a character with a quoted nickname as it shows
+    // it: Return saves that file, not the quoted word alone.
+    void theProposedQuotedNameIsTheFileSaved()
+    {
+        QTemporaryDir user;
+        DOptions::SetUserPath(user.path());
+        const auto restore = qScopeGuard([] {
+            DOptions::SetUserPath(FCString());
+            UIFileDialog::SetHook([](const UIFileDialog::Request&) { return QString(); });
+        });
+        const QString folder = user.filePath(QStringLiteral("User/Characters"));
+        QVERIFY(QDir().mkpath(folder));
+        // The word the dialog would have read alone is a file already.
+        {
+            QFile other(folder + QStringLiteral("/Smasher.chr"));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("another");
+        }
+        ReportRecorder reports;
+        UIFileDialog::SetHook({});
+        TestWindow window;
+        window.frame->documentName = QStringLiteral("Grug \"Smasher\" Orcson");
+        QString shown;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !shown.isNull())
+                return;
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (edit == nullptr)
+                return;
+            shown = edit->text();
+            edit->setFocus();
+            QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        });
+        driver.start();
+        const FCResult result = window.saveAs();
+        driver.stop();
+        QCOMPARE(shown, QStringLiteral("Grug Smasher Orcson.chr"));
+        QCOMPARE(result, FCResultSuccess);
+        QCOMPARE(window.getFileName(), folder + QStringLiteral("/Grug Smasher Orcson.chr"));
+        QCOMPARE(readAll(folder + QStringLiteral("/Grug Smasher Orcson.chr")), QByteArray("Valeros"));
+        QCOMPARE(readAll(folder + QStringLiteral("/Smasher.chr")), QByteArray("another"));
+        QCOMPARE(reports.count(), 0);
+    }
+
+    // Another program (or another copy of this one) saved the document since this window read or
+    // last wrote it: Save asks before replacing that file, No keeps it and the window's changes,
+    // Yes replaces it. A save over the window's own last save, or over a file gone, asks nothing.
+    void aSaveOverAFileChangedOnDiskAsksFirst()
+    {
+        struct Case
+        {
+            const char* name;
+            // How the other program writes: anew under a temporary name then renamed, or in place.
+            bool renamed;
+            bool viaClose;
+        };
+        const Case cases[] = {{"saved anew", true, false}, {"written in place", false, false}, {"on closing", true, true}};
+        for (const Case& c : cases) {
+            QTemporaryDir target;
+            const QString path = target.filePath(QStringLiteral("hero.chr"));
+            {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("as opened");
+            }
+            ReportRecorder reports;
+            FileDialogRecorder files;
+            TestWindow window;
+            window.show();
+            QVERIFY(window.load(path));
+            window.frame->content = "mine";
+            window.setHasChanged(true);
+            QCOMPARE(window.save(), FCResultSuccess);
+            QCOMPARE(reports.count(), 0);
+            QCOMPARE(readAll(path), QByteArray("mine"));
+
+            // The other program's save, of another length.
+            if (c.renamed) {
+                QFile file(path + QStringLiteral(".other"));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("theirs, saved");
+                file.close();
+                QVERIFY(::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0);
+            } else {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write("theirs, written");
+            }
+            const QByteArray theirs = readAll(path);
+            window.frame->content = "mine again";
+            window.setHasChanged(true);
+            if (c.viaClose) {
+                // Yes to saving the changes, No to replacing the other's file: the window stays.
+                reports.answerNext(QMessageBox::Yes);
+                reports.answerNext(QMessageBox::No);
+                window.close();
+                QVERIFY2(window.isVisible(), c.name);
+                QCOMPARE(reports.count(), 2);
+            } else {
+                reports.answerNext(QMessageBox::No);
+                QCOMPARE(window.save(), FCResultCancelled);
+                QCOMPARE(reports.count(), 1);
+            }
+            QCOMPARE(readAll(path), theirs);
+            QVERIFY(window.getHasChanged());
+            const FCReport::Message& question = reports.messages.last();
+            QVERIFY2(question.text.startsWith(path + QStringLiteral(" has been changed on disk")), qPrintable(question.text));
+            QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(question.defaultButton, QMessageBox::No);
+
+            reports.answerNext(QMessageBox::Yes);
+            QCOMPARE(window.save(), FCResultSuccess);
+            QCOMPARE(readAll(path), QByteArray("mine again"));
+            const int asked = reports.count();
+            window.frame->content = "mine once more";
+            QCOMPARE(window.save(), FCResultSuccess);
+            // A file gone meanwhile is written anew.
+            QVERIFY(QFile::remove(path));
+            QCOMPARE(window.save(), FCResultSuccess);
+            QCOMPARE(readAll(path), QByteArray("mine once more"));
+            QCOMPARE(reports.count(), asked);
+            QCOMPARE(files.requests.size(), 0);
+        }
+    }
+
+    // A document folder Save As makes again, and the folders above it, are the user's alone, as
+    // the program makes his folders at its start.
+    void saveAsMakesTheDocumentFolderTheUsersAlone()
+    {
+        QTemporaryDir user;
+        DOptions::SetUserPath(user.path());
+        const auto restore = qScopeGuard([] { DOptions::SetUserPath(FCString()); });
+        const mode_t mask = ::umask(022);
+        const auto unmask = qScopeGuard([mask] { ::umask(mask); });
+        ReportRecorder reports;
+        FileDialogRecorder files;
+        TestWindow window;
+        QCOMPARE(window.saveAs(), FCResultCancelled);
+        for (const char* folder : {"User", "User/Characters"}) {
+            struct stat info;
+            QVERIFY2(::stat(QFile::encodeName(user.filePath(QLatin1String(folder))).constData(), &info) == 0, folder);
+            QCOMPARE(info.st_mode & 07777, 0700u);
+        }
     }
 
     // The real dialog refuses a name it is told to refuse before it asks about replacing the

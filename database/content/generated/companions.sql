@@ -16,6 +16,7 @@ INSERT INTO [info Companion] ([Type], [MasterLevelMin], [MasterLevelMax], [Bonus
 -- The features of companions, mounts and familiars no class names.
 INSERT INTO [info Features] ([Id], [Guid], [Name], [Group], [Type]) VALUES
   (0, '{d7c82dc0-df3b-5a06-8b54-e5a76b4da62b}', 'Alertness (Familiar Within Reach)', 0, 0),
+  (0, '{a0c68819-2d87-5dc3-99db-d34b161750a6}', 'Bonus Trick', 0, 0),
   (0, '{70707873-befc-5124-9b1a-4dc155dfe634}', 'Command Creatures of its Kind', 0, 0),
   (0, '{5ad1cc72-8d45-5ac2-aea1-2f8d32d27bac}', 'Deliver Touch Spells', 0, 0),
   (0, '{2a4cf16d-2c5f-5caf-b04c-84d3df3aeff1}', 'Devotion', 0, 0),
@@ -34,12 +35,19 @@ INSERT INTO [info Features] ([Id], [Guid], [Name], [Group], [Type]) VALUES
 
 -- What each kind gains from its master's level on.
 INSERT INTO [info Companion Features] ([Type], [Level], [FeatureId], [Data]) VALUES
+  (3, 1, '{a0c68819-2d87-5dc3-99db-d34b161750a6}', 1),
   (3, 1, '{909455bf-a63f-5667-a33d-cd478d3d0ae5}', 0),
   (3, 1, '{47ab139f-aa81-5f3f-974f-c5771929dd62}', 0),
+  (3, 3, '{a0c68819-2d87-5dc3-99db-d34b161750a6}', 1),
   (3, 3, '{9e161a53-212d-5c58-907e-69b23ed95e6a}', 0),
+  (3, 6, '{a0c68819-2d87-5dc3-99db-d34b161750a6}', 1),
   (3, 6, '{2a4cf16d-2c5f-5caf-b04c-84d3df3aeff1}', 0),
+  (3, 9, '{a0c68819-2d87-5dc3-99db-d34b161750a6}', 1),
   (3, 9, '{db79a3a8-0fdc-5763-941d-8ba3b5e84bb0}', 0),
+  (3, 12, '{a0c68819-2d87-5dc3-99db-d34b161750a6}', 1),
+  (3, 15, '{a0c68819-2d87-5dc3-99db-d34b161750a6}', 1),
   (3, 15, '{87ef8d15-97dd-592d-bd5e-0c1bf0666cd3}', 0),
+  (3, 18, '{a0c68819-2d87-5dc3-99db-d34b161750a6}', 1),
   (1, 5, '{eb5c9645-94d8-571a-ac82-86c5edc57317}', 0),
   (1, 5, '{87ef8d15-97dd-592d-bd5e-0c1bf0666cd3}', 0),
   (1, 5, '{47ab139f-aa81-5f3f-974f-c5771929dd62}', 0),

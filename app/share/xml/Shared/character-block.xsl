@@ -116,6 +116,14 @@
 			<xsl:call-template name="feet"><xsl:with-param name="value" select="size/face/x"/></xsl:call-template>
 			<xsl:text>/</xsl:text>
 			<xsl:call-template name="feet"><xsl:with-param name="value" select="size/reach"/></xsl:call-template>
+			<!-- An attack that reaches further: "5 ft. (10 ft. with bite)". -->
+			<xsl:for-each select="size/reach-with">
+				<xsl:text> (</xsl:text>
+				<xsl:call-template name="feet"><xsl:with-param name="value" select="feet"/></xsl:call-template>
+				<xsl:text> with </xsl:text>
+				<xsl:value-of select="attack"/>
+				<xsl:text>)</xsl:text>
+			</xsl:for-each>
 		</xsl:if>
 		<!-- Spell-like abilities that name their spells have a line of their own below. -->
 		<xsl:if test="features/special-attacks/special-attack[string(name) != '' and not(spell)]">

@@ -105,7 +105,13 @@
 				<xsl:for-each select="equiped-items/weapons/weapon">
 					<tr>
 						<td><b><xsl:value-of select="name"/></b><xsl:if test="use-type"> <span class="small"> (<xsl:value-of select="use-type"/>)</span></xsl:if></td>
-						<td align="center"><xsl:value-of select="bonus"/></td>
+						<td align="center">
+							<!-- Every attack of the weapon ("+14/+9"); a natural attack has its bonus alone. -->
+							<xsl:choose>
+								<xsl:when test="attack-string"><xsl:value-of select="attack-string"/></xsl:when>
+								<xsl:otherwise><xsl:value-of select="bonus"/></xsl:otherwise>
+							</xsl:choose>
+						</td>
 						<td align="center"><xsl:value-of select="damage"/></td>
 						<td align="center"><xsl:value-of select="critical"/></td>
 						<td align="center"><xsl:value-of select="range"/></td>

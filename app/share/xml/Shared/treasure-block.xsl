@@ -19,6 +19,11 @@
 			<xsl:text>Nothing.</xsl:text>
 			<xsl:call-template name="break"/>
 		</xsl:if>
+		<xsl:if test="total-value">
+			<xsl:call-template name="label"><xsl:with-param name="text">Total value:</xsl:with-param></xsl:call-template>
+			<xsl:value-of select="total-value"/>
+			<xsl:call-template name="break"/>
+		</xsl:if>
 		<xsl:if test="string(notes) != ''">
 			<xsl:call-template name="label"><xsl:with-param name="text">Notes:</xsl:with-param></xsl:call-template>
 			<xsl:call-template name="rich"><xsl:with-param name="text" select="notes"/></xsl:call-template>

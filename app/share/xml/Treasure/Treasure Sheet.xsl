@@ -27,6 +27,7 @@
 							</tr>
 						</xsl:for-each>
 					</table>
+					<xsl:if test="total-value"><p><b>Total value: </b><xsl:value-of select="total-value"/></p></xsl:if>
 					<xsl:if test="string(notes) != ''"><p><b>Notes: </b><xsl:value-of select="notes"/></p></xsl:if>
 				</xsl:for-each>
 			</body>
