@@ -745,8 +745,7 @@ QList<OffenseItem*> CharEquipFrame::MonkStrikes(QTreeWidgetItem* row) const
     QList<OffenseItem*> strikes;
     if (row == nullptr || mCharacter == nullptr || mItemType != kItemWeapon)
         return strikes;
-    const int monkLevel =
-        DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, 73) : mCharacter->GetVariable(18);
+    const int monkLevel = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, 73) : mCharacter->GetVariable(18);
     if (monkLevel == 0)
         return strikes;
     QList<QTreeWidgetItem*> entries;

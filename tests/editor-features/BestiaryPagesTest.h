@@ -17,5 +17,7 @@ private slots:
     void halfDragonTroll();
     void youngBlackDragonFeatures();
     void advancingANewAnkheg();
+    void naturalFeatsOpenAsTheBlockMeetsTheirNeeds();
+    void addStaysOnForAFeatTakenAgain();
     void pictures();
 };
