@@ -21,6 +21,13 @@
 #include "core/rules/DHandBook.h"
 #include "tests/common/Shot.h"
 #include "System/UIListItems.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
+
+#include <memory>
 
 #include <QComboBox>
 #include <QLabel>
@@ -346,6 +353,59 @@ void BestiaryPagesTest::addStaysOnForAFeatTakenAgain()
         QVERIFY2(row()->isSelected(), each.feat);
         QTest::mouseClick(page->mAddButton, Qt::LeftButton);
         QCOMPARE(harness.words.size(), words + 2);
+    }
+}
+
+// A 4th-level human bard on the Skills page: the kinds of Perform he opened stay open, and the kind
+// he chose stays chosen, after Max Ranks, Add and Remove on them and Max Ranks on a skill that
+// gives a synergy bonus (which fills the list again).
+void BestiaryPagesTest::performKindsStayOpen()
+{
+    std::unique_ptr<odbc::PreparedStatement> query(
+        DDatabase::GetConnection()->prepareStatement(QStringLiteral("SELECT [Guid] FROM [info Class] WHERE [Name]=?")));
+    query->setString(1, QStringLiteral("Bard"));
+    odbc::ResultSet* found = query->executeQuery();
+    QVERIFY(found->next());
+    const QUuid bardClass = found->getGUID(1);
+    FCRef<DCharacter> bard(new DCharacter);
+    DHandBook::SetupCharacterWithRace(bard.get(),
+                                      DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Human")), kSetCore));
+    for (int level = 1; level <= 4; ++level) {
+        bard->AddHistory(bardClass, 1.0f);
+        DHandBook::CharacterSetup(bard.get(), level == 1);
+    }
+    CharPageHarness harness(bard.get(), fworld::Reports());
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    const auto top = [page](const char* name) { return page->mList->findItems(QLatin1String(name), Qt::MatchExactly).value(0); };
+    const auto kind = [&](const char* name) -> QTreeWidgetItem* {
+        QTreeWidgetItem* perform = top("Perform");
+        for (int i = 0; perform != nullptr && i < perform->childCount(); ++i)
+            if (perform->child(i)->text(0) == QLatin1String(name))
+                return perform->child(i);
+        return nullptr;
+    };
+    QVERIFY(top("Perform") != nullptr && !top("Perform")->isExpanded());
+    QVERIFY(ClickRow(page->mList, top("Perform")));
+    QTest::keyClick(page->mList, Qt::Key_Right);
+    QVERIFY(top("Perform")->isExpanded());
+    const struct
+    {
+        const char* what;
+        std::function<QTreeWidgetItem*()> row;
+        QPushButton* button;
+    } steps[] = {{"Max Ranks on Oratory", [&] { return kind("Oratory"); }, page->mMaxRanksButton},
+                 {"Add on Sing", [&] { return kind("Sing"); }, page->mAddButton},
+                 {"Remove on Sing", [&] { return kind("Sing"); }, page->mRemoveButton},
+                 {"Max Ranks on Tumble", [&] { return top("Tumble"); }, page->mMaxRanksButton}};
+    for (const auto& step : steps) {
+        QVERIFY2(step.row() != nullptr && ClickRow(page->mList, step.row()), step.what);
+        QVERIFY2(step.button->isEnabled(), step.what);
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        QVERIFY2(top("Perform")->isExpanded(), step.what);
+        QVERIFY2(step.row()->isSelected(), step.what);
     }
 }
 

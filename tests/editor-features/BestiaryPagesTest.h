@@ -19,5 +19,6 @@ private slots:
     void advancingANewAnkheg();
     void naturalFeatsOpenAsTheBlockMeetsTheirNeeds();
     void addStaysOnForAFeatTakenAgain();
+    void performKindsStayOpen();
     void pictures();
 };
