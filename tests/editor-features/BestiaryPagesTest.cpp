@@ -409,6 +409,35 @@ void BestiaryPagesTest::performKindsStayOpen()
     }
 }
 
+// A character never named, of the bestiary's minotaur race (six monstrous humanoid hit dice) with
+// two fighter levels, is named by his race and class, "Minotaur Fighter", and his stat block's
+// classes leave the racial hit dice to the race: "Ftr2", not "Monstrous Humanoid6/Ftr2".
+void BestiaryPagesTest::unnamedCharacterOfAMonstrousRace()
+{
+    std::unique_ptr<odbc::PreparedStatement> query(
+        DDatabase::GetConnection()->prepareStatement(QStringLiteral("SELECT [Guid] FROM [info Class] WHERE [Name]=?")));
+    query->setString(1, QStringLiteral("Fighter"));
+    odbc::ResultSet* found = query->executeQuery();
+    QVERIFY(found->next());
+    const QUuid fighterClass = found->getGUID(1);
+    DFileObject* minotaur = DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Minotaur")), QUuid());
+    QVERIFY(minotaur != nullptr);
+    FCRef<DCharacter> character(new DCharacter);
+    DHandBook::SetupCharacterWithRace(character.get(), minotaur);
+    for (int level = 1; level <= 2; ++level) {
+        character->AddHistory(fighterClass, 1.0f);
+        DHandBook::CharacterSetup(character.get(), level == 1);
+    }
+    CharPageHarness harness(character.get(), fworld::Reports());
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QCOMPARE(harness.frame()->getDocumentName(), QStringLiteral("Minotaur Fighter"));
+    auto* block = harness.show<CharBlockFrame>(QStringLiteral("Stat Block"));
+    QVERIFY(block != nullptr);
+    const QString text = block->mStatBlock->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("Ftr2")) && !text.contains(QStringLiteral("Humanoid6")), qPrintable(text.left(300)));
+}
+
 void BestiaryPagesTest::pictures()
 {
     using namespace bestiary_pages;

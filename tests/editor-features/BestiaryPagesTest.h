@@ -20,5 +20,6 @@ private slots:
     void naturalFeatsOpenAsTheBlockMeetsTheirNeeds();
     void addStaysOnForAFeatTakenAgain();
     void performKindsStayOpen();
+    void unnamedCharacterOfAMonstrousRace();
     void pictures();
 };
