@@ -33,6 +33,27 @@ constexpr int kEffectSpecialAttack = 18;
 // Parameter 2 of a damage bonus that follows Strength is a share in percent.
 constexpr double kPercent = 100.0;
 
+// Special attacks whose records were merged into another's: a document naming the old record
+// reads as naming the one that took its place. The bundled "Paralyis" was a misspelling of
+// "Paralysis" (the ghast's).
+struct MergedAttack
+{
+    QUuid old;
+    QUuid now;
+};
+
+QUuid CurrentAttack(const QUuid& attack)
+{
+    static const MergedAttack kMerged[] = {
+        {QUuid::fromString(QStringLiteral("{7b24cc47-0eb1-58e0-a7f3-7f6e36c71943}")),
+         QUuid::fromString(QStringLiteral("{8b9dd984-7744-54d5-95c9-8a0fa06a1d78}"))},
+    };
+    for (const MergedAttack& merged : kMerged)
+        if (merged.old == attack)
+            return merged.now;
+    return attack;
+}
+
 UIListViewItem* AddChildRow(UIListViewItem* parent, const QString& text)
 {
     auto* row = new UIListViewItem(parent);
@@ -61,6 +82,7 @@ void DSpecialAttack::Serialize(FCArchive& archive)
         return;
     }
     archive >> mAttackId >> mParams[0] >> mParams[1] >> mParams[2];
+    mAttackId = CurrentAttack(mAttackId);
 }
 
 UIListViewItem* DSpecialAttack::AddItemToList(QTreeWidget* view, int offset)

@@ -841,6 +841,13 @@ def feats(row, feat_ids, features, target_of=None):
     return out
 
 
+# Names the facts misspell (race_texts.MISSPELT) stand for the records of the names they mean.
+# The id a misspelt name's own record had stays unused, so the records after it keep the ids saved
+# documents of the older format name them by (documents naming its GUID read it as the right
+# record's: DSpecialAttack).
+MISSPELT = race_texts.MISSPELT
+
+
 class Kinds:
     """The rows of a kind table: a shipped row of the same name, else a new one of ours."""
 
@@ -849,9 +856,15 @@ class Kinds:
         self.types = {}
         self.shipped = {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [Name] FROM %s' % table)}
         self.new = {}
+        self.misspelt = set()
 
     def get(self, name, kind_type=0):
         key = name.lower()
+        if key in MISSPELT:
+            if key not in self.shipped and key not in self.misspelt:
+                self.misspelt.add(key)
+                self.next_id += 1
+            return self.get(MISSPELT[key], kind_type)
         if kind_type:
             self.types[key] = kind_type
         if key in self.shipped:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "editor/editor_export.h"
 #include "editor/character/CharEquipFrameBase.h"
 #include "editor/character/ItemPageHelp.h"
@@ -61,6 +63,9 @@ private:
     void UpdateButtons();
     bool IsAttackType() const { return mItemType == kItemWeapon || mItemType == kItemAttack; }
     OffenseItem* SelectedEntry() const;
+    // The monk's unarmed strikes a row of the equipped list stands for: an entry row itself,
+    // a group row the entries of its group; none for a character without monk levels.
+    QList<OffenseItem*> MonkStrikes(QTreeWidgetItem* row) const;
 
     int mItemType = 0;
     int mSubType = 0;
