@@ -104,17 +104,23 @@ inline QTreeWidgetItem* TreeRow(QTreeWidget* tree, const QStringList& path)
 
 // Picks a combo box's entry as the user does: a click opens its list, the mouse moves to the
 // entry's row and a click there picks it (after the double-click time: the opened list takes no
-// earlier release). False when the box is hidden, has no such entry or the entry was not picked.
+// earlier release; a short one while the list opens). False when the box is hidden, has no such
+// entry or the entry was not picked.
 inline bool ClickComboEntry(QComboBox* combo, const QString& text)
 {
     const int index = combo != nullptr ? combo->findText(text) : -1;
     if (index < 0 || !combo->isVisible())
         return false;
+    constexpr int kOpening = 20;
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(kOpening);
     QTest::mouseClick(combo, Qt::LeftButton);
+    QApplication::setDoubleClickInterval(interval);
     QAbstractItemView* list = combo->view();
     if (!QTest::qWaitFor([list] { return list->isVisible(); }))
         return false;
-    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    // Nothing tells when the opened list starts taking a release: its time is waited out.
+    QTest::qWait(2 * kOpening);
     const QModelIndex row = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
     list->scrollTo(row);
     // A row wider than the list is clicked in its visible part.
