@@ -783,10 +783,13 @@ void TemplatePageTest::windowOpensThePage()
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QCOMPARE(page->TabWidget7->currentIndex(), 1);
     QVERIFY(page->mRequirements->isVisible());
-    QCOMPARE(Texts(page->mRequirements, 0),
-             (QStringList{QStringLiteral("Alignment+"), QStringLiteral("Alignment+"), QStringLiteral("Ability")}));
-    QCOMPARE(Texts(page->mRequirements, 1),
-             (QStringList{QStringLiteral("Lawful Good"), QStringLiteral("Lawful Neutral"), QStringLiteral("Strength >= 13")}));
+    // Listed by kind, each with what it asks.
+    QStringList requirements;
+    for (int row = 0; row < page->mRequirements->topLevelItemCount(); ++row)
+        requirements << page->mRequirements->topLevelItem(row)->text(0) + QStringLiteral(": ") +
+                            page->mRequirements->topLevelItem(row)->text(1);
+    QCOMPARE(requirements, (QStringList{QStringLiteral("Ability: Strength >= 13"), QStringLiteral("Alignment+: Lawful Good"),
+                                        QStringLiteral("Alignment+: Lawful Neutral")}));
     if (!folder.isEmpty()) {
         QVERIFY(Settled(&window));
         QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-template-requirements.png"))));

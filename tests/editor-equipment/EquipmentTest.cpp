@@ -118,7 +118,8 @@ bool ChooseInBox(QComboBox* box, const QString& text)
     const int index = box->findText(text);
     if (index < 0 || !box->isVisible())
         return false;
-    // The open list takes no release within a double click's time of opening: a short one.
+    // The open list takes no release within a double click's time of opening (a short one),
+    // and nothing tells when that time is over: the row is clicked until the list takes it.
     const int interval = QApplication::doubleClickInterval();
     QApplication::setDoubleClickInterval(20);
     QTest::mouseClick(box, Qt::LeftButton);
@@ -126,15 +127,16 @@ bool ChooseInBox(QComboBox* box, const QString& text)
     QAbstractItemView* view = box->view();
     if (!view->isVisible() || !QTest::qWaitForWindowExposed(view->window()))
         return false;
-    // Nothing tells when the opened list starts taking a release: its time is waited out.
-    QTest::qWait(40);
     const QModelIndex item = box->model()->index(index, box->modelColumn());
     view->scrollTo(item);
     const QRect row = view->visualRect(item) & view->viewport()->rect();
     if (row.isEmpty())
         return false;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
-    return box->currentIndex() == index && !view->isVisible();
+    return QTest::qWaitFor([box, view, index, row] {
+        if (view->isVisible())
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+        return box->currentIndex() == index && !view->isVisible();
+    });
 }
 
 QStringList BoxTexts(QComboBox* box)
