@@ -118,8 +118,7 @@ bool ChooseInBox(QComboBox* box, const QString& text)
     const int index = box->findText(text);
     if (index < 0 || !box->isVisible())
         return false;
-    // The open list takes no release within a double click's time of opening (a short one),
-    // and nothing tells when that time is over: the row is clicked until the list takes it.
+    // The open list takes no release within a double click's time of opening: a short one.
     const int interval = QApplication::doubleClickInterval();
     QApplication::setDoubleClickInterval(20);
     QTest::mouseClick(box, Qt::LeftButton);
@@ -132,11 +131,14 @@ bool ChooseInBox(QComboBox* box, const QString& text)
     const QRect row = view->visualRect(item) & view->viewport()->rect();
     if (row.isEmpty())
         return false;
-    return QTest::qWaitFor([box, view, index, row] {
+    // Nothing tells when the opened list starts taking a release (a loaded machine may deliver
+    // the click before its short guard has run out): the click is made again until one is taken.
+    const bool taken = QTest::qWaitFor([&] {
         if (view->isVisible())
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
-        return box->currentIndex() == index && !view->isVisible();
+        return !view->isVisible();
     });
+    return taken && box->currentIndex() == index;
 }
 
 QStringList BoxTexts(QComboBox* box)
