@@ -429,6 +429,8 @@ private slots:
                 QTRY_VERIFY(list->topLevelItemCount() == 1);
                 QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Gnome (Svirfneblin)"));
             }
+            // Looked at once its lists have fitted their columns to the rows.
+            Settle(panel);
             Picture(panel, QString::fromLatin1(name));
             AddNew(cut, CutOnEveryTab(panel, QString::fromLatin1(name)));
             panel->close();

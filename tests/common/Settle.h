@@ -2,6 +2,7 @@
 
 // Waits for a window to settle before a test looks at it or takes its picture.
 
+#include <QHeaderView>
 #include <QList>
 #include <QRect>
 #include <QTest>
@@ -9,13 +10,19 @@
 
 #include <optional>
 
-// The places and sizes of the window and its visible widgets.
+// The places and sizes of the window and its visible widgets, and the widths of the columns of
+// its visible lists (fitted to their rows once the event loop comes back).
 inline QList<QRect> WidgetPlaces(const QWidget* window)
 {
     QList<QRect> all{window->geometry()};
-    for (const QWidget* widget : window->findChildren<QWidget*>())
-        if (widget->isVisible())
-            all << widget->geometry();
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        all << widget->geometry();
+        if (const auto* header = qobject_cast<const QHeaderView*>(widget))
+            for (int section = 0; section < header->count(); ++section)
+                all << QRect(header->sectionPosition(section), section, header->sectionSize(section), 1);
+    }
     return all;
 }
 
