@@ -882,6 +882,24 @@ def described(text, table):
     return table.get(plain), [0, 0, 0]
 
 
+# A special attack's damage with its bonus ("Rend 2d6+9"), and the shares of the Strength
+# modifier a bonus may be (a single attack's 1 1/2, a primary's 1, a secondary's 1/2), in percent.
+DAMAGE_BONUS = re.compile(r'\d+d\d+\+(\d+)(?!.*\d+d\d+)')
+STRENGTH_SHARES = [150, 100, 50]
+
+
+def strength_share(text, row):
+    """The share of the Strength modifier (percent) that the attack's damage bonus is, so that the
+    bonus follows a change of Strength (a template's); 0 when it is none, or none alone."""
+    match = DAMAGE_BONUS.search(text)
+    score = row['str'].strip()
+    if not match or not score.isdigit():
+        return 0
+    modifier = int(score) // 2 - 5
+    shares = [share for share in STRENGTH_SHARES if modifier > 0 and share * modifier // 100 == int(match.group(1))]
+    return shares[0] if len(shares) == 1 else 0
+
+
 def content_database():
     """The schema with every shipped content file but ours, to look ids and GUIDs up by name."""
     db = sqlite3.connect(':memory:')
@@ -1022,6 +1040,7 @@ def main(argv=None):
                                  'casterClass': sorcerer if type_name == 'Dragon' else None})
                 continue
             guid, params = described(item, special_attacks)
+            params[2] = strength_share(item, row)
             specials.append({'kind': guid, 'params': params})
         qualities = []
         quality_items = facts_items(row['special_qualities'])

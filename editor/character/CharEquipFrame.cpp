@@ -144,26 +144,9 @@ CharEquipFrame::CharEquipFrame(QWidget* parent, const char* name, Qt::WindowFlag
 
 CharEquipFrame::~CharEquipFrame() = default;
 
-int CharEquipFrame::GetHelpId()
-{
-    return DHelp::GetFrameHelpId(mCharacter != nullptr && mCharacter->IsMonsterClassOnly() ? 50 : 8);
-}
+int CharEquipFrame::GetHelpId() { return ItemPageHelp::Topic(mCharacter, 8, 50); }
 
-void CharEquipFrame::ClearHelpText()
-{
-    if (mHelpBrowser == nullptr)
-        return;
-    FCString text;
-    DHelp::GetItemHelpText(mHelpItemType, mHelpItemGuid, text);
-    mHelpBrowser->setText(text);
-}
-
-void CharEquipFrame::SetHelpItem(DItemType type, const QUuid& guid)
-{
-    mHelpItemType = type;
-    mHelpItemGuid = guid;
-    ClearHelpText();
-}
+void CharEquipFrame::ClearHelpText() { mItemHelp.Refresh(mHelpBrowser); }
 
 void CharEquipFrame::SetCharacter(DCharacter* character)
 {
@@ -785,16 +768,13 @@ void CharEquipFrame::FromItemHelp(QTreeWidgetItem* item)
 {
     auto* row = dynamic_cast<InventoryItem*>(item);
     if (row == nullptr || row->parent() != nullptr || mItemType == kItemAttack) {
-        SetHelpItem(DItemType(0), QUuid());
+        mItemHelp.ShowNone(mHelpBrowser);
     } else if (DItemInfo* record = row->GetItemInfo()) {
-        SetHelpItem(record->GetItemType(), record->GetItemGuid());
+        mItemHelp.Show(mHelpBrowser, record->GetItemType(), record->GetItemGuid());
     } else if (DItem* owned = row->GetItem()) {
-        DItemType type = DItemType(0);
-        QUuid guid;
-        DHelp::GetItemTypeAndId(owned, type, guid);
-        SetHelpItem(type, guid);
+        mItemHelp.ShowOwned(mHelpBrowser, owned);
     } else {
-        SetHelpItem(DItemType(0), QUuid());
+        mItemHelp.ShowNone(mHelpBrowser);
     }
 }
 
@@ -802,7 +782,7 @@ void CharEquipFrame::ToItemHelp(QTreeWidgetItem* item)
 {
     bool monkStrike = false;
     if (mItemType == kItemAttack || mCharacter == nullptr) {
-        SetHelpItem(DItemType(0), QUuid());
+        mItemHelp.ShowNone(mHelpBrowser);
     } else if (mItemType == kItemWeapon) {
         auto* row = dynamic_cast<OffenseItem*>(item);
         DChosenItem* owned =
@@ -816,17 +796,11 @@ void CharEquipFrame::ToItemHelp(QTreeWidgetItem* item)
                 const QSignalBlocker block(mUseAsMonk);
                 mUseAsMonk->setChecked(row->GetOffenseItem().HasOffenseFlag(kOffenseFlurry));
             }
-            DItemType type = DItemType(0);
-            QUuid guid;
-            DHelp::GetItemTypeAndId(owned, type, guid);
-            SetHelpItem(type, guid);
+            mItemHelp.ShowOwned(mHelpBrowser, owned);
         }
     } else if (auto* row = dynamic_cast<InventoryItem*>(item);
                row != nullptr && row->parent() == nullptr && row->GetItem() != nullptr) {
-        DItemType type = DItemType(0);
-        QUuid guid;
-        DHelp::GetItemTypeAndId(row->GetItem(), type, guid);
-        SetHelpItem(type, guid);
+        mItemHelp.ShowOwned(mHelpBrowser, row->GetItem());
     }
     mUseAsMonk->setEnabled(monkStrike);
     if (!monkStrike) {

@@ -2,6 +2,7 @@
 
 #include "editor/editor_export.h"
 #include "editor/character/CharEquipFrameBase.h"
+#include "editor/character/ItemPageHelp.h"
 #include "core/records/DRulesTypes.h"
 
 #include <QUuid>
@@ -58,7 +59,6 @@ private:
     void MoveEntry(int offset);
     void RefreshAttackCells();
     void UpdateButtons();
-    void SetHelpItem(DItemType type, const QUuid& guid);
     bool IsAttackType() const { return mItemType == kItemWeapon || mItemType == kItemAttack; }
     OffenseItem* SelectedEntry() const;
 
@@ -66,6 +66,5 @@ private:
     int mSubType = 0;
     unsigned mHandsFlags = 1;
     unsigned mUseFilter = 1;
-    DItemType mHelpItemType = DItemType(0);
-    QUuid mHelpItemGuid;
+    ItemPageHelp mItemHelp;
 };

@@ -160,26 +160,9 @@ DItemType CharInvFrame::GetBaseItemType() const
     return mItemType == kItemMagic ? DHandBook::GetItemTypeForMagicType(DMagicType(mSubType)) : DItemType(mItemType);
 }
 
-int CharInvFrame::GetHelpId()
-{
-    return DHelp::GetFrameHelpId(mCharacter != nullptr && mCharacter->IsMonsterClassOnly() ? 49 : 7);
-}
+int CharInvFrame::GetHelpId() { return ItemPageHelp::Topic(mCharacter, 7, 49); }
 
-void CharInvFrame::ClearHelpText()
-{
-    if (mHelpBrowser == nullptr)
-        return;
-    FCString text;
-    DHelp::GetItemHelpText(mHelpItemType, mHelpItemGuid, text);
-    mHelpBrowser->setText(text);
-}
-
-void CharInvFrame::SetHelpItem(DItemType type, const QUuid& guid)
-{
-    mHelpItemType = type;
-    mHelpItemGuid = guid;
-    ClearHelpText();
-}
+void CharInvFrame::ClearHelpText() { mItemHelp.Refresh(mHelpBrowser); }
 
 // ---- Showing the page ----
 
@@ -1005,16 +988,13 @@ void CharInvFrame::FromItemHelp(QTreeWidgetItem* item)
 {
     InventoryItem* row = AsInventory(item);
     if (row == nullptr || row->parent() != nullptr) {
-        SetHelpItem(DItemType(0), QUuid());
+        mItemHelp.ShowNone(mHelpBrowser);
     } else if (DItemInfo* record = row->GetItemInfo()) {
-        SetHelpItem(record->GetItemType(), record->GetItemGuid());
+        mItemHelp.Show(mHelpBrowser, record->GetItemType(), record->GetItemGuid());
     } else if (DItem* custom = row->GetItem()) {
-        DItemType type = DItemType(0);
-        QUuid guid;
-        DHelp::GetItemTypeAndId(custom, type, guid);
-        SetHelpItem(type, guid);
+        mItemHelp.ShowOwned(mHelpBrowser, custom);
     } else {
-        SetHelpItem(GetBaseItemType(), row->GetGuid());
+        mItemHelp.Show(mHelpBrowser, GetBaseItemType(), row->GetGuid());
     }
 }
 
@@ -1024,13 +1004,10 @@ void CharInvFrame::ToItemHelp(QTreeWidgetItem* item)
     if (row != nullptr && row->GetData() == 1 && row->GetItem() != nullptr) {
         if (row->GetItem()->GetItemInfo() == nullptr)
             return;
-        DItemType type = DItemType(0);
-        QUuid guid;
-        DHelp::GetItemTypeAndId(row->GetItem(), type, guid);
-        SetHelpItem(type, guid);
+        mItemHelp.ShowOwned(mHelpBrowser, row->GetItem());
         return;
     }
-    SetHelpItem(DItemType(0), QUuid());
+    mItemHelp.ShowNone(mHelpBrowser);
 }
 
 // ---- Dialogs ----

@@ -147,11 +147,18 @@ void CharWindowFrame::FillHeader()
     } else if (mCharHeader != nullptr) {
         FillClassCombo();
         FillGenderCombo();
-        mCharHeader->mLevel->setText(DHandBook::BuildLevelString(mCharacter->GetEffectiveCharacterLevel()));
-        mCharHeader->mRace->setText(raceName);
-        mCharHeader->mSize->setText(sizeName);
-        mCharHeader->mAlignment->setText(mCharacter->GetAlignmentName());
+        FillCharacterHeaderTexts();
     }
+}
+
+void CharWindowFrame::FillCharacterHeaderTexts()
+{
+    const DRace* race = mCharacter->GetRace();
+    mCharHeader->mLevel->setText(DHandBook::BuildLevelString(mCharacter->GetEffectiveCharacterLevel()));
+    mCharHeader->mRace->setText(race != nullptr ? QString(race->GetRaceName()) : QString());
+    mCharHeader->mSize->setText(mCharacter->GetSizeInfo() != nullptr ? QString(mCharacter->GetSizeInfo()->GetSizeName())
+                                                                     : QString());
+    mCharHeader->mAlignment->setText(mCharacter->GetAlignmentName());
 }
 
 void CharWindowFrame::FillClassCombo()
@@ -301,9 +308,12 @@ void CharWindowFrame::HandleHasChanged(DCharacter* character)
         ShowAbilityModifiers();
         ShowHitPoints();
     } else {
-        // A template may have changed a monster's type, size or hit dice.
+        // A template may have changed a monster's type, size or hit dice, a character's
+        // alignment, size or level (a lich is evil, a lycanthrope has its animal's hit dice).
         if (IsMonster())
             FillHeader();
+        else if (mCharHeader != nullptr)
+            FillCharacterHeaderTexts();
         if (character->HasChangeFlag(DCharacter::kChangeAbilities)) {
             ShowAbilityScores();
             ShowAbilityModifiers();

@@ -50,11 +50,6 @@ class Bestiary : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        FCClassInfo::InitializeClasses();
-        FCReport::SetHook([](const FCReport::Message& message) {
-            sReports << message.title + QStringLiteral(": ") + message.text;
-            return message.defaultButton;
-        });
         QFile description(Source() + QStringLiteral("/database/races/monsters.json"));
         if (description.open(QIODevice::ReadOnly))
             for (const QJsonValue& value :
@@ -65,6 +60,10 @@ protected:
                                     int(o.value(QStringLiteral("classes")).toArray().size())});
             }
         sReady = sWorld.Start();
+        FCReport::SetHook([](const FCReport::Message& message) {
+            sReports << message.title + QStringLiteral(": ") + message.text;
+            return message.defaultButton;
+        });
     }
     static void TearDownTestSuite()
     {
