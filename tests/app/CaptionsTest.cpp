@@ -3,6 +3,7 @@
 #include "tests/common/OnScreen.h"
 #include "app/host/MainWindow.h"
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/Settle.h"
 #include "tests/common/Shot.h"
 #include "System/UIDocWindow.h"
 #include "app/host/ValtorHost.h"
@@ -119,26 +120,9 @@ QStringList CutOnEveryTab(QWidget* window, const QString& where)
     return cut;
 }
 
-// Waits until the window's widgets keep their places and sizes for a moment: a list filled or
-// measured late widens its page, the page its window, one step after the other.
-void Settle(QWidget* window)
-{
-    const auto places = [window] {
-        QList<QRect> all{window->geometry()};
-        for (const QWidget* widget : window->findChildren<QWidget*>())
-            if (widget->isVisible())
-                all << widget->geometry();
-        return all;
-    };
-    QList<QRect> last = places();
-    for (int round = 0; round < 50; ++round) {
-        QTest::qWait(20);
-        QList<QRect> now = places();
-        if (now == last)
-            return;
-        last = std::move(now);
-    }
-}
+// Waits until the window's widgets keep their places and sizes; a window still moving then
+// shows in the captions checked after it.
+void Settle(QWidget* window) { (void)Settled(window); }
 
 // Runs act on the next modal dialog once it is open; the dialog is rejected after act unless
 // act closed it.
@@ -250,10 +234,7 @@ bool ShowPage(QWidget* window, const QString& label, const QString& listName = Q
 {
     auto* list = window->findChild<QListWidget*>(listName);
     const QList<QListWidgetItem*> found = list != nullptr ? list->findItems(label, Qt::MatchExactly) : QList<QListWidgetItem*>();
-    if (found.isEmpty() || !ClickRow(list, found.first()))
-        return false;
-    QTest::qWait(20);
-    return true;
+    return !found.isEmpty() && ClickRow(list, found.first()) && Settled(window);
 }
 
 // Clicks the first row of the named list in the window with that text in column 0.
@@ -293,7 +274,7 @@ QStringList CutOnEveryPage(QWidget* window, const QString& where, const QString&
             cut << where + QStringLiteral(": page entry cannot be clicked: ") + entry->text();
         // The window's layout settles once the event loop comes back; a window that grows
         // for the page is resized by the window system a moment later.
-        QTest::qWait(20);
+        Settle(window);
         // A window that stays too small shows in the captions checked below.
         (void)QTest::qWaitFor(
             [window] {
@@ -448,6 +429,8 @@ private slots:
                 QTRY_VERIFY(list->topLevelItemCount() == 1);
                 QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Gnome (Svirfneblin)"));
             }
+            // Looked at once its lists have fitted their columns to the rows.
+            Settle(panel);
             Picture(panel, QString::fromLatin1(name));
             AddNew(cut, CutOnEveryTab(panel, QString::fromLatin1(name)));
             panel->close();

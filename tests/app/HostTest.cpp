@@ -1,4 +1,5 @@
 #include "tests/common/ClickRow.h"
+#include "tests/common/Settle.h"
 #include "tests/common/Shot.h"
 #include "tests/common/FactsTable.h"
 #include "core/database/DDatabase.h"
@@ -335,6 +336,136 @@ QStringList actionTexts(QMenu* menu)
         texts << action->text();
     return texts;
 }
+
+// The Character Generator of a started host on the bundled rules, generating one human of a
+// chosen class, alignment and level at a time.
+class HumanGenerator
+{
+public:
+    // Why the host or the generator did not open as it should; empty when they did.
+    QString open()
+    {
+        if (!host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}))
+            return QStringLiteral("the host did not start");
+        panel = host.mainWindow()->openCharacterGenerator();
+        if (panel == nullptr)
+            return QStringLiteral("no Character Generator");
+        panel->resize(900, 560);
+        panel->show();
+        if (!QTest::qWaitForWindowExposed(panel))
+            return QStringLiteral("the Character Generator is not shown");
+        classes = qobject_cast<QComboBox*>(child("mClassCombo"));
+        races = qobject_cast<QComboBox*>(child("mRaceCombo"));
+        alignments = qobject_cast<QComboBox*>(child("mAlignmentCombo"));
+        level = qobject_cast<QSpinBox*>(child("mLevel"));
+        rows = qobject_cast<QTreeWidget*>(child("mList"));
+        block = qobject_cast<QTextBrowser*>(child("mBlock"));
+        tabs = qobject_cast<QTabWidget*>(child("mMainTabs"));
+        if (classes == nullptr || races == nullptr || alignments == nullptr || level == nullptr || rows == nullptr ||
+            block == nullptr || tabs == nullptr)
+            return QStringLiteral("the Character Generator lacks a box");
+        for (const char* box : {"mRandomClass", "mRandomRace", "mRandomAlignment"}) {
+            auto* random = qobject_cast<QCheckBox*>(child(box));
+            if (random == nullptr)
+                return QString::fromLatin1(box) + QStringLiteral(" is missing");
+            if (random->isChecked())
+                QTest::mouseClick(random, Qt::LeftButton, {}, QPoint(6, random->height() / 2));
+            if (random->isChecked())
+                return QString::fromLatin1(box) + QStringLiteral(" stays checked");
+        }
+        return QString();
+    }
+
+    // The stat block of a human of that class, alignment and level, generated and clicked;
+    // empty when none was generated.
+    QString statBlock(const QString& className, const QString& alignment, int levels)
+    {
+        classes->setCurrentIndex(classes->findText(className));
+        races->setCurrentIndex(races->findText(QStringLiteral("Human")));
+        alignments->setCurrentIndex(alignments->findText(alignment));
+        level->selectAll();
+        QTest::keyClicks(level, QString::number(levels));
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(child("mGenerateButton"), Qt::LeftButton);
+        if (rows->topLevelItemCount() != 1 || !ClickRow(rows, rows->topLevelItem(0)))
+            return QString();
+        tabs->setCurrentIndex(1);
+        return block->toPlainText();
+    }
+
+    // The character generated last, opened by Jump in a window of its own; null when none opened.
+    CharWindow* jump()
+    {
+        const qsizetype before = host.openWindows().size();
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(child("mJumpButton"), Qt::LeftButton);
+        if (host.openWindows().size() != before + 1)
+            return nullptr;
+        return dynamic_cast<CharWindow*>(host.openWindows().last());
+    }
+
+    // The generator's picture when a folder for them is given.
+    void shot(const QString& name) const
+    {
+        if (const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(panel->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    bool queriesHeld() const { return !reports.saw(QStringLiteral("Query failed")); }
+
+    ReportRecorder reports;
+    ValtorHost host;
+
+private:
+    QWidget* child(const char* name) const { return panel->findChild<QWidget*>(QLatin1String(name)); }
+
+    QPointer<QWidget> panel;
+    QComboBox* classes = nullptr;
+    QComboBox* races = nullptr;
+    QComboBox* alignments = nullptr;
+    QSpinBox* level = nullptr;
+    QTreeWidget* rows = nullptr;
+    QTextBrowser* block = nullptr;
+    QTabWidget* tabs = nullptr;
+};
+
+// The alignment each spell of the facts names (spells.csv's descriptors), by name.
+QHash<QString, QString> SpellAlignments()
+{
+    const FactsTable spells(FactsFile(QStringLiteral("spells.csv")));
+    QHash<QString, QString> alignmentOf;
+    for (int row = 0; row < spells.RowCount(); ++row)
+        for (const QString& descriptor : spells.Cell(row, QStringLiteral("descriptors")).split(QLatin1Char(';')))
+            if (QStringList{"Lawful", "Chaotic", "Good", "Evil"}.contains(descriptor.trimmed()))
+                alignmentOf.insert(spells.Cell(row, QStringLiteral("name")), descriptor.trimmed());
+    return alignmentOf;
+}
+
+// A block's day of cleric spells: each spell prepared ("Aid (d)" a domain spell, "Bless (2)"
+// twice) with how often; empty without the line.
+QList<QPair<QString, int>> ClericDay(const QString& block, const QString& counts)
+{
+    QList<QPair<QString, int>> spells;
+    const qsizetype start = block.indexOf(QStringLiteral("Spells (Clr %1): ").arg(counts));
+    if (start < 0)
+        return spells;
+    const qsizetype from = block.indexOf(QStringLiteral(": "), start) + 2;
+    const QString line = block.mid(from, block.indexOf(QLatin1Char('\n'), from) - from).chopped(1);
+    static const QRegularExpression entry(QStringLiteral("^(.*?)( \\(d\\))?( \\((\\d+)\\))?$"));
+    for (const QString& text : line.split(QStringLiteral(", "))) {
+        const QRegularExpressionMatch match = entry.match(text);
+        spells.append({match.captured(1), match.captured(4).isEmpty() ? 1 : match.captured(4).toInt()});
+    }
+    return spells;
+}
+
+int SpellCount(const QList<QPair<QString, int>>& spells)
+{
+    int total = 0;
+    for (const auto& spell : spells)
+        total += spell.second;
+    return total;
+}
 }
 
 class HostTest : public QObject
@@ -438,7 +569,7 @@ private slots:
             sample.move(main->pos() + QPoint(120, 90));
             sample.show();
             QVERIFY(QTest::qWaitForWindowExposed(&sample));
-            QTest::qWait(300);
+            QVERIFY(Settled(main));
             QVERIFY(main->grab().save(dir + QStringLiteral("/main-window.png")));
             QVERIFY(sample.grab().save(dir + QStringLiteral("/document-window.png")));
             QMenu* file = sample.fileMenu();
@@ -754,7 +885,7 @@ private slots:
         QVERIFY(block->toPlainText().contains(QStringLiteral("Ftr10")));
         if (!shots.isEmpty()) {
             characters->resize(760, 460);
-            QTest::qWait(100);
+            QVERIFY(Settled(characters));
             QVERIFY(characters->grab().save(shots + QStringLiteral("/character-generator-bundled.png")));
         }
 
@@ -784,7 +915,7 @@ private slots:
         QVERIFY2(monsterBlock->toPlainText().contains(QStringLiteral("(DC 27)")), qPrintable(monsterBlock->toPlainText()));
         if (!shots.isEmpty()) {
             monsters->resize(760, 460);
-            QTest::qWait(100);
+            QVERIFY(Settled(monsters));
             QVERIFY(monsters->grab().save(shots + QStringLiteral("/monster-generator-bundled.png")));
         }
         QVERIFY(!reports.saw(QStringLiteral("Query failed")));
@@ -792,141 +923,88 @@ private slots:
         QVERIFY(characters == nullptr && monsters == nullptr);
     }
 
-    // Generated characters are the pre-built humans as the rules give them: a 10th-level fighter
-    // with the experience of his level and his longsword in hand, a 3rd-level cleric with his
-    // domain spells, turning, deity and domains, a deity his alignment allows.
-    void generatedCharactersAsTheRulesGiveThem()
+    // Generated characters are the pre-built humans as the rules give them. A 10th-level fighter:
+    // base attack 10, Strength 17 and +2 of the gauntlets of ogre power his gear of 16,000 gp
+    // holds (npc_gear_value.csv), Weapon Focus and Specialization, Improved Critical, and the +1
+    // longsword of that gear; opened, he has the experience of his level.
+    void generatedFighterAttacksWithHisGear()
     {
-        ReportRecorder reports;
-        ValtorHost host;
-        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
-        const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
-        QPointer<QWidget> panel = host.mainWindow()->openCharacterGenerator();
-        QVERIFY(panel != nullptr);
-        panel->resize(900, 560);
-        panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
-        const auto child = [&panel](const char* name) { return panel->findChild<QWidget*>(QLatin1String(name)); };
-        auto* classes = qobject_cast<QComboBox*>(child("mClassCombo"));
-        auto* races = qobject_cast<QComboBox*>(child("mRaceCombo"));
-        auto* alignments = qobject_cast<QComboBox*>(child("mAlignmentCombo"));
-        auto* level = qobject_cast<QSpinBox*>(child("mLevel"));
-        auto* rows = qobject_cast<QTreeWidget*>(child("mList"));
-        auto* block = qobject_cast<QTextBrowser*>(child("mBlock"));
-        auto* tabs = qobject_cast<QTabWidget*>(child("mMainTabs"));
-        QVERIFY(classes != nullptr && races != nullptr && alignments != nullptr && level != nullptr);
-        QVERIFY(rows != nullptr && block != nullptr && tabs != nullptr);
-        for (const char* box : {"mRandomClass", "mRandomRace", "mRandomAlignment"}) {
-            auto* random = qobject_cast<QCheckBox*>(child(box));
-            QVERIFY(random != nullptr);
-            if (random->isChecked())
-                QTest::mouseClick(random, Qt::LeftButton, {}, QPoint(6, random->height() / 2));
-            QVERIFY(!random->isChecked());
-        }
-        const auto statBlock = [&](const QString& className, const QString& alignment, int levels) {
-            classes->setCurrentIndex(classes->findText(className));
-            races->setCurrentIndex(races->findText(QStringLiteral("Human")));
-            alignments->setCurrentIndex(alignments->findText(alignment));
-            level->selectAll();
-            QTest::keyClicks(level, QString::number(levels));
-            tabs->setCurrentIndex(0);
-            QTest::mouseClick(child("mGenerateButton"), Qt::LeftButton);
-            if (rows->topLevelItemCount() != 1 || !ClickRow(rows, rows->topLevelItem(0)))
-                return QString();
-            tabs->setCurrentIndex(1);
-            return block->toPlainText();
-        };
-
-        // Base attack 10, Strength 17 and +2 of the gauntlets of ogre power his gear of 16,000 gp
-        // holds (npc_gear_value.csv), Weapon Focus and Specialization, Improved Critical, and the
-        // +1 longsword of that gear.
-        QString text = statBlock(QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), 10);
+        HumanGenerator generator;
+        const QString failed = generator.open();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString text = generator.statBlock(QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), 10);
         QVERIFY2(text.contains(QStringLiteral("Atk +1 Longsword +16 melee (1d8+7, 17-20/x2)")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Full Atk +1 Longsword +16/+11 melee (1d8+7, 17-20/x2)")), qPrintable(text));
         // The revised rules' grapple (base attack 10, Strength 19) and a Medium creature's space and reach.
         QVERIFY2(text.contains(QStringLiteral("Base Atk +10; Grp +14; Atk")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("; Space/Reach 5 ft./5 ft.;")), qPrintable(text));
-        if (!shots.isEmpty())
-            QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-fighter-block.png")));
-        const int before = int(host.openWindows().size());
-        tabs->setCurrentIndex(0);
-        QTest::mouseClick(child("mJumpButton"), Qt::LeftButton);
-        QCOMPARE(int(host.openWindows().size()), before + 1);
-        auto* fighter = dynamic_cast<CharWindow*>(host.openWindows().last());
+        generator.shot(QStringLiteral("generated-fighter-block"));
+        std::unique_ptr<CharWindow> fighter(generator.jump());
         QVERIFY(fighter != nullptr && fighter->GetCharacter() != nullptr);
         // xp_levels.csv: 10th level needs 45,000.
         QCOMPARE(fighter->GetCharacter()->GetCharacterStat(kStatExperience), 45000);
-        delete fighter;
+        QVERIFY(generator.queriesHeld());
+    }
 
-        // The alignment each spell of the facts names (spells.csv's descriptors), by name.
-        const FactsTable spells(FactsFile(QStringLiteral("spells.csv")));
-        QVERIFY2(!spells.IsEmpty(), "no database/facts/spells.csv");
-        QHash<QString, QString> alignmentOf;
-        for (int row = 0; row < spells.RowCount(); ++row)
-            for (const QString& descriptor : spells.Cell(row, QStringLiteral("descriptors")).split(QLatin1Char(';')))
-                if (QStringList{"Lawful", "Chaotic", "Good", "Evil"}.contains(descriptor.trimmed()))
-                    alignmentOf.insert(spells.Cell(row, QStringLiteral("name")), descriptor.trimmed());
-        // The block's day of cleric spells: each spell prepared ("Aid (d)" a domain spell, "Bless (2)"
-        // twice) with how often; empty without the line.
-        const auto day = [](const QString& block, const QString& counts) {
-            QList<QPair<QString, int>> spells;
-            const qsizetype start = block.indexOf(QStringLiteral("Spells (Clr %1): ").arg(counts));
-            if (start < 0)
-                return spells;
-            const qsizetype from = block.indexOf(QStringLiteral(": "), start) + 2;
-            const QString line = block.mid(from, block.indexOf(QLatin1Char('\n'), from) - from).chopped(1);
-            static const QRegularExpression entry(QStringLiteral("^(.*?)( \\(d\\))?( \\((\\d+)\\))?$"));
-            for (const QString& text : line.split(QStringLiteral(", "))) {
-                const QRegularExpressionMatch match = entry.match(text);
-                spells.append({match.captured(1), match.captured(4).isEmpty() ? 1 : match.captured(4).toInt()});
-            }
-            return spells;
-        };
-        const auto count = [](const QList<QPair<QString, int>>& spells) {
-            int total = 0;
-            for (const auto& spell : spells)
-                total += spell.second;
-            return total;
-        };
-
-        // Class levels 4/2/1 and Wisdom 15's 0/1/1, and a domain spell of each level from 1st: he
-        // prepares a full day of them, none of an alignment opposed to his (evil).
-        text = statBlock(QStringLiteral("Cleric"), QStringLiteral("Neutral Good"), 3);
+    // A 3rd-level cleric: turning, a deity and domains; class levels 4/2/1 and Wisdom 15's 0/1/1,
+    // and a domain spell of each level from 1st: he prepares a full day of them, none of an
+    // alignment opposed to his (evil), their names with apostrophes, not the database's backticks.
+    void generatedClericPreparesAFullDayOfHisAlignment()
+    {
+        HumanGenerator generator;
+        const QString failed = generator.open();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QHash<QString, QString> alignmentOf = SpellAlignments();
+        QVERIFY2(!alignmentOf.isEmpty(), "no database/facts/spells.csv");
+        const QString text = generator.statBlock(QStringLiteral("Cleric"), QStringLiteral("Neutral Good"), 3);
         for (const char* part : {"Turn or Rebuke Undead", "Deity: Mirethe of the Open Hand.", "Domains: Good, Healing."})
             QVERIFY2(text.contains(QLatin1String(part)), qPrintable(part + QStringLiteral(" in ") + text));
-        QList<QPair<QString, int>> prepared = day(text, QStringLiteral("4/3+1/2+1"));
-        QVERIFY2(count(prepared) == 4 + 3 + 1 + 2 + 1, qPrintable(text));
-        for (const auto& spell : std::as_const(prepared))
+        const QList<QPair<QString, int>> prepared = ClericDay(text, QStringLiteral("4/3+1/2+1"));
+        QVERIFY2(SpellCount(prepared) == 4 + 3 + 1 + 2 + 1, qPrintable(text));
+        for (const auto& spell : prepared)
             QVERIFY2(alignmentOf.value(spell.first) != QLatin1String("Evil"), qPrintable(spell.first));
-        // Names show their apostrophes, not the backticks the rules database keeps them as.
         QVERIFY2(!text.contains(QLatin1Char('`')), qPrintable(text));
-        if (!shots.isEmpty())
-            QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-cleric-block.png")));
-        // A chaotic evil cleric can worship neither a neutral good deity nor the Good domain.
-        text = statBlock(QStringLiteral("Cleric"), QStringLiteral("Chaotic Evil"), 3);
+        generator.shot(QStringLiteral("generated-cleric-block"));
+        QVERIFY(generator.queriesHeld());
+    }
+
+    // A chaotic evil cleric can worship neither a neutral good deity nor the Good domain; he
+    // prepares a full day still, none of it good or lawful: what the pre-built cleric had of
+    // those gave way (spells.csv's descriptors).
+    void generatedEvilClericTakesADeityAndDomainsHisAlignmentAllows()
+    {
+        HumanGenerator generator;
+        const QString failed = generator.open();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QHash<QString, QString> alignmentOf = SpellAlignments();
+        QVERIFY2(!alignmentOf.isEmpty(), "no database/facts/spells.csv");
+        const QString text = generator.statBlock(QStringLiteral("Cleric"), QStringLiteral("Chaotic Evil"), 3);
         QVERIFY2(text.contains(QStringLiteral("Deity: Khargath the Ruin.")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Domains: Chaos, Evil.")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Good and Lawful Spells")), qPrintable(text));
-        // He prepares a full day still, none of it good or lawful: what the pre-built cleric had of
-        // those gave way (spells.csv's descriptors).
-        prepared = day(text, QStringLiteral("4/3+1/2+1"));
-        QVERIFY2(count(prepared) == 4 + 3 + 1 + 2 + 1, qPrintable(text));
-        for (const auto& spell : std::as_const(prepared))
+        const QList<QPair<QString, int>> prepared = ClericDay(text, QStringLiteral("4/3+1/2+1"));
+        QVERIFY2(SpellCount(prepared) == 4 + 3 + 1 + 2 + 1, qPrintable(text));
+        for (const auto& spell : prepared)
             QVERIFY2(alignmentOf.value(spell.first) != QLatin1String("Good") &&
                          alignmentOf.value(spell.first) != QLatin1String("Lawful"),
                      qPrintable(spell.first + QStringLiteral(" in ") + text));
-        if (!shots.isEmpty())
-            QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-evil-cleric-block.png")));
-        // The Spells Prepared page of the character Jump opens offers him no good or lawful spell
-        // (a click leaves such a row unselected and Add disabled) and the others.
-        const int open = int(host.openWindows().size());
-        tabs->setCurrentIndex(0);
-        QTest::mouseClick(child("mJumpButton"), Qt::LeftButton);
-        QCOMPARE(int(host.openWindows().size()), open + 1);
-        auto* evil = dynamic_cast<CharWindow*>(host.openWindows().last());
+        generator.shot(QStringLiteral("generated-evil-cleric-block"));
+        QVERIFY(generator.queriesHeld());
+    }
+
+    // The Spells Prepared page of the chaotic evil cleric Jump opens offers him no good or lawful
+    // spell (a click leaves such a row unselected and Add disabled) and the others; his day is
+    // the page's list of prepared spells.
+    void generatedEvilClericsSpellsPreparedPage()
+    {
+        HumanGenerator generator;
+        const QString failed = generator.open();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(!generator.statBlock(QStringLiteral("Cleric"), QStringLiteral("Chaotic Evil"), 3).isEmpty());
+        std::unique_ptr<CharWindow> evil(generator.jump());
         QVERIFY(evil != nullptr && evil->GetFrame() != nullptr);
         evil->resize(900, 640);
-        QVERIFY(QTest::qWaitForWindowExposed(evil));
+        QVERIFY(QTest::qWaitForWindowExposed(evil.get()));
         showPage(evil->GetFrame(), CharPages::kSpellsPrepared);
         QWidget* page = evil->GetFrame()->GetPage(CharPages::kSpellsPrepared);
         QVERIFY(page != nullptr);
@@ -943,18 +1021,25 @@ private slots:
             QVERIFY2(ClickRow(from, rows.constFirst()), name);
             QVERIFY2(rows.constFirst()->isSelected() == offered && add->isEnabled() == offered, name);
         }
-        // His day is the page's list of prepared spells.
         int listed = 0;
         for (int i = 0; i < chosen->topLevelItemCount(); ++i)
             listed += chosen->topLevelItem(i)->text(2).toInt();
         QCOMPARE(listed, 4 + 3 + 1 + 2 + 1);
-        if (!shots.isEmpty())
+        if (const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR"); !shots.isEmpty())
             QVERIFY(evil->grab().save(shots + QStringLiteral("/generated-evil-cleric-prepared.png")));
-        delete evil;
+        QVERIFY(generator.queriesHeld());
+    }
 
-        // A 5th-level wizard: class levels 4/3/2/1 and Intelligence 16's 0/1/1/1, each a wizard
-        // spell of its level (spells.csv), from his spellbook.
-        text = statBlock(QStringLiteral("Wizard"), QStringLiteral("Neutral Evil"), 5);
+    // A 5th-level wizard: class levels 4/3/2/1 and Intelligence 16's 0/1/1/1, each a wizard
+    // spell of its level (spells.csv), from his spellbook.
+    void generatedWizardPreparesFromHisSpellbook()
+    {
+        HumanGenerator generator;
+        const QString failed = generator.open();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const FactsTable spells(FactsFile(QStringLiteral("spells.csv")));
+        QVERIFY2(!spells.IsEmpty(), "no database/facts/spells.csv");
+        const QString text = generator.statBlock(QStringLiteral("Wizard"), QStringLiteral("Neutral Evil"), 5);
         const qsizetype wizardLine = text.indexOf(QStringLiteral("Spells (Wiz 4/4/3/2): "));
         QVERIFY2(wizardLine >= 0, qPrintable(text));
         const qsizetype wizardFrom = wizardLine + QStringLiteral("Spells (Wiz 4/4/3/2): ").size();
@@ -970,10 +1055,8 @@ private slots:
             wizardSpells += match.captured(3).isEmpty() ? 1 : match.captured(3).toInt();
         }
         QCOMPARE(wizardSpells, 4 + 4 + 3 + 2);
-        if (!shots.isEmpty())
-            QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-wizard-block.png")));
-        QVERIFY(!reports.saw(QStringLiteral("Query failed")));
-        host.ShutDown();
+        generator.shot(QStringLiteral("generated-wizard-block"));
+        QVERIFY(generator.queriesHeld());
     }
 
     void newRaceAndRaceFilesFromTheFileMenu()

@@ -2,6 +2,7 @@
 #include "Customize/DB_WindowFrame.h"
 #include "Customize/D_UI/DB_CustomFeat.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/Settle.h"
 #include "app/host/MainWindow.h"
 #include "tests/common/ReportRecorder.h"
 #include "generator/TableFrame.h"
@@ -330,7 +331,7 @@ private slots:
         QCOMPARE(page->mFeatName->text(), QStringLiteral("Hearth Warden"));
         if (const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR"); !shots.isEmpty()) {
             page->window()->resize(900, 640);
-            QTest::qWait(100);
+            QVERIFY(Settled(page->window()));
             QVERIFY(page->window()->grab().save(shots + QStringLiteral("/user-feat-after-restart.png")));
         }
         // The documents generated last time were cleaned up in the user's folder.

@@ -2,6 +2,7 @@
 #include "tests/common/FactsTable.h"
 #include "tests/common/OnScreen.h"
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/Settle.h"
 #include "tests/common/Shot.h"
 #include "app/host/MainWindow.h"
 #include "app/host/ValtorHost.h"
@@ -163,12 +164,18 @@ QStringList WindowMenuTexts(ValtorHost& host)
 
 QRect Screen(QWidget* window) { return window->screen()->availableGeometry(); }
 
-// File > Save As by its keys (Ctrl+A) in the window, brought to the front first.
-void SaveAsKeys(QWidget* window)
+// How long a test waits for what a loaded machine and its window manager do late.
+constexpr int kSlowWait = 30000;
+
+// File > Save As by its keys (Ctrl+A) in the window, brought to the front first; false when the
+// window never became the active one. A busy window manager takes its time to hand it the focus.
+[[nodiscard]] bool SaveAsKeys(QWidget* window)
 {
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    if (!QTest::qWaitForWindowActive(window, kSlowWait))
+        return false;
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    return true;
 }
 } // namespace
 
@@ -246,8 +253,8 @@ private slots:
         // Saved with Save As (Ctrl+A) where the user keeps races.
         const QString path = QString(DOptions::GetUserDataPath()) + QStringLiteral("/Races/Skyfolk.rac");
         UIFileDialog::SetHook([path](const UIFileDialog::Request&) { return path; });
-        SaveAsKeys(window);
-        QTRY_VERIFY(QFileInfo::exists(path));
+        QVERIFY(SaveAsKeys(window));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), kSlowWait);
         UIFileDialog::SetHook(nullptr);
 
         UIDocWindowBase* opened = NewCharacter(*mHost, QStringLiteral("Skyfolk"), QStringLiteral("Fighter"));
@@ -286,7 +293,7 @@ private slots:
             proposed = request.proposedName;
             return QString();
         });
-        SaveAsKeys(window);
+        QVERIFY(SaveAsKeys(window));
         QCOMPARE(proposed, QStringLiteral("Human Fighter.chr"));
         // Named on the Bio page, the title and the Window menu follow the name.
         QVERIFY(ShowPage(window, QStringLiteral("Bio")));
@@ -305,8 +312,8 @@ private slots:
             proposed = request.proposedName;
             return path;
         });
-        SaveAsKeys(window);
-        QTRY_COMPARE(window->windowTitle(), QStringLiteral("Thorgrim.chr"));
+        QVERIFY(SaveAsKeys(window));
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Thorgrim.chr"), kSlowWait);
         QCOMPARE(proposed, QStringLiteral("Thorgrim.chr"));
 
         // A monster proposes its kind; a treasure, which has no name, its placeholder.
@@ -314,12 +321,12 @@ private slots:
             proposed = request.proposedName;
             return QString();
         });
-        SaveAsKeys(ogre->getWidget());
+        QVERIFY(SaveAsKeys(ogre->getWidget()));
         QCOMPARE(proposed, QStringLiteral("Ogre.mon"));
         ChooseMenu(mHost->mainWindow(), "mFileMenu", "mNewTreasureAction");
         UIDocWindowBase* treasure = mHost->openWindows().last();
         QCOMPARE(treasure->getWidget()->windowTitle(), QStringLiteral("New Treasure *"));
-        SaveAsKeys(treasure->getWidget());
+        QVERIFY(SaveAsKeys(treasure->getWidget()));
         QCOMPARE(proposed, QStringLiteral("New Treasure.trs"));
         // The Window menu as the user opens it.
         auto* windowMenu = mHost->mainWindow()->findChild<QMenu*>(QStringLiteral("mWindowMenu"));
@@ -666,9 +673,11 @@ private slots:
         WhenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog != nullptr);
-            QTest::qWait(50);
             auto* side = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
-            QVERIFY(side != nullptr && side->isVisible());
+            QVERIFY(side != nullptr);
+            // Looked at once the dialog has laid out its side bar and file list.
+            QVERIFY(QTest::qWaitFor([side] { return side->isVisible() && side->model()->rowCount() > 0; }));
+            QVERIFY(Settled(dialog));
             for (int row = 0; row < side->model()->rowCount(); ++row) {
                 const QModelIndex index = side->model()->index(row, 0);
                 places << index.data().toString();

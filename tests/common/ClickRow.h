@@ -103,18 +103,22 @@ inline QTreeWidgetItem* TreeRow(QTreeWidget* tree, const QStringList& path)
 }
 
 // Picks a combo box's entry as the user does: a click opens its list, the mouse moves to the
-// entry's row and a click there picks it (after the double-click time: the opened list takes no
-// earlier release). False when the box is hidden, has no such entry or the entry was not picked.
+// entry's row and a click there picks it. The opened list takes no release for the double-click
+// time (a short one while it opens), and nothing tells when that time is over: the row is
+// clicked until the list takes the click. False when the box is hidden, has no such entry or
+// the entry was not picked.
 inline bool ClickComboEntry(QComboBox* combo, const QString& text)
 {
     const int index = combo != nullptr ? combo->findText(text) : -1;
     if (index < 0 || !combo->isVisible())
         return false;
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(20);
     QTest::mouseClick(combo, Qt::LeftButton);
+    QApplication::setDoubleClickInterval(interval);
     QAbstractItemView* list = combo->view();
     if (!QTest::qWaitFor([list] { return list->isVisible(); }))
         return false;
-    QTest::qWait(QApplication::doubleClickInterval() + 20);
     const QModelIndex row = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
     list->scrollTo(row);
     // A row wider than the list is clicked in its visible part.
@@ -123,8 +127,11 @@ inline bool ClickComboEntry(QComboBox* combo, const QString& text)
         return false;
     // The mouse goes to the row first: the list takes no release where the opening click was.
     QTest::mouseMove(list->viewport(), shown.center());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
-    return QTest::qWaitFor([combo, list, index] { return !list->isVisible() && combo->currentIndex() == index; });
+    return QTest::qWaitFor([combo, list, index, shown] {
+        if (list->isVisible())
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
+        return !list->isVisible() && combo->currentIndex() == index;
+    });
 }
 
 // Types text into a widget key by key, as QTest::keyClicks does, and beyond Latin-1 as well

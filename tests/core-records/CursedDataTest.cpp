@@ -51,13 +51,25 @@ DCursedData MakeCurse(int type, int subType, const char* description)
 
 } // namespace
 
-TEST(DCursedData, Defaults)
+// A curse nothing was chosen on is the first curse, with no sub type, no data and no text: so
+// it reads and so it is stored.
+TEST_F(CursedDataTest, UnchosenCurseIsTheFirstWithoutDetail)
 {
     DCursedData curse;
-    EXPECT_EQ(curse.GetCurseType(), 1);
-    EXPECT_EQ(curse.GetCurseSubType(), -1);
-    EXPECT_EQ(curse.GetCurseData(), -1);
-    EXPECT_TRUE(curse.GetCurseDescription().isEmpty());
+    EXPECT_EQ(curse.GetDescription(true, true), QStringLiteral("Cursed: Delusion"));
+    const QByteArray bytes = StoreObject(curse);
+    EXPECT_EQ(bytes.left(12).toHex(), QByteArray("01000000"
+                                                 "ffffffff"
+                                                 "ffffffff"));
+    Reader reader(bytes);
+    DCursedData read = MakeCurse(3, 2, "Ab");
+    read.SetCurseData(17);
+    read.Serialize(reader.archive);
+    EXPECT_TRUE(reader.archive.IsOk());
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(read.GetDescription(true, true), QStringLiteral("Cursed: Delusion"));
+    EXPECT_EQ(read.GetCurseData(), -1);
+    EXPECT_EQ(mReports.count(), 0);
 }
 
 TEST_F(CursedDataTest, Descriptions)

@@ -103,24 +103,6 @@ void ExpectSameCaster(const DSpellCaster& read, const DSpellCaster& expected)
 
 } // namespace
 
-TEST(DSpell, DefaultsAndConstructors)
-{
-    const DSpell spell;
-    EXPECT_TRUE(spell.GetSpellGuid().isNull());
-    EXPECT_EQ(spell.GetSpellLevel(), -1);
-    EXPECT_TRUE(spell.GetCasterClassGuid().isNull());
-    EXPECT_EQ(spell.GetCasterLevel(), -1);
-    EXPECT_EQ(spell.GetTimesPerDay(), 0);
-
-    const DSpell magicMissile(kMagicMissile, 1);
-    EXPECT_EQ(magicMissile.GetSpellGuid(), kMagicMissile);
-    EXPECT_EQ(magicMissile.GetSpellLevel(), 1);
-    EXPECT_TRUE(magicMissile.GetCasterClassGuid().isNull());
-    EXPECT_EQ(magicMissile.GetCasterLevel(), -1);
-    EXPECT_EQ(magicMissile.GetTimesPerDay(), 0);
-    EXPECT_STREQ(magicMissile.GetClassInfo()->GetClassName(), "DSpell");
-}
-
 TEST(DSpell, CopiesCarryEveryFieldAndStayApart)
 {
     DSpell spell(kMagicMissile, 1);
@@ -224,6 +206,26 @@ TEST_F(SpellDescriptionTest, NameWithCasterLevel)
         EXPECT_EQ(spell.GetSpellDescription(c.withLevel), FCString(c.expected))
             << c.expected << " " << c.casterLevel << " " << c.withLevel;
     }
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+// A spell given only its spell and level, as a race's or an item's spell-like ability starts,
+// reads with no caster level and usable at will, and is stored with no caster class and no
+// caster level; one given nothing names no spell and no level either.
+TEST_F(SpellDescriptionTest, SpellWithoutCasterReadsAndIsStoredAsNone)
+{
+    DSpell magicMissile(kMagicMissile, 1);
+    EXPECT_EQ(magicMissile.GetSpellDescription(true), FCString("Magic Missile (-)"));
+    EXPECT_EQ(magicMissile.GetTimesPerDayDescription(), FCString("At Will"));
+    const QByteArray noGuid(16, '\0');
+    const QByteArray magicMissileBytes = QByteArray::fromHex("11111111000000408000000000000001");
+    EXPECT_EQ(Store([&magicMissile](FCArchive& archive) { magicMissile.Serialize(archive); }).toHex(),
+              (magicMissileBytes + Ints({1}) + noGuid + Ints({-1, 0})).toHex());
+    DSpell nothing;
+    EXPECT_EQ(nothing.GetSpellDescription(true), FCString());
+    EXPECT_EQ(Store([&nothing](FCArchive& archive) { nothing.Serialize(archive); }).toHex(),
+              (noGuid + Ints({-1}) + noGuid + Ints({-1, 0})).toHex());
+    EXPECT_STREQ(nothing.GetClassInfo()->GetClassName(), "DSpell");
     EXPECT_EQ(mReports.count(), 0);
 }
 

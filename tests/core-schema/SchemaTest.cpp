@@ -1,5 +1,39 @@
 // Checks the rules database that the build stages, read through the same ODBC
 // driver the program uses.
+#include "tests/core-schema/StagedRules.h"
+#include "core/records/DAgeChangeInfo.h"
+#include "core/records/DAlignmentInfo.h"
+#include "core/records/DArmorInfo.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DClassLevelInfo.h"
+#include "core/records/DCoinInfo.h"
+#include "core/records/DDamageChangeInfo.h"
+#include "core/records/DDisciplineInfo.h"
+#include "core/records/DDomainInfo.h"
+#include "core/records/DExoticMaterialInfo.h"
+#include "core/records/DFamiliarMountInfo.h"
+#include "core/records/DFeatInfoWithSet.h"
+#include "core/records/DGodInfo.h"
+#include "core/records/DGoodsInfo.h"
+#include "core/records/DIntelligentPower.h"
+#include "core/records/DLanguageInfo.h"
+#include "core/records/DLoadInfo.h"
+#include "core/records/DSchoolInfo.h"
+#include "core/records/DShieldInfo.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/DSkillInfo.h"
+#include "core/records/DSpecialCostInfo.h"
+#include "core/records/DSpeedModTypeInfo.h"
+#include "core/records/DSpeedTypeInfo.h"
+#include "core/records/DSpellInfo.h"
+#include "core/records/DSpellLevelInfo.h"
+#include "core/records/DSpellsPerInfo.h"
+#include "core/records/DSubSkillInfo.h"
+#include "core/records/DTemplateEffectInfo.h"
+#include "core/records/DTemplateInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/records/DWondrousInfo.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QRegularExpression>
@@ -475,65 +509,85 @@ TEST_F(BundledDatabase, ExactlyTheFilteredTablesCarryASetType)
     }
 }
 
-TEST_F(BundledDatabase, RecordTablesHaveTheColumnsTheirReadersAsk)
+// The record readers, each run over every row of its bundled table as the program reads them
+// (SELECT *): a column a reader asks for by name that the table lacks fails the read.
+class BundledReaders : public StagedRulesTest
 {
-    // Each reader selects these columns by name; a missing one fails the whole load.
+protected:
+    // Why the reader failed on the table, or nothing; rows counts the rows read.
+    template <class Info> static QString ReadAll(const char* table, int* rows)
+    {
+        Info info;
+        try {
+            std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
+            odbc::ResultSet* row = statement->executeQuery(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+            while (row->next()) {
+                info.SetData(row);
+                ++*rows;
+            }
+        } catch (const odbc::SQLException& error) {
+            return error.getMessage();
+        }
+        return QString();
+    }
+};
+
+TEST_F(BundledReaders, ReadEveryRowOfTheirTables)
+{
+    using Reader = QString (*)(const char*, int*);
+    const std::pair<const char*, Reader> cases[] = {
+        {"[info Alignment]", &ReadAll<DAlignmentInfo>},
+        {"[info Size]", &ReadAll<DSizeInfo>},
+        {"[info Level Gold]", &ReadAll<DClassLevelInfo>},
+        {"[info Skill]", &ReadAll<DSkillInfo>},
+        {"[info Skill Sub]", &ReadAll<DSubSkillInfo>},
+        {"[info Coin]", &ReadAll<DCoinInfo>},
+        {"[info Spell Schools]", &ReadAll<DSchoolInfo>},
+        {"[info Advancement Damage]", &ReadAll<DDamageChangeInfo>},
+        {"[info Advancement Age]", &ReadAll<DAgeChangeInfo>},
+        {"[info Load]", &ReadAll<DLoadInfo>},
+        {"[info Speed]", &ReadAll<DSpeedTypeInfo>},
+        {"[types Speed]", &ReadAll<DSpeedModTypeInfo>},
+        {"[info Weapons]", &ReadAll<DWeaponInfo>},
+        {"[info Armor]", &ReadAll<DArmorInfo>},
+        {"[info Shield]", &ReadAll<DShieldInfo>},
+        {"[info Goods]", &ReadAll<DGoodsInfo>},
+        {"[info Wondrous Items]", &ReadAll<DWondrousInfo>},
+        {"[info Masterwork Costs]", &ReadAll<DSpecialCostInfo>},
+        {"[types Intelligent Item Extraordinary Powers]", &ReadAll<DIntelligentPower>},
+        {"[info Class]", &ReadAll<DClassInfo>},
+        {"[info Feat]", &ReadAll<DFeatInfoWithSet>},
+        {"[info Template]", &ReadAll<DTemplateInfo>},
+        {"[info Template Effects]", &ReadAll<DTemplateEffectInfo>},
+        {"[info Spell]", &ReadAll<DSpellInfo>},
+        {"[info Spell Level]", &ReadAll<DSpellLevelInfo>},
+        {"[info Spells Per Day]", &ReadAll<DSpellsPerInfo>},
+        {"[info Spells Can Know]", &ReadAll<DSpellsPerInfo>},
+        {"[info Psion Disciplines]", &ReadAll<DDisciplineInfo>},
+        {"[info Domain]", &ReadAll<DDomainInfo>},
+        {"[info God]", &ReadAll<DGodInfo>},
+        {"[info Language]", &ReadAll<DLanguageInfo>},
+        {"[info Exotic Material Properties]", &ReadAll<DExoticMaterialInfo>},
+        {"[info Companion]", &ReadAll<DFamiliarMountInfo>},
+    };
+    for (const auto& [table, read] : cases) {
+        int rows = 0;
+        const QString failed = read(table, &rows);
+        EXPECT_TRUE(failed.isEmpty()) << table << ": " << failed.toStdString();
+        EXPECT_GT(rows, 0) << table;
+    }
+}
+
+TEST_F(BundledDatabase, TablesReadOutsideTheRecordReadersHaveTheirColumns)
+{
+    // The source sets, the database's own settings and the requirement rows are read where they
+    // are used, by name, not through a record reader; a missing column fails the whole load.
     const std::pair<const char*, const char*> cases[] = {
         {"[types Set]", "Guid, Name, Title, Load, BaseDir, Dir"},
         {"[Valtor Internal]", "Id, LData"},
-        {"[info Alignment]", "ID, SORTNUM, NAME, ShortName, ONEOFF0, ONEOFF1, ONEOFF2"},
-        {"[info Size]", "ID, NAME, CapMod, ArmorMod, DimMin, DimMax, WtMin, WtMax, ModStr, ModDex, ModCon, "
-                        "ModNatAC, EHDMod, CostMod, WeightMod, ArmorBonusMod"},
-        {"[info Level Gold]", "ID, STARTGOLD"},
-        {"[info Skill]", "ID, Guid, NAME, IsMulti, StatId, Untrain, ACPen, NPACPen, Exclusive, PenaltyPounds"},
-        {"[info Skill Sub]", "Guid, SubGuid, NAME"},
-        {"[info Coin]", "Id, Name, ShortName, CopperEx, SilverEx, GoldEx, PlatinumEx"},
-        {"[info Spell Schools]", "Id, Guid, Name, Category, HelpText"},
-        {"[info Advancement Damage]", "FromDieId, UpDieCount, UpDieId, DownDieCount, DownDieId"},
-        {"[info Advancement Age]", "Id, AdjStr, AdjCon, AdjDex, AdjInt, AdjWis, AdjCha"},
-        {"[info Load]", "Id, Name, MaxDex, CheckPenalty, SpeedMultiplier, RunMultiplier"},
-        {"[info Speed]", "ID, NAME, LightArmorMult, MedArmorMult, HeavyArmorMult, LightLoadMult, MedLoadMult, "
-                         "HeavyLoadMult, OverLoadMult"},
-        {"[info Weapons]", "ID, Guid, Name, CoinCount, CoinType, Weight, Masterwork, Count, RangeId, SizeId, SkillId, "
-                           "DmgDieCount1, DmgDieCount2, DmgDieId1, DmgDieId2, SubdualDamage, CriticalMin, CriticalX, "
-                           "CriticalX2, RangeInc, DamageType, WeaponUse, StrBonus, [2HandedMultiplier], MaxStrBonus, "
-                           "MonkUnarmedWeapon, GrenadeLike, IsMagic, CanBeMagic, MagicBonus, CantBuy, CantEquip, "
-                           "ActsAs, FamilyId, CanBeThrown, UserSizeId, WieldType"},
-        {"[info Armor]", "Guid, Name, CoinCount, CoinType, Weight, Masterwork, SizeId, ArmorBonus, MaxDex, "
-                         "CheckPenalty, SpellFailure, IsMagic, MagicBonus, WeightType"},
-        {"[info Shield]", "Guid, Name, CoinCount, CoinType, Weight, Masterwork, SizeId, ArmorBonus, CheckPenalty, "
-                          "SpellFailure, IsMagic, MagicBonus, CanBash, CanHaveSpikes"},
-        {"[info Goods]", "Guid, Name, CoinCount, CoinType, Weight, Masterwork, GoodsType, Capacity, CapacityUnit, "
-                         "Equip, Small, Superior"},
-        {"[info Wondrous Items]", "Guid, Name, CoinCount, CoinType, Weight, SubType, QualityType, PickTargetType"},
-        {"[info Masterwork Costs]", "Id, CoinCount, CoinType, Override"},
-        {"[types Intelligent Item Extraordinary Powers]", "Id, Name, Frequency, Data"},
-        {"[info Class]", "Id, Guid, Name, ShortName, ClassType, DieId, AgeCat, HIFORT, HIREF, HIWILL, "
-                         "AttackBonusMultiplier, SkillPPL, BonusFP, LevelsForBonusFP, ClassSkills, "
-                         "ExclusiveClassSkills, GNumDie, GDieId, GMultiply, CastType, SpAbility, SpPrepares, SpKnows, "
-                         "SpMinLevel, SpLevelMultiplier, LevelForAnimal, AnimalType, ProSimple, ProMartial, ProLArmor, "
-                         "ProMArmor, ProHArmor, ProShield, MaxLevel, MaxEpicLevel"},
         {"[info Class Requirements]", "Id, Type, RaceId, Data, FeatId, SkillId, AlignmentId, School, DataGuid"},
-        {"[info Feat]", "Guid, Name, Type, StackType, Target, HelpIndex, Description, SetType"},
         {"[info Feat Requirements]", "Guid, Id, Type, Data, SubData, FeatId, SkillId, Ability, Class, DataGuid"},
-        {"[info Template]", "Guid, Name, SetType"},
-        {"[info Template Effects]", "Guid, Id, Type, HitDiceMin, HitDiceMax, DataGuid1, DataGuid2, Data1, Data2"},
         {"[info Template Requirements]", "Id, Type, DataId, DataGuid, Data"},
-        {"[info Spell]", "Id, Guid, Name, SchoolId, CastTime, TimeType, Range, Duration, Save, MaterialCost, "
-                         "WandCost, Components, [Spell Resistance], Descriptors"},
-        {"[info Spell Level]", "Id, ClassId, DomainId, Level"},
-        {"[info Spells Per Day]", "Id, SubId, [0], [9], LevelNeedingBonus"},
-        {"[info Spells Can Know]", "Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9], LevelNeedingBonus"},
-        {"[types Speed]", "ID, NAME"},
-        {"[info Psion Disciplines]", "Guid, Name, NickName, AbilityType, HelpText"},
-        {"[info Domain]", "Guid, Name, DomainAbility, RequiredAlignmentFlag, OpposingDomain"},
-        {"[info God]", "Guid, Name, AlignmentId, RestrictedAlignment, RestrictedByRace"},
-        {"[info Language]", "ID, Guid, Name, IsSecret, AutoOnly"},
-        {"[info Exotic Material Properties]", "Guid, Type, WeightType, DamageDice, CoinCount, CoinType, "
-                                              "WeightCostMultiple, NewWeightType, MagicEnhancement, WeightMultiple, "
-                                              "AcCheck, MaxDex, SpellFail, IsMasterwork"},
-        {"[info Companion]", "Type, MasterLevelMin, MasterLevelMax, BonusHD, NaturalArmor, StrAdj, DexAdj, Int, "
-                             "NaturalArmorAdj"},
     };
     for (const auto& [table, columns] : cases) {
         const QString sql =

@@ -1,5 +1,6 @@
 #include "tests/customize/BundledSkillFeatTest.h"
 
+#include "tests/common/Settle.h"
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/DB_Window.h"
 #include "Customize/DB_WindowFrame.h"
@@ -166,7 +167,7 @@ void BundledSkillFeatTest::screenshots()
     QVERIFY(rogue != nullptr);
     skills->mFromList->setCurrentItem(rogue);
     skills->mFromList->scrollToItem(rogue);
-    QTest::qWait(200);
+    QVERIFY(Settled(&window));
     QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-skill-page.png"))));
 
     frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Feats"), Qt::MatchExactly).value(0));
@@ -177,9 +178,9 @@ void BundledSkillFeatTest::screenshots()
     feats->mFeatList->setCurrentItem(runner);
     feats->mFeatList->scrollToItem(runner);
     QCOMPARE(feats->mReqList->topLevelItemCount(), 4);
-    QTest::qWait(200);
+    QVERIFY(Settled(&window));
     QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-feat-page.png"))));
     feats->mAuxTab->setCurrentIndex(1);
-    QTest::qWait(100);
+    QVERIFY(Settled(&window));
     QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-feat-classes.png"))));
 }

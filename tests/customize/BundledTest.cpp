@@ -1,6 +1,7 @@
 #include "tests/customize/BundledTest.h"
 
 #include "tests/common/ClickRow.h"
+#include "tests/common/Settle.h"
 #include "tests/common/CutCaptions.h"
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/DB_Window.h"
@@ -123,7 +124,7 @@ void BundledTest::defaultSizeShowsEveryCaptionWhole()
         QVERIFY2(ClickRow(frame->mFrameList, frame->mFrameList->item(row)), qPrintable(kind));
         // The page as shown once the event loop has laid it out and the window, whose least
         // size follows its body's a moment later, has grown for it.
-        QTest::qWait(20);
+        QVERIFY2(Settled(&window), qPrintable(kind));
         // A window that stays too small shows in the captions checked below.
         (void)QTest::qWaitFor(
             [&window] {
@@ -201,14 +202,15 @@ void BundledTest::screenshots()
     page->mList->setCurrentItem(RowWithGuid(page->mList, god));
     QCOMPARE(page->mToList->topLevelItemCount(), 3);
     QVERIFY(page->mFavoredWeapon->isEnabled());
-    QTest::qWait(200);
+    QVERIFY(Settled(&window));
     QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-god-page.png"))));
 
     QStringList chosen;
     bool saved = false;
-    QTimer::singleShot(300, &window, [&] {
-        auto* dialog = qobject_cast<FavoredWeaponSelect*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
+    QTimer::singleShot(0, &window, [&] {
+        FavoredWeaponSelect* dialog = nullptr;
+        if (!QTest::qWaitFor(
+                [&dialog] { return (dialog = qobject_cast<FavoredWeaponSelect*>(QApplication::activeModalWidget())); }))
             return;
         chosen = Texts(dialog->mToList);
         dialog->move(window.pos() + QPoint(330, 200));
@@ -220,7 +222,10 @@ void BundledTest::screenshots()
             dialog->mFromList->setCurrentItem(chain);
             dialog->mFromList->scrollToItem(chain);
         }
-        QTest::qWait(200);
+        if (!Settled(dialog) || !Settled(&window)) {
+            dialog->reject();
+            return;
+        }
         // The window with the dialog over it, as the user sees them.
         QPixmap picture = window.grab();
         {
@@ -243,7 +248,7 @@ void BundledTest::screenshots()
         if (auto* list = shown->findChild<QTreeWidget*>(QStringLiteral("mList"));
             list != nullptr && list->topLevelItemCount() > 0)
             QVERIFY2(ClickRow(list, list->topLevelItem(0)), kind);
-        QTest::qWait(200);
+        QVERIFY2(Settled(&window), kind);
         const QString file = QStringLiteral("customize-%1.png").arg(QString::fromLatin1(kind).toLower().replace(' ', '-'));
         QVERIFY(window.grab().save(QDir(folder).filePath(file)));
     }

@@ -1,5 +1,6 @@
 #include "tests/customize/ClassPageTest.h"
 #include "tests/common/ClickRow.h"
+#include "tests/common/Settle.h"
 
 #include "Customize/ClassFeature.h"
 #include "tests/customize/ClassRows.h"
@@ -515,10 +516,10 @@ void ClassPageTest::screenshots()
     page->mList->scrollToItem(row);
     QVERIFY(page->GetEditable());
     page->mDataFrame->setCurrentIndex(4);
-    QTest::qWait(200);
+    QVERIFY(Settled(&window));
     QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-class-misc.png"))));
     page->mDataFrame->setCurrentIndex(1);
-    QTest::qWait(100);
+    QVERIFY(Settled(&window));
     QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-class-requirements.png"))));
 
     std::unique_ptr<ClassFeature> features(page->CreateClassFeature());
@@ -526,7 +527,7 @@ void ClassPageTest::screenshots()
     QVERIFY(QTest::qWaitForWindowExposed(features.get()));
     QVERIFY(features->mFeatureList->topLevelItemCount() > 10);
     features->mFeatureList->setCurrentItem(features->mFeatureList->topLevelItem(3));
-    QTest::qWait(200);
+    QVERIFY(Settled(features.get()));
     QVERIFY(features->grab().save(QDir(folder).filePath(QStringLiteral("customize-class-features.png"))));
     features->close();
 
@@ -535,7 +536,7 @@ void ClassPageTest::screenshots()
     QVERIFY(QTest::qWaitForWindowExposed(spells.get()));
     // The bard's table it copies: 20 levels and the 20 epic levels above, which keep the 20th's spells.
     QCOMPARE(spells->Table1->rowCount(), 40);
-    QTest::qWait(200);
+    QVERIFY(Settled(spells.get()));
     QVERIFY(spells->grab().save(QDir(folder).filePath(QStringLiteral("customize-class-spells.png"))));
     spells->close();
 }

@@ -147,6 +147,7 @@ void FeatPageTest::typeAheadFindsTheFeatByName()
         QTest::mouseClick(page.mFeatList->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(page.mFeatList->currentItem(), cleave);
         QCOMPARE(page.GetRecordGuid(), kFeatCleave);
+        // Typed keys start a new search only after the keyboard's input time: nothing else tells.
         QTest::qWait(QApplication::keyboardInputInterval() + 20);
         QTest::keyClicks(page.mFeatList, QLatin1String(c.typed));
         QVERIFY(page.mFeatList->currentItem() != nullptr);

@@ -1,6 +1,7 @@
 #include "tests/customize/ItemPagesTest.h"
 
 #include "tests/common/ClickRow.h"
+#include "tests/common/Settle.h"
 #include "tests/customize/CustomizeWorld.h"
 #include "tests/common/ListRowHeights.h"
 #include "Customize/DB_Window.h"
@@ -666,7 +667,7 @@ void ItemPagesTest::materialLinksSurviveAnUpgrade()
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
         QVERIFY(ClickRow(page->mToList, RowNamed(page->mToList, QStringLiteral("Flail"))));
-        QTest::qWait(50);
+        QVERIFY(Settled(&window));
         QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-exotic-upgraded.png"))));
     }
     QCOMPARE(Reports().count(), 0);
@@ -696,7 +697,7 @@ void ItemPagesTest::screenshots()
     QVERIFY(horn != nullptr);
     art->mList->setCurrentItem(horn);
     art->mList->scrollToItem(horn);
-    QTest::qWait(50);
+    QVERIFY(Settled(&window));
     QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-art-page.png"))));
 
     frame->mFrameList->setCurrentItem(
@@ -713,6 +714,6 @@ void ItemPagesTest::screenshots()
             break;
         }
     }
-    QTest::qWait(50);
+    QVERIFY(Settled(&window));
     QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-exotic-page.png"))));
 }

@@ -1,5 +1,6 @@
 #include "tests/customize/TemplatePageTest.h"
 #include "tests/common/ClickRow.h"
+#include "tests/common/Settle.h"
 
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/DB_Window.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -283,15 +285,15 @@ void TemplatePageTest::typedTextWrapsAndShowsWhole()
                                         "resists electricity.");
     page.mText->setFocus();
     QTest::keyClicks(page.mText, text);
-    QTest::qWait(50);
+    const auto cursorAt = [&page](QTextCursor::MoveOperation to) {
+        QTextCursor cursor(page.mText->document());
+        cursor.movePosition(to);
+        return page.mText->cursorRect(cursor);
+    };
+    // Wrapped onto more than one line once laid out, the first of them shown from its start.
+    QTRY_VERIFY(cursorAt(QTextCursor::End).top() > cursorAt(QTextCursor::Start).top());
     QVERIFY(!page.mText->horizontalScrollBar()->isVisible());
-    const QRect first = page.mText->cursorRect(QTextCursor(page.mText->document()));
-    QTextCursor end(page.mText->document());
-    end.movePosition(QTextCursor::End);
-    const QRect last = page.mText->cursorRect(end);
-    // Wrapped onto more than one line, the first of them shown from its start.
-    QVERIFY(last.top() > first.top());
-    QVERIFY(page.mText->viewport()->rect().contains(first));
+    QVERIFY(page.mText->viewport()->rect().contains(cursorAt(QTextCursor::Start)));
 }
 
 void TemplatePageTest::acceptWritesChangesOnlyAndKeepsARefusedNewTemplate()
@@ -726,7 +728,9 @@ void TemplatePageTest::madeTemplateAppliesToCreatures()
 
 void TemplatePageTest::windowOpensThePage()
 {
-    // The window's Templates kind opens the page; a picture of it when a folder is given.
+    // The window's Templates kind, clicked, opens the page on the bundled templates; a template
+    // made there lists its effects and, on the other tab, its requirements. A picture of each
+    // tab when a folder is given.
     DB_Window window;
     window.resize(980, 700);
     window.move(20, 20);
@@ -736,13 +740,12 @@ void TemplatePageTest::windowOpensThePage()
     DB_WindowFrame* frame = window.GetFrame();
     QListWidgetItem* kind = frame->mFrameList->findItems(QStringLiteral("Templates"), Qt::MatchExactly).value(0);
     QVERIFY(kind != nullptr);
-    frame->mFrameList->setCurrentItem(kind);
-    auto* page = qobject_cast<DB_CustomTemplate*>(frame->GetPage(15));
+    QVERIFY(ClickRow(frame->mFrameList, kind));
+    auto* page = qobject_cast<DB_CustomTemplate*>(frame->GetPage(frame->GetCurrentPage()));
     QVERIFY(page != nullptr);
     QVERIFY(page->isVisible());
-    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
+    QVERIFY(RowNamed(page->mList, QStringLiteral("Vampire")) != nullptr);
+    QCOMPARE(page->mList->topLevelItemCount(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Template]")));
     MakeTemplate(*page, QStringLiteral("Stone Skinned"));
     page->mText->setPlainText(QStringLiteral("A creature whose hide has turned to living rock."));
     page->mAcceptButton->click();
@@ -763,6 +766,15 @@ void TemplatePageTest::windowOpensThePage()
     QVERIFY(ChooseData(page->mEffectType, 21));
     QVERIFY(Choose(page->mDataGuid1, QStringLiteral("Lawful Neutral")));
     page->mAddEffectButton->click();
+    QCOMPARE(page->mEffects->topLevelItemCount(), 4);
+    QCOMPARE(Effects(page->GetGuid()).size(), 4);
+    QVERIFY(page->mEffects->isVisible());
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QVERIFY(Settled(&window));
+        QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-template-effects.png"))));
+    }
+
     QVERIFY(ChooseData(page->mRequirementType, 0));
     QVERIFY(Choose(page->mRequirementInfo, QStringLiteral("Lawful Good")));
     page->mAddRequirementButton->click();
@@ -772,10 +784,19 @@ void TemplatePageTest::windowOpensThePage()
     QVERIFY(Choose(page->mRequirementInfo, QStringLiteral("Strength")));
     page->mRequirementData->setValue(13);
     page->mAddRequirementButton->click();
-    page->mList->scrollToItem(page->mList->currentItem());
-    QTest::qWait(200);
-    QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-template-effects.png"))));
-    page->TabWidget7->setCurrentIndex(1);
-    QTest::qWait(100);
-    QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-template-requirements.png"))));
+    QTabBar* tabs = page->TabWidget7->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(page->TabWidget7->currentIndex(), 1);
+    QVERIFY(page->mRequirements->isVisible());
+    // Listed by kind, each with what it asks.
+    QStringList requirements;
+    for (int row = 0; row < page->mRequirements->topLevelItemCount(); ++row)
+        requirements << page->mRequirements->topLevelItem(row)->text(0) + QStringLiteral(": ") +
+                            page->mRequirements->topLevelItem(row)->text(1);
+    QCOMPARE(requirements, (QStringList{QStringLiteral("Ability: Strength >= 13"), QStringLiteral("Alignment+: Lawful Good"),
+                                        QStringLiteral("Alignment+: Lawful Neutral")}));
+    if (!folder.isEmpty()) {
+        QVERIFY(Settled(&window));
+        QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-template-requirements.png"))));
+    }
 }

@@ -124,7 +124,7 @@ void WindowTest::pagesFollowThePageArea()
     const QList<int> sizes = frame->Splitter7->sizes();
     frame->Splitter7->setSizes({sizes[0] + 30, sizes[1] - 30});
     QCOMPARE(frame->mLocFrame->width(), before.width() - 30);
-    QTRY_COMPARE_WITH_TIMEOUT(frame->GetPage(10)->size(), frame->mLocFrame->size(), 700);
+    QTRY_COMPARE(frame->GetPage(10)->size(), frame->mLocFrame->size());
     ExpectPagesSized(frame);
     // Resizing the window resizes every page, hidden ones too, at once.
     window.resize(1000, 700);

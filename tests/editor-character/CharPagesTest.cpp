@@ -1,5 +1,6 @@
 #include "tests/editor-character/CharPagesTest.h"
 
+#include "tests/common/Settle.h"
 #include "tests/editor-character/EditorWorld.h"
 #include "System/FCFileManager.h"
 #include "System/UIListItems.h"
@@ -641,9 +642,9 @@ void CharPagesTest::screenshots()
     window->PostShowSetup();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Show<CharBioFrame>(window.get(), CharPages::kBio);
-    QTest::qWait(100);
+    QVERIFY(Settled(window.get()));
     QVERIFY(window->grab().save(folder + QStringLiteral("/bio-page.png")));
     Show<CharRKFrame>(window.get(), CharPages::kRK);
-    QTest::qWait(100);
+    QVERIFY(Settled(window.get()));
     QVERIFY(window->grab().save(folder + QStringLiteral("/rk-page.png")));
 }

@@ -2,6 +2,7 @@
 
 #include "System/DOptions.h"
 #include "tests/common/Shot.h"
+#include "tests/common/Settle.h"
 #include "tests/editor-character/EditorWorld.h"
 #include "System/FCReport.h"
 #include "tests/common/ReportRecorder.h"
@@ -128,13 +129,9 @@ template <class T> T* Find(QWidget* parent, const char* name)
 template <class T> void WhenModal(std::function<void(T*)> act)
 {
     QTimer::singleShot(0, [act] {
-        for (int tries = 0; tries < 200; ++tries) {
-            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                act(dialog);
-                return;
-            }
-            QTest::qWait(5);
-        }
+        T* dialog = nullptr;
+        if (QTest::qWaitFor([&dialog] { return (dialog = qobject_cast<T*>(QApplication::activeModalWidget())); }))
+            act(dialog);
     });
 }
 
@@ -710,7 +707,7 @@ void CharWindowTest::pagesFollowThePageArea()
     const QSize before = frame->mLocationFrame->size();
     frame->Splitter3->setSizes({260, frame->Splitter3->width() - 260});
     QVERIFY(frame->mLocationFrame->size() != before);
-    QTRY_COMPARE_WITH_TIMEOUT(stats->size(), frame->mLocationFrame->size(), 1500);
+    QTRY_COMPARE(stats->size(), frame->mLocationFrame->size());
 }
 
 void CharWindowTest::monkBoxAndGameStyle()
@@ -859,26 +856,22 @@ void CharWindowTest::screenshots()
     window->show();
     window->PostShowSetup();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(100);
+    QVERIFY(Settled(window.get()));
     QVERIFY(window->grab().save(folder + QStringLiteral("/character-window.png")));
 
     bool saved = false;
     QTimer::singleShot(0, [&saved, folder] {
-        for (int tries = 0; tries < 200; ++tries) {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                auto* methods = dialog->findChild<QComboBox*>(QStringLiteral("mRollMethodCombo"));
-                methods->setCurrentIndex(6);
-                emit methods->activated(6);
-                dialog->findChild<QSpinBox*>(QStringLiteral("mFrameAdd0"))->setValue(7);
-                dialog->findChild<QSpinBox*>(QStringLiteral("mFrameAdd2"))->setValue(6);
-                dialog->findChild<QSpinBox*>(QStringLiteral("mFrameAdd4"))->setValue(4);
-                QTest::qWait(100);
-                saved = dialog->grab().save(folder + QStringLiteral("/roll-point-buy.png"));
-                dialog->reject();
-                return;
-            }
-            QTest::qWait(5);
-        }
+        QDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&dialog] { return (dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())); }))
+            return;
+        auto* methods = dialog->findChild<QComboBox*>(QStringLiteral("mRollMethodCombo"));
+        methods->setCurrentIndex(6);
+        emit methods->activated(6);
+        dialog->findChild<QSpinBox*>(QStringLiteral("mFrameAdd0"))->setValue(7);
+        dialog->findChild<QSpinBox*>(QStringLiteral("mFrameAdd2"))->setValue(6);
+        dialog->findChild<QSpinBox*>(QStringLiteral("mFrameAdd4"))->setValue(4);
+        saved = Settled(dialog) && dialog->grab().save(folder + QStringLiteral("/roll-point-buy.png"));
+        dialog->reject();
     });
     QTest::mouseClick(window->GetFrame()->mRollStats, Qt::LeftButton);
     QVERIFY(saved);

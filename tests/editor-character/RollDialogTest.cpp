@@ -420,17 +420,14 @@ void RollDialogTest::rollButtonOpensTheDialog()
     window.Setup();
     window.setHasChanged(false);
     QTimer::singleShot(0, [] {
-        for (int tries = 0; tries < 200; ++tries) {
-            if (auto* dialog = qobject_cast<CharRollDialog*>(QApplication::activeModalWidget())) {
-                const int index = Util::GetIndexOfItemWithData(dialog->mRollMethodCombo, 8);
-                dialog->mRollMethodCombo->setCurrentIndex(index);
-                emit dialog->mRollMethodCombo->activated(index);
-                dialog->mAssignButton->click();
-                dialog->mOkButton->click();
-                return;
-            }
-            QTest::qWait(5);
-        }
+        CharRollDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&dialog] { return (dialog = qobject_cast<CharRollDialog*>(QApplication::activeModalWidget())); }))
+            return;
+        const int index = Util::GetIndexOfItemWithData(dialog->mRollMethodCombo, 8);
+        dialog->mRollMethodCombo->setCurrentIndex(index);
+        emit dialog->mRollMethodCombo->activated(index);
+        dialog->mAssignButton->click();
+        dialog->mOkButton->click();
     });
     window.GetFrame()->mRollStats->click();
     QCOMPARE(c->GetAbilityStatBase(0), 15);

@@ -1,6 +1,7 @@
 #include "tests/editor-charpages/FeatsPageTest.h"
 
 #include "tests/common/CharPageHarness.h"
+#include "tests/common/Settle.h"
 #include "tests/common/ClickRow.h"
 #include "tests/editor-charpages/PagesWorld.h"
 #include "System/UIListItems.h"
@@ -528,12 +529,12 @@ void FeatsPageTest::screenshot()
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
     Choose(page->mFromList, FromRow(page, kSkillFocus));
-    QTest::qWait(100);
+    QVERIFY(Settled(window));
     QVERIFY(window->grab().save(folder + QStringLiteral("/feats-page.png")));
     // The other pages of this wizard, to see their panels at this size.
     for (const char* label : {"Skills", "Languages", "Templates"}) {
         QVERIFY(harness.show(QString::fromLatin1(label)) != nullptr);
-        QTest::qWait(50);
+        QVERIFY(Settled(window));
         QVERIFY(window->grab().save(folder + QStringLiteral("/%1-page.png").arg(QString::fromLatin1(label).toLower())));
     }
 }

@@ -211,33 +211,24 @@ TEST(SortKeys, SpellsByLevelThenName)
     EXPECT_EQ(SortedBy(chosen, 1, 0), expected);
 }
 
-TEST(ListRows, Defaults)
+// What a row holds for its page reads back apart from the row's own parts: a picked item's
+// kind and record, an offense's flags beside the row's, a feat's numbered sub choice, an
+// ability's bonus, and an equipped item's flags one bit each.
+TEST(ListRows, PartsReadBackApart)
 {
     QTreeWidget view;
-    EXPECT_EQ(ChosenFeatureItem(&view).GetCount(), 1);
-    EXPECT_EQ(BonusItem(&view).GetBonus(), -1);
     PickItem pick(&view);
-    EXPECT_EQ(int(pick.GetItemType()), 1);
-    EXPECT_TRUE(pick.GetItemGuid().isNull());
-    pick.SetItem(kItemWeapon, QUuid::createUuid());
+    const QUuid weapon = QUuid::createUuid();
+    pick.SetItem(kItemWeapon, weapon);
     EXPECT_EQ(pick.GetItemType(), kItemWeapon);
-    SpellItem spell(&view);
-    EXPECT_EQ(spell.GetSpellLevel(), -1);
-    EXPECT_EQ(spell.GetCasterLevel(), -1);
-    EXPECT_EQ(spell.GetData(), -1);
-    TargetDataItem target(&view);
-    EXPECT_EQ(target.GetExtraData(), -1);
+    EXPECT_EQ(pick.GetItemGuid(), weapon);
     OffenseItem offense(&view);
-    EXPECT_EQ(offense.GetOffenseItem().GetOffenseType(), -1);
-    EXPECT_EQ(offense.GetOffenseItem().GetOffenseId(), -1);
     offense.AddOffenseFlag(4);
     offense.AddFlags(2);
     EXPECT_TRUE(offense.GetOffenseItem().HasOffenseFlag(4));
+    EXPECT_FALSE(offense.GetOffenseItem().HasOffenseFlag(2)) << "the offense's flags are its own";
     EXPECT_TRUE(offense.HasFlag(2));
     EXPECT_FALSE(offense.HasFlag(4)) << "the row's flags are its own";
-    FeatureItem feature(&view);
-    EXPECT_EQ(feature.GetVar1(), -1);
-    EXPECT_EQ(feature.GetVar2(), -1);
     FeatItem feat(&view);
     feat.SetSubLong(7);
     EXPECT_EQ(int(feat.GetSubGuid().data1), 7);

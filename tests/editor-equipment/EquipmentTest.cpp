@@ -1,6 +1,7 @@
 #include "tests/editor-equipment/EquipmentTest.h"
 
 #include "tests/common/Shot.h"
+#include "tests/common/Settle.h"
 #include "tests/common/CharPageHarness.h"
 #include "tests/common/ClickRow.h"
 #include "tests/editor-equipment/EquipmentWorld.h"
@@ -1218,11 +1219,11 @@ void EquipmentTest::screenshots()
             page->mAddButton->click();
             page->mFromList->scrollToItem(bag);
         }
-        QTest::qWait(100);
+        QVERIFY(Settled(h.window()));
         QVERIFY(h.window()->grab().save(folder + QStringLiteral("/purchase-page.png")));
         // Goods open on the first kind there are goods of.
         ChooseType(page, 3);
-        QTest::qWait(100);
+        QVERIFY(Settled(h.window()));
         QVERIFY(h.window()->grab().save(folder + QStringLiteral("/purchase-goods.png")));
     }
     FCRef<DCharacter> c(LoadMonster(QStringLiteral("Ogre")));
@@ -1235,8 +1236,7 @@ void EquipmentTest::screenshots()
             if (auto* treasure = qobject_cast<CharTreasureDialog*>(dialog)) {
                 FC::SeedRandom(5);
                 treasure->mGenerateButton->click();
-                QTest::qWait(100);
-                saved = treasure->grab().save(folder + QStringLiteral("/monster-treasure.png"));
+                saved = Settled(treasure) && treasure->grab().save(folder + QStringLiteral("/monster-treasure.png"));
             }
         },
         false);
@@ -1264,7 +1264,7 @@ void EquipmentTest::itemAndFeatPictures()
         QVERIFY(ClickRow(equip->mFromList, TopRow(equip->mFromList, QString::fromLatin1(item))));
         QTest::mouseClick(equip->mAddButton, Qt::LeftButton);
     }
-    QTest::qWait(100);
+    QVERIFY(Settled(h.window()));
     QVERIFY(h.window()->grab().save(folder + QStringLiteral("/equip-tower-shield.png")));
 
     auto* purchase = h.show<CharInvFrame>(QStringLiteral("Purchase"));
@@ -1274,7 +1274,7 @@ void EquipmentTest::itemAndFeatPictures()
     if (thieves == nullptr)
         thieves = TopRow(purchase->mFromList, QStringLiteral("Thieves' Tools, Masterwork"));
     QVERIFY(ClickRow(purchase->mFromList, thieves));
-    QTest::qWait(100);
+    QVERIFY(Settled(h.window()));
     QVERIFY(h.window()->grab().save(folder + QStringLiteral("/purchase-masterwork-tools.png")));
 
     // The Requirements box of a feat a fighter cannot take, as the program shows it.
@@ -1282,13 +1282,13 @@ void EquipmentTest::itemAndFeatPictures()
     QVERIFY(feats != nullptr);
     QTreeWidgetItem* multiweapon = AnyRow(feats->mFromList, QStringLiteral("Multiweapon Fighting"));
     QVERIFY(ClickRow(feats->mFromList, multiweapon));
-    QTest::qWait(100);
+    QVERIFY(Settled(h.window()));
     QVERIFY(h.window()->grab().save(folder + QStringLiteral("/feats-multiweapon.png")));
     ReportRecorder& reports = Reports();
     FCReport::SetHook({});
     CharPageHarness::acceptNextModal([&folder](QDialog* box) {
-        QTest::qWait(100);
-        box->grab().save(folder + QStringLiteral("/feats-multiweapon-requirements.png"));
+        if (Settled(box))
+            box->grab().save(folder + QStringLiteral("/feats-multiweapon-requirements.png"));
     });
     QTest::mouseClick(feats->mRequirementButton, Qt::LeftButton);
     reports.install();
@@ -1312,6 +1312,6 @@ void EquipmentTest::itemAndFeatPictures()
     browser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&browser));
     QVERIFY(browser.find(QStringLiteral("Special abilities")) || browser.find(QStringLiteral("Possessions")));
-    QTest::qWait(100);
+    QVERIFY(Settled(&browser));
     QVERIFY(browser.grab().save(folder + QStringLiteral("/sheet-feats.png")));
 }

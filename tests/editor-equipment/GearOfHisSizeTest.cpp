@@ -1,6 +1,7 @@
 #include "tests/editor-equipment/GearOfHisSizeTest.h"
 
 #include "tests/common/CharPageHarness.h"
+#include "tests/common/Settle.h"
 #include "tests/common/ClickRow.h"
 #include "tests/common/FactsTable.h"
 #include "tests/common/ReportRecorder.h"
@@ -474,8 +475,7 @@ void GearOfHisSizeTest::headersAndNamesReadWhole()
     QVERIFY(QTest::qWaitForWindowExposed(h.window()));
     auto* page = gear::ClickPage<CharInvFrame>(h, QStringLiteral("Purchase"));
     QVERIFY(page != nullptr);
-    const auto check = [page](const QString& what) {
-        QTest::qWait(20);
+    const auto cutNow = [page](const QString& what) {
         QHeaderView* header = page->mFromList->header();
         const QFontMetrics metrics(header->font());
         for (int column = 0; column < header->count(); ++column) {
@@ -490,6 +490,11 @@ void GearOfHisSizeTest::headersAndNamesReadWhole()
         if (page->mFromList->columnWidth(0) < names)
             return QStringLiteral("%1: names %2 wide in %3").arg(what).arg(names).arg(page->mFromList->columnWidth(0));
         return QString();
+    };
+    // The list fits its columns to the rows once the event loop comes back after filling it.
+    const auto check = [&cutNow](const QString& what) {
+        QString cut;
+        return QTest::qWaitFor([&] { return (cut = cutNow(what)).isEmpty(); }) ? QString() : cut;
     };
     for (const QString& kind : {QStringLiteral("Weapons"), QStringLiteral("Armor"), QStringLiteral("Shields")}) {
         QVERIFY(ClickComboEntry(page->mCombo1, kind));
@@ -562,14 +567,14 @@ void GearOfHisSizeTest::pictures()
     QVERIFY(gear::BuyWeapon(purchase, QStringLiteral("Rapier")));
     QVERIFY(gear::BuyWeapon(purchase, QStringLiteral("Shortbow")));
     QVERIFY(ClickRow(purchase->mFromList, gear::TopRow(purchase->mFromList, QStringLiteral("Greatsword"))));
-    QTest::qWait(50);
+    QVERIFY(Settled(h.window()));
     QVERIFY(SaveShot(h.window(), QStringLiteral("purchase-halfling-weapons")));
     QVERIFY(ClickComboEntry(purchase->mCombo1, QStringLiteral("Magic Items")));
     QVERIFY(ClickComboEntry(purchase->mCombo2, QStringLiteral("Rings")));
-    QTest::qWait(50);
+    QVERIFY(Settled(h.window()));
     QVERIFY(SaveShot(h.window(), QStringLiteral("purchase-halfling-rings")));
     QVERIFY(ClickComboEntry(purchase->mCombo1, QStringLiteral("Armor")));
-    QTest::qWait(50);
+    QVERIFY(Settled(h.window()));
     QVERIFY(SaveShot(h.window(), QStringLiteral("purchase-halfling-armor")));
     auto* equip = gear::ClickPage<CharEquipFrame>(h, QStringLiteral("Equip"));
     QVERIFY(equip != nullptr);
@@ -578,10 +583,10 @@ void GearOfHisSizeTest::pictures()
     QVERIFY(ClickComboEntry(equip->mHands, QStringLiteral("Two Hands")));
     QVERIFY(ClickRow(equip->mFromList, gear::TopRow(equip->mFromList, QStringLiteral("Shortbow"))));
     QTest::mouseClick(equip->mAddButton_2, Qt::LeftButton);
-    QTest::qWait(50);
+    QVERIFY(Settled(h.window()));
     QVERIFY(SaveShot(h.window(), QStringLiteral("equip-halfling")));
     QVERIFY(gear::ClickPage<CharStatsFrame>(h, QStringLiteral("Stats")) != nullptr);
-    QTest::qWait(50);
+    QVERIFY(Settled(h.window()));
     QVERIFY(SaveShot(h.window(), QStringLiteral("stats-halfling")));
     FCRef<DCharacter> paladin(MakeCharacter(QStringLiteral("Human"), QStringLiteral("Paladin"), 500, 4));
     QVERIFY(paladin != nullptr);
@@ -590,9 +595,9 @@ void GearOfHisSizeTest::pictures()
     other.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(other.window()));
     QVERIFY(gear::ClickPage<CharFeatureFrame>(other, QStringLiteral("Features")) != nullptr);
-    QTest::qWait(50);
+    QVERIFY(Settled(other.window()));
     QVERIFY(SaveShot(other.window(), QStringLiteral("features-paladin")));
     QVERIFY(gear::ClickPage<CharFrame>(other, QStringLiteral("Stat Block")) != nullptr);
-    QTest::qWait(100);
+    QVERIFY(Settled(other.window()));
     QVERIFY(SaveShot(other.window(), QStringLiteral("stat-block-paladin")));
 }

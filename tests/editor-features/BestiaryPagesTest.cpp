@@ -1,6 +1,7 @@
 #include "tests/editor-features/BestiaryPagesTest.h"
 
 #include "tests/common/CharPageHarness.h"
+#include "tests/common/Settle.h"
 #include "tests/common/ClickRow.h"
 #include "tests/editor-features/FeaturesWorld.h"
 #include "editor/character/CharBlockFrame.h"
@@ -451,11 +452,11 @@ void BestiaryPagesTest::pictures()
         harness.window()->show();
         auto* templates = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
         QVERIFY(templates != nullptr && ApplyTemplate(templates, QStringLiteral("Half Dragon (Red)")));
-        QTest::qWait(200);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/half-dragon-troll-templates.png")));
         auto* features = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(features != nullptr);
-        QTest::qWait(200);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/half-dragon-troll-attacks.png")));
     }
     {
@@ -467,10 +468,10 @@ void BestiaryPagesTest::pictures()
         harness.window()->show();
         auto* templates = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
         QVERIFY(templates != nullptr && ApplyTemplate(templates, QStringLiteral("Celestial")));
-        QTest::qWait(200);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/celestial-wolf-templates.png")));
         QVERIFY(harness.show<CharBlockFrame>(QStringLiteral("Stat Block")) != nullptr);
-        QTest::qWait(200);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/celestial-wolf-stat-block.png")));
     }
     {
@@ -481,7 +482,7 @@ void BestiaryPagesTest::pictures()
         auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(page != nullptr);
         ShowFeatureList(page, 2);
-        QTest::qWait(200);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/young-black-dragon-features.png")));
     }
     {
@@ -495,14 +496,13 @@ void BestiaryPagesTest::pictures()
         CharPageHarness::acceptNextModal([&](QDialog* dialog) {
             if (auto* picker = qobject_cast<PickerMulti*>(dialog))
                 ClickRow(picker->GetFromList(), RowNamed(picker->GetFromList(), QStringLiteral("Archery Combat Style")));
-            QTest::qWait(300);
-            saved = dialog->grab().save(folder + QStringLiteral("/ranger-combat-style-picker.png"));
+            saved = Settled(dialog) && dialog->grab().save(folder + QStringLiteral("/ranger-combat-style-picker.png"));
             if (auto* picker = qobject_cast<PickerMulti*>(dialog))
                 picker->mAddButton->click();
         });
         QVERIFY(ClickRow(page->mToList, RowNamed(page->mToList, QStringLiteral("Combat Style"))));
         QVERIFY(saved);
-        QTest::qWait(200);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/ranger-combat-style.png")));
     }
 }

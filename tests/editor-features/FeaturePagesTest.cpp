@@ -1,6 +1,7 @@
 #include "tests/editor-features/FeaturePagesTest.h"
 
 #include "tests/common/Shot.h"
+#include "tests/common/Settle.h"
 #include "tests/common/CharPageHarness.h"
 #include "System/DOptions.h"
 #include "tests/common/ClickRow.h"
@@ -1131,7 +1132,7 @@ void FeaturePagesTest::pictures()
         harness.window()->show();
         auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(page != nullptr);
-        QTest::qWait(300);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/features-class-tree.png")));
     }
     {
@@ -1141,7 +1142,7 @@ void FeaturePagesTest::pictures()
         harness.window()->show();
         auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(page != nullptr);
-        QTest::qWait(300);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/features-rogue-assassin.png")));
     }
     {
@@ -1154,7 +1155,7 @@ void FeaturePagesTest::pictures()
         page->mAddButton->click();
         page->mToList->setCurrentItem(page->mToList->topLevelItem(0));
         page->mFromList->setCurrentItem(FindRow(page->mFromList, QStringLiteral("Eagle")));
-        QTest::qWait(300);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/companions.png")));
     }
     {
@@ -1170,19 +1171,19 @@ void FeaturePagesTest::pictures()
         QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Cat"))));
         QTest::mouseClick(page->mAddButton, Qt::LeftButton);
         QVERIFY(ClickRow(page->mToList, page->mToList->topLevelItem(0)));
-        QTest::qWait(300);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/companions-wizard-cat.png")));
         auto* skills = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
         QVERIFY(skills != nullptr);
         const QUuid moveSilently = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Skill] WHERE [Name]='Move Silently'"));
         QVERIFY(ClickRow(skills->mList, skills->FindRow(moveSilently, QUuid())));
-        QTest::qWait(300);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/skills-wizard-cat.png")));
         auto* features = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(features != nullptr);
         features->mFeatureType->setFocus();
         QTest::keyClick(features->mFeatureType, Qt::Key_End);
-        QTest::qWait(300);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/features-wizard-cat.png")));
         // The world holds no style sheets: the block takes the staged ones.
         const FCString app = DOptions::GetAppPath();
@@ -1190,7 +1191,7 @@ void FeaturePagesTest::pictures()
         auto* block = harness.show(QStringLiteral("Stat Block"));
         DOptions::SetAppPath(app);
         QVERIFY(block != nullptr);
-        QTest::qWait(300);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/block-wizard-cat.png")));
     }
 }

@@ -1,6 +1,7 @@
 #include "tests/editor-features/RangerEnemiesTest.h"
 
 #include "tests/common/CharPageHarness.h"
+#include "tests/common/Settle.h"
 #include "tests/editor-features/FeaturesWorld.h"
 #include "editor/character/CharFeatureFrame.h"
 #include "core/character/DCharacter.h"
@@ -366,8 +367,7 @@ void RangerEnemiesTest::pictures()
         [&saved, folder](QDialog* dialog) {
             if (auto* picker = qobject_cast<PickerMulti*>(dialog))
                 AddFromRow(picker, QStringLiteral("Giant"));
-            QTest::qWait(300);
-            saved = dialog->grab().save(folder + QStringLiteral("/features-favored-enemy-picker.png"));
+            saved = Settled(dialog) && dialog->grab().save(folder + QStringLiteral("/features-favored-enemy-picker.png"));
         },
         false);
     page->mRangerEnemyButton->click();

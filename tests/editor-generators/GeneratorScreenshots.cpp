@@ -1,5 +1,6 @@
 #include "tests/editor-generators/GeneratorScreenshots.h"
 
+#include "tests/common/Settle.h"
 #include "generator/CharacterFrame.h"
 #include "tests/editor-generators/GeneratorWorld.h"
 #include "generator/MonsterFrame.h"
@@ -73,10 +74,10 @@ void GeneratorScreenshots::panels()
     characters.mLevel->setValue(20);
     characters.Generate();
     characters.mList->setCurrentItem(characters.mList->topLevelItem(0));
-    QTest::qWait(100);
+    QVERIFY(Settled(&characters));
     QVERIFY(characters.grab().save(folder + QStringLiteral("/character-generator.png")));
     characters.mMainTabs->setCurrentIndex(1);
-    QTest::qWait(100);
+    QVERIFY(Settled(&characters));
     QVERIFY(characters.grab().save(folder + QStringLiteral("/character-generator-block.png")));
 
     MonsterFrame monsters;
@@ -86,9 +87,9 @@ void GeneratorScreenshots::panels()
     monsters.mList->setCurrentItem(
         Find(monsters.mList, {QStringLiteral("Dragon"), QStringLiteral("Black"), QStringLiteral("Adult")}));
     monsters.mAdvance->setValue(7);
-    QTest::qWait(100);
+    QVERIFY(Settled(&monsters));
     QVERIFY(monsters.grab().save(folder + QStringLiteral("/monster-generator.png")));
     monsters.mMainTabs->setCurrentIndex(1);
-    QTest::qWait(100);
+    QVERIFY(Settled(&monsters));
     QVERIFY(monsters.grab().save(folder + QStringLiteral("/monster-generator-block.png")));
 }

@@ -1,6 +1,7 @@
 // The table generator: the tree of tables, rolls with every count kind, nested tables, results
 // with documents of their own and their clean-up, the bounds of one Generate, renaming.
 #include "tests/common/ClickRow.h"
+#include "tests/common/Settle.h"
 #include "tests/editor-generators/TableGeneratorTest.h"
 
 #include "System/FCRandom.h"
@@ -731,7 +732,7 @@ void TableGeneratorTest::picture()
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QVERIFY(panel.grab().save(folder + QStringLiteral("/table-generator.png")));
     panel.mMainTabs->setCurrentIndex(1);
-    QTest::qWait(50);
+    QVERIFY(Settled(&panel));
     QVERIFY(panel.grab().save(folder + QStringLiteral("/table-generator-block.png")));
 }
 
@@ -1124,8 +1125,8 @@ void TableGeneratorTest::aJumpWindowLeavesOtherWindowsAtHand()
         opened = true;
         // Through the window system, as the user's click comes, which a modal window may block.
         QTest::mouseClick(elsewhere.windowHandle(), Qt::LeftButton, {}, elsewhere.rect().center());
-        QTest::qWait(20);
-        clicksWhileOpen = clicks;
+        // Counted once the button has taken it; a blocked click never is.
+        clicksWhileOpen = QTest::qWaitFor([&clicks] { return clicks > 0; }) ? clicks : 0;
         window->close();
         return true;
     });

@@ -5,6 +5,7 @@
 #include "System/FCFileManager.h"
 #include "System/FCObject.h"
 #include "tests/common/RacePageHarness.h"
+#include "tests/common/Settle.h"
 #include "tests/common/TestWorld.h"
 #include "System/UIListItems.h"
 #include "core/character/DFamiliarBonus.h"
@@ -970,7 +971,7 @@ void RaceCompletionTest::screenshots()
     companion->mVar->setValue(1);
     companion->mAddButton->click();
     companion->mFamiliarFrame->setCurrentIndex(RaceFamiliarFrame::kTabBonuses);
-    QTest::qWait(600);
+    QVERIFY(Settled(harness.window()));
     QVERIFY(harness.window()->grab().save(shots + QStringLiteral("/race-companion.png")));
 
     // The bundled drawings in place of the test's plain pictures.
@@ -981,7 +982,7 @@ void RaceCompletionTest::screenshots()
         QVERIFY(QFile::copy(bundled + file, folder + file));
     }
     harness.show<RacePortraitFrame>(QStringLiteral("Portrait"));
-    QTest::qWait(600);
+    QVERIFY(Settled(harness.window()));
     QVERIFY(harness.window()->grab().save(shots + QStringLiteral("/race-portrait.png")));
 
     // The other pages, each on a few rows.
@@ -1009,7 +1010,7 @@ void RaceCompletionTest::screenshots()
                  {"Notes", "race-notes.png"}};
     for (const auto& p : pages) {
         QVERIFY(harness.show(QString::fromLatin1(p.entry)) != nullptr);
-        QTest::qWait(100);
+        QVERIFY(Settled(harness.window()));
         QVERIFY(harness.window()->grab().save(shots + QLatin1Char('/') + QString::fromLatin1(p.file)));
     }
     harness.window()->hide();

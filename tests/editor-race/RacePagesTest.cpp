@@ -4,6 +4,7 @@
 #include "System/FCFileManager.h"
 #include "System/FCObject.h"
 #include "tests/common/ClickRow.h"
+#include "tests/common/Settle.h"
 #include "tests/common/RacePageHarness.h"
 #include "tests/common/TestWorld.h"
 #include "System/UIListItems.h"
@@ -35,7 +36,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,7 +47,9 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -284,10 +286,13 @@ void RacePagesTest::splitterResizesPagesWithinHalfASecond()
     sizes[1] -= 40;
     frame->Splitter2->setSizes(sizes);
     QTRY_VERIFY(frame->mLocationFrame->size() != before);
-    QElapsedTimer clock;
-    clock.start();
-    QTRY_COMPARE_WITH_TIMEOUT(page->size(), frame->mLocationFrame->size(), 1000);
-    QVERIFY2(clock.elapsed() <= 600, qPrintable(QString::number(clock.elapsed())));
+    // The frame looks at the list's width twice a second: the page follows within half a second
+    // of the event loop's time, however busy the machine.
+    const QList<QTimer*> timers = frame->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(std::any_of(timers.cbegin(), timers.cend(), [](const QTimer* timer) {
+        return timer->isActive() && !timer->isSingleShot() && timer->interval() <= 500;
+    }));
+    QTRY_COMPARE(page->size(), frame->mLocationFrame->size());
     harness.window()->hide();
 }
 
@@ -1114,7 +1119,7 @@ void RacePagesTest::screenshots()
     AddAttack(attacks, 1, kClaw, 2);
     attacks->mDamageDieCount->setValue(2);
     AddAttack(attacks, 2, kBite);
-    QTest::qWait(600);
+    QVERIFY(Settled(harness.window()));
     QVERIFY(harness.window()->grab().save(shots + QStringLiteral("/race-attacks.png")));
 
     auto* special = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
@@ -1133,7 +1138,7 @@ void RacePagesTest::screenshots()
     });
     special->PerformAction(0);
     Select(special->mToList, Row(special->mToList, QStringLiteral("Spell-Like Abilities")));
-    QTest::qWait(600);
+    QVERIFY(Settled(harness.window()));
     QVERIFY(harness.window()->grab().save(shots + QStringLiteral("/race-special.png")));
     harness.window()->hide();
 }

@@ -2,6 +2,7 @@
 
 #include "System/FCRandom.h"
 #include "tests/common/CutCaptions.h"
+#include "tests/common/Settle.h"
 #include "tests/common/ReportRecorder.h"
 #include "generator/TableFrame.h"
 #include "core/character/DCharacter.h"
@@ -224,7 +225,7 @@ void EncounterTableTest::pictures()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.grab().save(folder + QStringLiteral("/encounter-table.png")));
     window.GetFrame()->mCategoryList->setCurrentRow(TableWindowFrame::kSpecificationPage);
-    QTest::qWait(50);
+    QVERIFY(Settled(&window));
     QVERIFY(window.grab().save(folder + QStringLiteral("/encounter-table-details.png")));
     window.close();
 
@@ -244,7 +245,7 @@ void EncounterTableTest::pictures()
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QVERIFY(panel.grab().save(folder + QStringLiteral("/encounter-table-generator.png")));
     panel.mMainTabs->setCurrentIndex(1);
-    QTest::qWait(50);
+    QVERIFY(Settled(&panel));
     QVERIFY(panel.grab().save(folder + QStringLiteral("/encounter-table-generator-block.png")));
     QCOMPARE(reports.count(), 0);
 }

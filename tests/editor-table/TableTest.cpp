@@ -1,5 +1,6 @@
 #include "tests/editor-table/TableTest.h"
 
+#include "tests/common/Settle.h"
 #include "System/DOptions.h"
 #include "System/UIFileDialog.h"
 #include "System/UIListItems.h"
@@ -210,7 +211,7 @@ void TableTest::countTextsAfterAddAndAfterRefill()
         QCOMPARE(row->text(1), c.text);
         ++value;
     }
-    // A roll: right after Add the die entry's own text, after a refill "d" and the sides.
+    // A roll reads as the user writes it, count, die, modifier and multiplier: right after Add and after a refill.
     ChooseCount(page, kTableCountDice);
     QVERIFY(!page->mCountDie->isHidden());
     page->mCountNumber->setValue(2);
@@ -219,8 +220,7 @@ void TableTest::countTextsAfterAddAndAfterRefill()
     page->mCountMultiplier->setValue(10);
     page->mString->setText(QStringLiteral("roll"));
     page->mAddButton->click();
-    QCOMPARE(RowNamed(page->mList, QStringLiteral("roll"))->text(1),
-             QStringLiteral("2") + page->mCountDie->currentText() + QStringLiteral("+-1*10"));
+    QCOMPARE(RowNamed(page->mList, QStringLiteral("roll"))->text(1), QStringLiteral("2d6+-1*10"));
     DTableItem* roll = RowNamed(page->mList, QStringLiteral("roll"))->Item();
     QCOMPARE(roll->CountDie(), 6);
     QCOMPARE(roll->CountModifier(), -1);
@@ -632,11 +632,12 @@ void TableTest::theChangedFlagRisesOnlyOnAChange()
     QCOMPARE(window->GetTable()->Count(), 2);
 
     window->setHasChanged(false);
-    const int index = frame->mRollDie->count() - 1;
+    const int index = frame->mRollDie->findText(QStringLiteral("d20"));
+    QVERIFY(index >= 0);
     frame->mRollDie->setCurrentIndex(index);
     emit frame->mRollDie->activated(index);
     QVERIFY(window->getHasChanged());
-    QCOMPARE(window->GetTable()->Die(), Util::GetCurrentItemData(frame->mRollDie));
+    QCOMPARE(window->GetTable()->Die(), 20);
 
     window->setHasChanged(false);
     frame->mRollModifier->setValue(5);
@@ -708,9 +709,10 @@ void TableTest::exportWritesOnlyTheExport()
     UIFileDialog::SetHook([&dir](const UIFileDialog::Request&) { return dir.filePath(QStringLiteral("goblins.txt")); });
     window->GetFrame()->exportAs(0);
     UIFileDialog::SetHook([&dir](const UIFileDialog::Request&) { return dir.filePath(QStringLiteral("refused")); });
-    QTimer::singleShot(50, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            static_cast<QDialog*>(modal)->reject();
+    QTimer::singleShot(0, [] {
+        QDialog* style = nullptr;
+        if (QTest::qWaitFor([&style] { return (style = qobject_cast<QDialog*>(QApplication::activeModalWidget())); }))
+            style->reject();
     });
     window->GetFrame()->exportAs(1);
     UIFileDialog::SetHook({});
@@ -796,7 +798,7 @@ void TableTest::screenshot()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     page->mList->setCurrentItem(RowNamed(page->mList, QStringLiteral("Wolves")));
-    QTest::qWait(100);
+    QVERIFY(Settled(window.get()));
     QVERIFY(window->grab().save(shots + QStringLiteral("/table-window-rules.png")));
     Choose(window.get(), TableWindowFrame::kSpecificationPage);
     TableSpecFrame* spec = Spec(window.get());
@@ -805,14 +807,14 @@ void TableTest::screenshot()
             spec->mList->setCurrentItem(spec->mList->topLevelItem(i));
     spec->mLevel->setValue(5);
     spec->mUpdateButton->click();
-    QTest::qWait(100);
+    QVERIFY(Settled(window.get()));
     QVERIFY(window->grab().save(shots + QStringLiteral("/table-window-details.png")));
     Choose(window.get(), TableWindowFrame::kNotesPage);
     static_cast<TableNotesFrame*>(window->GetFrame()->GetPage(TableWindowFrame::kNotesPage))
         ->mNotes->setPlainText(QStringLiteral("Roll once per hour of travel in the forest, twice at night."));
-    QTest::qWait(100);
+    QVERIFY(Settled(window.get()));
     QVERIFY(window->grab().save(shots + QStringLiteral("/table-window-notes.png")));
     Choose(window.get(), TableWindowFrame::kStatBlockPage);
-    QTest::qWait(100);
+    QVERIFY(Settled(window.get()));
     QVERIFY(window->grab().save(shots + QStringLiteral("/table-window-statblock.png")));
 }

@@ -1,6 +1,7 @@
 #include "tests/editor-treasure/TreasureWindowTest.h"
 
 #include "tests/common/CutCaptions.h"
+#include "tests/common/Settle.h"
 #include "tests/common/Shot.h"
 #include "generator/DiceFrame.h"
 #include "System/FCRandom.h"
@@ -309,10 +310,10 @@ void TreasurePanelTest::screenshot()
         panel.GenerateTreasure_Slot();
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QTest::qWait(100);
+        QVERIFY(Settled(&panel));
         QVERIFY(panel.grab().save(shots + QStringLiteral("/treasure-generator.png")));
         panel.mMainTabs->setCurrentIndex(1);
-        QTest::qWait(100);
+        QVERIFY(Settled(&panel));
         QVERIFY(panel.grab().save(shots + QStringLiteral("/treasure-generator-block.png")));
     }
     {
@@ -327,7 +328,7 @@ void TreasurePanelTest::screenshot()
         dice.slotQuickButton(6);
         dice.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dice));
-        QTest::qWait(100);
+        QVERIFY(Settled(&dice));
         QVERIFY(dice.grab().save(shots + QStringLiteral("/die-roller.png")));
     }
 }

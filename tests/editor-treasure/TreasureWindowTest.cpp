@@ -1,6 +1,7 @@
 #include "tests/editor-treasure/TreasureWindowTest.h"
 
 #include "tests/common/CutCaptions.h"
+#include "tests/common/Settle.h"
 
 #include "tests/common/Shot.h"
 #include "tests/common/ClickRow.h"
@@ -507,9 +508,9 @@ void TreasureWindowTest::screenshot()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Select(MainPage(window.get())->mList, FindRow(MainPage(window.get())->mList, QStringLiteral("Eye Agate")));
-    QTest::qWait(100);
+    QVERIFY(Settled(window.get()));
     QVERIFY(window->grab().save(shots + QStringLiteral("/treasure-window.png")));
     Choose(window.get(), TreasureWindowFrame::kStatBlockPage);
-    QTest::qWait(100);
+    QVERIFY(Settled(window.get()));
     QVERIFY(window->grab().save(shots + QStringLiteral("/treasure-window-block.png")));
 }
