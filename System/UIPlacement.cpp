@@ -86,8 +86,15 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
     // would take it off the screen.
     const bool fitsAcross = frame.width() <= area.width();
     const bool fitsDown = frame.height() <= area.height();
-    const QPoint stepBy(!fitsAcross || frame.width() + step <= area.width() ? step : 0,
-                        !fitsDown || frame.height() + step <= area.height() ? step : 0);
+    QPoint stepBy(!fitsAcross || frame.width() + step <= area.width() ? step : 0,
+                  !fitsDown || frame.height() + step <= area.height() ? step : 0);
+    // One that fills the screen both ways steps as a larger one does, its title bar on the
+    // screen: else every such window would open on the last.
+    QSize placed = frame;
+    if (stepBy.isNull()) {
+        stepBy = QPoint(step, step);
+        placed = area.size().grownBy({0, 0, 1, 1}).expandedTo(frame);
+    }
     // The next place one step on; a window at the screen's right edge steps down only, one at
     // its bottom right only, so that windows nearly as large as the screen still cascade.
     const auto next = [&](const QPoint& from) {
@@ -114,11 +121,11 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
     };
     int column = 0;
     for (int tries = 0; tries < 200 && !area.isEmpty(); ++tries) {
-        if (!Fits(QRect(at, frame), area, slack)) {
+        if (!Fits(QRect(at, placed), area, slack)) {
             // A new column at the top, one step further right than the last.
             ++column;
             at = area.topLeft() + QPoint(column * stepBy.x(), 0);
-            if (!Fits(QRect(at, frame), area, slack)) {
+            if (!Fits(QRect(at, placed), area, slack)) {
                 column = 0;
                 at = area.topLeft();
             }
