@@ -32,6 +32,10 @@ bool Competes(const DMagicBonus* a, const DMagicBonus* b)
         return false;
     const DItemType sa = a->GetSourceItemType();
     const DItemType sb = b->GetSourceItemType();
+    // An item's natural armour (an amulet's) is an enhancement of the creature's own, which a race,
+    // a class or a template gives: the two add up.
+    if (a->GetBonusType() == kBonusTypeNaturalArmor && (sa == kItemRacial) != (sb == kItemRacial))
+        return false;
     return !((sa == kItemArmor && sb == kItemShield) || (sa == kItemShield && sb == kItemArmor));
 }
 

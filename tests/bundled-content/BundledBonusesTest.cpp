@@ -259,6 +259,26 @@ TEST_F(BundledBonuses, WornMagicItemsAddTheirBonusesUnderTheStackingRule)
     }
 }
 
+// An amulet's natural armour enhances the creature's own: an ogre's +5 and a dragon disciple's
+// growing hide add to it, whichever comes first.
+TEST_F(BundledBonuses, AnAmuletOfNaturalArmorAddsToTheCreaturesOwn)
+{
+    FCRef<DCharacter> ogre(Monster(QStringLiteral("Ogre")));
+    ASSERT_NE(ogre, nullptr);
+    const int ogreBefore = ogre->GetCharacterStat(kStatArmorClass);
+    ASSERT_NE(Wear(ogre.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")), nullptr);
+    EXPECT_EQ(ogre->GetCharacterStat(kStatArmorClass), ogreBefore + 2);
+    EXPECT_EQ(ogre->GetCharacterStat(kStatNaturalArmor), 5);
+
+    FCRef<DCharacter> fighter = Fighter();
+    ASSERT_NE(fighter, nullptr);
+    const int before = fighter->GetCharacterStat(kStatArmorClass);
+    ASSERT_NE(Wear(fighter.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")), nullptr);
+    // What a level of a class with a natural armour increase does.
+    DHandBook::UpdateNaturalArmorBonus(fighter.get(), 1, true);
+    EXPECT_EQ(fighter->GetCharacterStat(kStatArmorClass), before + 3);
+}
+
 TEST_F(BundledBonuses, TakingOffARingTakesItsBonusAway)
 {
     FCRef<DCharacter> fighter = Fighter();

@@ -3,6 +3,8 @@
 // every level of every base class against the published tables.
 #include "tests/core-rules/BundledRules.h"
 
+#include "tests/common/FactsTable.h"
+
 #include "core/character/DCharacterClass.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DChosenItem.h"
@@ -12,6 +14,8 @@
 #include "core/rules/DHandBook.h"
 
 #include <QStringList>
+
+#include <vector>
 
 namespace setup_test {
 
@@ -114,6 +118,62 @@ TEST_F(CharacterSetup, AChangeOfRaceRecomputesTheCharacterWithItsClasses)
     EXPECT_EQ(fighter->GetCharacterStat(kStatBaseAttack), 2);
     EXPECT_EQ(fighter->GetCharacterStat(kStatFortitude), 4);
     EXPECT_TRUE(fighter->HasCharacterFlag(DCharacter::kFlagSetupDone));
+}
+
+// A change of race remakes the goods a wearer's size was made for: a Small owner's backpack,
+// rations and outfit weigh a quarter of goods.csv's Medium ones; a barrel comes in one size.
+// Back to a Medium race they are Medium again.
+TEST_F(CharacterSetup, AChangeOfRaceRemakesHisGoodsForHisNewSize)
+{
+    const FactsTable goods(FactsFile(QStringLiteral("goods.csv")));
+    ASSERT_FALSE(goods.IsEmpty());
+    DFileObject* halfling = DObjectManager::FindObject(kObjectSetRaces, FCString("Halfling"), kSetCore);
+    ASSERT_NE(halfling, nullptr);
+    ASSERT_NE(halfling->GetCoreObject(kFileObjectComplete), nullptr);
+    ASSERT_NE(Human()->GetCoreObject(kFileObjectComplete), nullptr);
+    const struct
+    {
+        const char* name;
+        bool madeSmall;
+    } cases[] = {// The database writes an apostrophe as a backquote.
+                 {"Backpack", true},
+                 {"Rations (Trail/Per Day)", true},
+                 {"Explorer`s Outfit", true},
+                 {"Barrel", false}};
+    FCRef<DCharacter> rogue(NewHuman(GuidOf("[info Class]", "Rogue"), 1));
+    std::vector<FCRef<DChosenItem>> held;
+    QList<double> weights;
+    for (const auto& c : cases) {
+        double weight = -1;
+        for (int row = 0; row < goods.RowCount(); ++row)
+            if (goods.Cell(row, QStringLiteral("name")) == QString::fromUtf8(c.name).replace(QLatin1Char('`'), QLatin1Char('\'')))
+                weight = goods.Cell(row, QStringLiteral("weight_lb")).toDouble();
+        ASSERT_GE(weight, 0) << c.name;
+        weights << weight;
+        const QUuid guid = GuidOf("[info Goods]", c.name);
+        ASSERT_FALSE(guid.isNull()) << c.name;
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemGoods, guid));
+        ASSERT_NE(record, nullptr) << c.name;
+        DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(rogue.get(), record.get(), 0, kSizeNone, true, true);
+        ASSERT_NE(item, nullptr) << c.name;
+        held.push_back(FCRetain(item));
+    }
+    const struct
+    {
+        DFileObject* race;
+        bool small;
+    } changes[] = {{halfling, true}, {Human(), false}};
+    for (const auto& change : changes) {
+        DHandBook::ChangeCharacterRace(rogue.get(), change.race);
+        for (size_t i = 0; i < held.size(); ++i) {
+            SCOPED_TRACE(std::string(cases[i].name) + (change.small ? " of a halfling" : " of a human"));
+            DItemInfo* base = held[i]->GetBaseItemInfo();
+            ASSERT_NE(base, nullptr);
+            const bool small = change.small && cases[i].madeSmall;
+            EXPECT_EQ(base->GetSizeType(), small ? kSizeSmall : kSizeMedium);
+            EXPECT_NEAR(base->GetWeight(), weights.at(qsizetype(i)) * (small ? 0.25 : 1.0), 0.001);
+        }
+    }
 }
 
 TEST_F(CharacterSetup, RacialHitDiceGiveAClassBesideClassLevelsOnlyAboveOneDie)

@@ -318,6 +318,10 @@ TEST_F(MagicItemPagesTest, APotionIsPricedByTheClassThatMakesItCheapest)
         EXPECT_EQ(Price(), factsPrice(QLatin1String(c.potion)));
         ASSERT_NE(L2()->mFromList->currentItem(), nullptr);
         EXPECT_EQ(L2()->mFromList->currentItem()->text(0), QLatin1String(c.spell));
+        // The cheapest class's list shows the clicked spell chosen, and it alone.
+        const QList<QTreeWidgetItem*> chosen = L2()->mFromList->selectedItems();
+        EXPECT_EQ(chosen.size(), 1);
+        EXPECT_TRUE(chosen.size() == 1 && chosen.constFirst()->text(0) == QLatin1String(c.spell));
         EXPECT_EQ(Spell()->GetCasterLevel(), L2()->mSpinBox1->value());
     }
     // A class the user chooses makes the potion at its own price: the adept's 2nd-level spells
@@ -616,12 +620,13 @@ TEST_F(MagicItemPagesTest, Screenshot)
     EXPECT_TRUE(mDialog->grab().save(QDir(folder).filePath(QStringLiteral("magic-item-potion.png"))));
     mDialog->hide();
 
-    // Cure moderate wounds picked in the adept's list: made by the cleric, the cheapest.
+    // Cure moderate wounds clicked in the adept's list: made by the cleric, the cheapest.
     Open(kMagicPotion);
-    ASSERT_TRUE(ChooseLevel(QStringLiteral("Level 2")));
-    ASSERT_TRUE(ChooseRow(QStringLiteral("Cure Moderate Wounds")));
     mDialog->resize(640, 560);
     mDialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mDialog.get()));
+    ASSERT_TRUE(ClickComboEntry(L2()->mCombo1, QStringLiteral("Level 2")));
+    ASSERT_TRUE(ClickRow(L2()->mFromList, Row(L2()->mFromList, QStringLiteral("Cure Moderate Wounds"))));
     QApplication::processEvents();
     EXPECT_TRUE(mDialog->grab().save(QDir(folder).filePath(QStringLiteral("magic-item-potion-cheapest.png"))));
     mDialog->hide();

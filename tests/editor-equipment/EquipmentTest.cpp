@@ -125,14 +125,19 @@ bool ChooseInBox(QComboBox* box, const QString& text)
     QAbstractItemView* view = box->view();
     if (!view->isVisible() || !QTest::qWaitForWindowExposed(view->window()))
         return false;
-    QTest::qWait(40);
     const QModelIndex item = box->model()->index(index, box->modelColumn());
     view->scrollTo(item);
     const QRect row = view->visualRect(item) & view->viewport()->rect();
     if (row.isEmpty())
         return false;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
-    return box->currentIndex() == index && !view->isVisible();
+    // Nothing tells when the opened list starts taking a release (a loaded machine may deliver
+    // the click before its short guard has run out): the click is made again until one is taken.
+    const bool taken = QTest::qWaitFor([&] {
+        if (view->isVisible())
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+        return !view->isVisible();
+    });
+    return taken && box->currentIndex() == index;
 }
 
 QStringList BoxTexts(QComboBox* box)

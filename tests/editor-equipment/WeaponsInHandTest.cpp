@@ -11,6 +11,7 @@
 #include "core/documents/DOutput.h"
 #include "core/documents/DOutputXML.h"
 #include "core/records/DRulesGuids.h"
+#include "core/records/DSizeInfo.h"
 #include "core/records/DWeaponInfo.h"
 #include "core/rules/DHandBook.h"
 #include "editor/character/CharEquipFrame.h"
@@ -216,6 +217,74 @@ void WeaponsInHandTest::oneHandOnAnExoticOneHandedWeapon()
              QStringList{hands::Attacks(QStringLiteral("Fighter"), 1, penalty)});
     QCOMPARE(hands::EntryTexts(equip, weapon, QStringLiteral("Use")),
              QStringList{hands == QLatin1String("One Hand") ? QStringLiteral("1 Hand") : QStringLiteral("2 Hands")});
+}
+
+// racial_traits.csv's weapon familiarity: every race of the family (the dwarves, deep, duergar
+// and mountain ones too; the gnomes with the svirfneblin) treats those exotic weapons as martial
+// ones, so its fighter wields them without the -4 of a weapon used without proficiency, where a
+// human fighter takes it. The waraxe in one hand, a double weapon in two, each at its size.
+void WeaponsInHandTest::familiarWeaponsAreMartialToEveryRaceOfTheFamily()
+{
+    const FactsTable& traits = hands::Facts(QStringLiteral("racial_traits.csv"));
+    const FactsTable& races = hands::Facts(QStringLiteral("races.csv"));
+    QVERIFY(!traits.IsEmpty() && !races.IsEmpty() && !hands::Facts(QStringLiteral("weapons.csv")).IsEmpty() &&
+            !hands::Facts(QStringLiteral("sizes.csv")).IsEmpty());
+    struct Case
+    {
+        QString race;
+        QString weapon;
+        int penalty;
+    };
+    QList<Case> cases;
+    for (int row = 0; row < traits.RowCount(); ++row) {
+        if (traits.Cell(row, QStringLiteral("kind")) != QLatin1String("weapon_familiarity"))
+            continue;
+        const QString family = traits.Cell(row, QStringLiteral("race"));
+        for (const QString& weapon : traits.Cell(row, QStringLiteral("target")).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            cases.append({QStringLiteral("Human"), weapon, -4});
+            for (int race = 0; race < races.RowCount(); ++race) {
+                const QString name = races.Cell(race, QStringLiteral("name"));
+                if ((name == family || name.startsWith(family + QStringLiteral(" ("))) &&
+                    races.Cell(race, QStringLiteral("racial_traits")).contains(QStringLiteral("Weapon Familiarity")))
+                    cases.append({name, weapon, 0});
+            }
+        }
+    }
+    // The dwarves' waraxe and urgrosh, the gnomes' hooked hammer.
+    QVERIFY2(cases.size() >= 10, qPrintable(QString::number(cases.size())));
+    for (const Case& c : std::as_const(cases)) {
+        const QString what = c.race + QStringLiteral(", ") + c.weapon;
+        const QString size = hands::Fact(QStringLiteral("races.csv"), QStringLiteral("name"), c.race, QStringLiteral("size"));
+        const int strength =
+            10 + hands::Fact(QStringLiteral("races.csv"), QStringLiteral("name"), c.race, QStringLiteral("str_adj")).toInt();
+        const int sizeModifier =
+            hands::Fact(QStringLiteral("sizes.csv"), QStringLiteral("size"), size, QStringLiteral("attack_and_ac_modifier"))
+                .toInt();
+        const QString special =
+            hands::Fact(QStringLiteral("weapons.csv"), QStringLiteral("name"), c.weapon, QStringLiteral("special"));
+        const QString use = special.contains(QStringLiteral("exotic one-handed")) ? QStringLiteral("One Hand")
+                                                                                  : QStringLiteral("Two Hands");
+        FCRef<DCharacter> fighter(hands::Fighter(c.race, 1, 10, 10));
+        QVERIFY2(fighter != nullptr && fighter->GetSizeInfo() != nullptr, qPrintable(what));
+        QCOMPARE(QString(fighter->GetSizeInfo()->GetSizeName()), size);
+        DItemInfo* record = Weapon(c.weapon);
+        QVERIFY2(record != nullptr, qPrintable(what));
+        // Made for him, as the Purchase page sells it.
+        QVERIFY(DHandBook::AddItemWithInfoToCharacter(fighter.get(), record, 0, DSizeType(fighter->GetSizeInfo()->GetSizeId()),
+                                                      true, true) != nullptr);
+        CharPageHarness h(fighter.get(), Reports());
+        h.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+        auto* equip = hands::ClickPage<CharEquipFrame>(h, QStringLiteral("Equip"));
+        QVERIFY(equip != nullptr);
+        QVERIFY(ClickComboEntry(equip->mCombo1, QStringLiteral("Weapons")));
+        QVERIFY(ClickComboEntry(equip->mHands, use));
+        QVERIFY2(hands::EquipRow(equip, c.weapon, equip->mAddButton), qPrintable(what));
+        QVERIFY2(
+            hands::EntryTexts(equip, c.weapon, QStringLiteral("Attack")) ==
+                QStringList{hands::Attacks(QStringLiteral("Fighter"), 1, hands::Modifier(strength) + sizeModifier + c.penalty)},
+            qPrintable(what + QStringLiteral(": ") + hands::EntryTexts(equip, c.weapon, QStringLiteral("Attack")).join(' ')));
+    }
 }
 
 // The dwarven fighter of 8th level with Strength 20 and Dexterity 12, Weapon Focus and Weapon

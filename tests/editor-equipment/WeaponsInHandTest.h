@@ -15,6 +15,7 @@ class WeaponsInHandTest : public QObject
 private slots:
     void oneHandOnAnExoticOneHandedWeapon_data();
     void oneHandOnAnExoticOneHandedWeapon();
+    void familiarWeaponsAreMartialToEveryRaceOfTheFamily();
     void dwarfWieldsHisWaraxeBesideHisShield();
     void smallCharacterBuysSmallGoods_data();
     void smallCharacterBuysSmallGoods();
