@@ -88,11 +88,23 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
     const bool fitsDown = frame.height() <= area.height();
     const QPoint stepBy(!fitsAcross || frame.width() + step <= area.width() ? step : 0,
                         !fitsDown || frame.height() + step <= area.height() ? step : 0);
+    // The next place one step on; a window at the screen's right edge steps down only, one at
+    // its bottom right only, so that windows nearly as large as the screen still cascade.
+    const auto next = [&](const QPoint& from) {
+        QPoint to = from + stepBy;
+        const bool across = to.x() + frame.width() <= area.right() + 1;
+        const bool down = to.y() + frame.height() <= area.bottom() + 1;
+        if (fitsAcross && !across && down)
+            to.setX(from.x());
+        else if (fitsDown && !down && across)
+            to.setY(from.y());
+        return to;
+    };
     QPoint at;
     if (shown.isEmpty()) {
         at = QPoint(area.x() + qMax(0, area.width() - frame.width()) / 2, area.y() + qMax(0, area.height() - frame.height()) / 2);
     } else {
-        at = FrameOf(shown.last()).topLeft() + stepBy;
+        at = next(FrameOf(shown.last()).topLeft());
     }
     const auto taken = [&shown, step](const QPoint& place) {
         for (const QWidget* other : shown)
@@ -113,7 +125,7 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
         }
         if (!taken(at) || stepBy.isNull())
             break;
-        at += stepBy;
+        at = next(at);
     }
     window->move(at);
 }

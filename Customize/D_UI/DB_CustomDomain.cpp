@@ -44,28 +44,13 @@ void DB_CustomDomain::FillList()
                        "INNER JOIN %14 ON %15.RequiredAlignmentFlag = %16.Id")
             .arg(D, D, D, D, D, S, A, D, D, D, S, D, S, A, D, A) +
         DDatabase::MakeSourceFilter(kTableInfoDomain, true, FCString());
-    mList->clear();
-    mList->setSortingEnabled(false);
-    Query({sql, {}}, [this](odbc::ResultSet* rows) {
-        const int guid = rows->findColumn(QStringLiteral("Guid"));
-        const int name = rows->findColumn(QStringLiteral("dName"));
-        const int ability = rows->findColumn(QStringLiteral("aName"));
-        const int text = rows->findColumn(QStringLiteral("HelpText"));
-        const int set = rows->findColumn(QStringLiteral("sType"));
-        const int setName = rows->findColumn(QStringLiteral("sName"));
-        const int alignment = rows->findColumn(QStringLiteral("alignName"));
-        const int opposing = rows->findColumn(QStringLiteral("oName"));
-        while (rows->next()) {
-            const QUuid key = rows->getGUID(guid);
-            if (key.isNull())
-                continue;
-            AddRecordRow(mList, key, rows->getGUID(set),
-                         {Shown(rows->getString(name)), rows->getString(setName), rows->getString(alignment),
-                          rows->getString(opposing), Shown(rows->getString(ability)), Shown(rows->getString(text))});
-        }
-    });
-    mList->setSortingEnabled(true);
-    MakeFirstRowCurrent(mList);
+    FillRecordList(mList, sql, QStringLiteral("sType"),
+                   {{QStringLiteral("dName"), true},
+                    {QStringLiteral("sName"), false},
+                    {QStringLiteral("alignName"), false},
+                    {QStringLiteral("oName"), false},
+                    {QStringLiteral("aName"), true},
+                    {QStringLiteral("HelpText"), true}});
 }
 
 void DB_CustomDomain::FillCombos()

@@ -42,26 +42,11 @@ void DB_CustomGod::FillList()
                                        "FROM (%5 INNER JOIN %6 ON %7.Id=%8.AlignmentId) INNER JOIN %9 ON %10.SetType=%11.Guid")
                             .arg(gods, gods, alignments, sets, gods, alignments, alignments, gods, sets, gods, sets) +
                         DDatabase::MakeSourceFilter(kTableInfoGod, true, FCString());
-    mList->clear();
-    mList->setSortingEnabled(false);
-    Query({sql, {}}, [this](odbc::ResultSet* rows) {
-        const int guid = rows->findColumn(QStringLiteral("Guid"));
-        const int set = rows->findColumn(QStringLiteral("SetType"));
-        const int text = rows->findColumn(QStringLiteral("HelpText"));
-        const int name = rows->findColumn(QStringLiteral("gName"));
-        const int alignment = rows->findColumn(QStringLiteral("aName"));
-        const int setName = rows->findColumn(QStringLiteral("sName"));
-        while (rows->next()) {
-            const QUuid key = rows->getGUID(guid);
-            if (key.isNull())
-                continue;
-            AddRecordRow(mList, key, rows->getGUID(set),
-                         {Shown(rows->getString(name)), rows->getString(setName), rows->getString(alignment),
-                          Shown(rows->getString(text))});
-        }
-    });
-    mList->setSortingEnabled(true);
-    MakeFirstRowCurrent(mList);
+    FillRecordList(mList, sql, QStringLiteral("SetType"),
+                   {{QStringLiteral("gName"), true},
+                    {QStringLiteral("sName"), false},
+                    {QStringLiteral("aName"), false},
+                    {QStringLiteral("HelpText"), true}});
 }
 
 void DB_CustomGod::FillCombos() { Util::FillComboWithTable(mAlignment, 4, 1, 9999, FCString("Id"), FCString("SortNum")); }

@@ -735,6 +735,8 @@ void DB_CustomTemplate::reqTypeChanged(int)
         Util::FillComboWithClasses(mRequirementInfo, kClassTypeRacial);
         SortEntries(mRequirementInfo);
         box = true;
+        // A creature type the template excludes.
+        invert = true;
         break;
     case 2:
         mRequirementInfoLabel->setText(tr("Ability:"));
@@ -768,6 +770,10 @@ void DB_CustomTemplate::reqTypeChanged(int)
         box = true;
         invert = true;
         break;
+    case 7:
+        mRequirementDataLabel->setText(tr("Min:"));
+        data = true;
+        break;
     default: break;
     }
     if (data)
@@ -793,8 +799,13 @@ void DB_CustomTemplate::addRequirement()
     case 0:
     case 2: dataId = Util::GetCurrentItemData(mRequirementInfo); break;
     case 1:
+        // 1 marks an excluded type: older rows hold -1 as their plain Data.
+        data = mInvertLogic->isChecked() ? 1 : 0;
+        dataGuid = Util::GetCurrentItemGuid(mRequirementInfo);
+        break;
     case 3:
     case 5: dataGuid = Util::GetCurrentItemGuid(mRequirementInfo); break;
+    case 7: break;
     case 4:
         data = mInvertLogic->isChecked() ? -1 : 0;
         dataId = Util::GetCurrentItemData(mRequirementInfo);
@@ -841,7 +852,11 @@ void DB_CustomTemplate::FillRequirementList()
                 info = TemplateNameById(kTableInfoAlignment, dataId);
                 break;
             case 1:
-                typeText += QLatin1Char('+');
+                // Excluded types must each be missing; the others are alternatives.
+                if (data == 1)
+                    typeText = QStringLiteral("Not ") + typeText;
+                else
+                    typeText += QLatin1Char('+');
                 info = ClassName(dataGuid);
                 break;
             case 2: info = TemplateNameById(kTableTypesAbilities, dataId) + QStringLiteral(" >= ") + QString::number(data); break;
@@ -864,6 +879,7 @@ void DB_CustomTemplate::FillRequirementList()
                     typeText = QStringLiteral("Not ") + typeText;
                 info = TemplateNameByGuid(kTableInfoTemplate, dataGuid);
                 break;
+            case 7: info = QStringLiteral(">= ") + QString::number(data); break;
             default: break;
             }
             found.emplace_back(key, typeText, info);

@@ -455,6 +455,32 @@ void MakeFirstRowCurrent(QTreeWidget* view)
     view->setCurrentItem(first);
 }
 
+void FillRecordList(QTreeWidget* view, const QString& sql, const QString& setColumn, const QList<ListedColumn>& columns)
+{
+    view->clear();
+    view->setSortingEnabled(false);
+    Query({sql, {}}, [&](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int set = rows->findColumn(setColumn);
+        QList<int> shown;
+        for (const ListedColumn& column : columns)
+            shown.append(rows->findColumn(column.name));
+        while (rows->next()) {
+            const QUuid key = rows->getGUID(guid);
+            if (key.isNull())
+                continue;
+            QStringList texts;
+            for (int i = 0; i < int(columns.size()); ++i) {
+                const QString text = rows->getString(shown.at(i));
+                texts.append(columns.at(i).typed ? Shown(text) : text);
+            }
+            AddRecordRow(view, key, rows->getGUID(set), texts);
+        }
+    });
+    view->setSortingEnabled(true);
+    MakeFirstRowCurrent(view);
+}
+
 void RepaintRow(UIListViewGuidItem* row)
 {
     if (row != nullptr && row->treeWidget() != nullptr)

@@ -245,6 +245,18 @@ private:
 };
 // Makes the first row current, as a refilled list does.
 VALTOR_CUSTOMIZE_EXPORT void MakeFirstRowCurrent(QTreeWidget* view);
+// A column of a record list's SELECT shown in the list, and whether it holds text the user
+// typed (shown as Shown gives it).
+struct VALTOR_CUSTOMIZE_EXPORT ListedColumn
+{
+    QString name;
+    bool typed;
+};
+// Fills a page's record list anew from its SELECT: a row for each record of a GUID (column
+// Guid), of the set in column setColumn, with the texts of these columns; sorted as the list
+// sorts, the first row current.
+VALTOR_CUSTOMIZE_EXPORT void FillRecordList(QTreeWidget* view, const QString& sql, const QString& setColumn,
+                                            const QList<ListedColumn>& columns);
 // Repaints a row whose state changed.
 VALTOR_CUSTOMIZE_EXPORT void RepaintRow(UIListViewGuidItem* row);
 

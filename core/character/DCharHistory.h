@@ -22,6 +22,8 @@ public:
     static constexpr unsigned kFlagApplied = 4;
     // No saving-throw progression for a class of class type 6.
     static constexpr unsigned kFlagNoSaveProgression = 512;
+    // Hit dice of a template's animal form (a lycanthrope's), which go with the template.
+    static constexpr unsigned kFlagAnimalForm = 0x10000;
 
     DCharHistory() = default;
     DCharHistory(const QUuid& classGuid, float level) : mClassGuid(classGuid), mLevel(level) {}

@@ -506,6 +506,23 @@ public:
     // Applies the template's effects that fit the level; false when it is applied already,
     // when the query failed (shown) or gave nothing.
     bool AddTemplate(const QUuid& templateGuid);
+    // As AddTemplate; a template that asks for an animal form (a lycanthrope's) takes the form of
+    // that race, of a creature born to it (natural) or made so (afflicted), with the form's hit
+    // dice, its bonus feats and its empathy. Without a race the template has no form.
+    bool AddTemplate(const QUuid& templateGuid, const DRace* animalForm, bool natural);
+    // Whether an applied effect of the template replaced the creature's hit dice, class levels,
+    // feats and skills (a skeleton's, a zombie's): what went cannot come back.
+    bool TemplateReplacedHitDice(const QUuid& templateGuid) const;
+    // An applied template replaced them.
+    bool HasReplacedHitDice() const { return TemplateReplacedHitDice(QUuid()); }
+    // The race's special quality or attack stays though the template takes the race's others.
+    bool IsRaceSpecialKept(const QUuid& special) const;
+    // An applied template effect leaves the race's special attacks and qualities out.
+    bool LosesRaceSpecialAbilities() const;
+    // The creature type the creature had before a template replaced its hit dice.
+    QUuid GetBaseCreatureType() const;
+    // The applied animal form of a template, or null.
+    DTemplateEffect* GetAnimalForm() const;
     // Withdraws and drops the template's effects; false when it was not applied.
     bool RemoveTemplate(const QUuid& templateGuid);
     // remove false: keeps and applies the effect whatever the level. remove true: withdraws
@@ -519,6 +536,8 @@ public:
     float GetChallengeRating() const;
     // The race's sub-type text with the sub-types of applied templates inside its brackets.
     void BuildSubTypeString(FCString& text) const;
+    // An applied template effect takes the race's sub-type away.
+    bool IsSubTypeLost(int subType) const;
     // New records for the effect at that index (the caller owns them); null outside the array.
     DSpecialAttack* MakeSpecialAttackFromTemplateEffect(int index);
     DSpecialQuality* MakeSpecialQualityFromTemplateEffect(int index);
@@ -550,7 +569,7 @@ protected:
     void ApplyTemplateEffect(DTemplateEffect* effect, int level);
     void UnapplyTemplateEffect(DTemplateEffect* effect);
     // Applies or withdraws one effect by its type.
-    void xx(DTemplateEffect* effect, bool apply);
+    void ApplyOrWithdrawEffect(DTemplateEffect* effect, bool apply);
     void AddTemplateEffect(DTemplateEffect* effect);
     void RemoveTemplateEffect(DTemplateEffect* effect);
     static int GetRaceClassPyramidLevel(const QUuid& raceClass);
@@ -572,6 +591,12 @@ private:
     // A template's natural attack replaces weaker attacks of the weapon at the creature's size;
     // withdrawn, it gives back what it replaced.
     void ApplyNaturalAttackEffect(DTemplateEffect* effect, bool apply);
+    // A template's natural attack joins the first attack routine; claws join a routine of the
+    // natural attacks instead when the first holds weapons; a slam makes a routine of its own.
+    void PlaceNaturalAttack(int attackId, bool usesHands, bool slam);
+    // The first routine after the first attack group with natural attacks only, or -1.
+    int NaturalRoutineIndex() const;
+    void DropNaturalRoutineWithoutHands();
     // A template's movement (wings), unless the creature moves that way as fast already.
     void ApplySpeedEffect(DTemplateEffect* effect, bool apply);
     // One of the alignments a template allows: the creature keeps its own when the template
@@ -579,6 +604,22 @@ private:
     void ApplyAlignmentEffect(DTemplateEffect* effect, bool apply);
     // A template's bonus feat brings its bonuses, unless the creature has the feat itself.
     void ApplyBonusFeatEffect(DTemplateEffect* effect, bool apply);
+    // An ability raised to a least score (type 6) or set to a score (type 25); the change is kept
+    // with the effect, so that withdrawing takes back just that.
+    void ApplyAbilityScoreEffect(DTemplateEffect* effect, bool apply);
+    // Natural armour in place of the creature's own; the change is kept with the effect.
+    void ApplyNaturalArmorInPlaceEffect(DTemplateEffect* effect, bool apply);
+    // The racial hit dice become the template's type's, class levels, feats and skills go.
+    void ApplyHitDiceReplacedEffect(DTemplateEffect* effect, bool apply);
+    // The hit dice of the chosen animal form join the creature's, or leave it again.
+    void ApplyAnimalFormEffect(DTemplateEffect* effect, bool apply);
+    // Whether the effect holds at the level (its hit dice range) and for the creature as it is.
+    bool EffectHolds(const DTemplateEffect* effect, int level) const;
+    // The rating of the race and the class levels with the given templates' steps.
+    float BaseChallengeRating(float rating) const;
+    // Whether the effect holds for the creature as it is: its size for a natural armour or attack
+    // by size, its type for claws of hands, the animal form for the effects that depend on it.
+    bool EffectFitsCreature(const DTemplateEffect* effect) const;
 
     static DCharacter* ReadDocument(QIODevice& device, bool headerOnly, DCharacter* target, int& version);
     static void AfterLoad(DCharacter* record, int version, bool headerOnly, const FCString& path);

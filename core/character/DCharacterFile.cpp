@@ -465,6 +465,13 @@ bool DCharacter::ReadRacialHitDice(const FCString& path, float& hitDice)
 
 void DCharacter::AfterLoad(DCharacter* record, int version, bool headerOnly, const FCString& path)
 {
+    // The race read with the document names its own racial class; a template that replaced the
+    // racial hit dice (a zombie's) made them of its type.
+    for (int i = 0; i < record->mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = record->mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == DTemplateEffect::kEffectHitDiceReplaced)
+            record->mRaceClassGuid = effect->GetDataGuid2();
+    }
     if (!headerOnly) {
         if (record->mRace == nullptr) {
             const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;

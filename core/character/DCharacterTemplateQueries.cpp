@@ -28,7 +28,7 @@ int DCharacter::GetTemplateReference(const QUuid& templateGuid) const
 
 bool DCharacter::HasSpecialAttack(const QUuid& attack) const
 {
-    if (mRace != nullptr && mRace->HasSpecialAttack(attack))
+    if (mRace != nullptr && (!LosesRaceSpecialAbilities() || IsRaceSpecialKept(attack)) && mRace->HasSpecialAttack(attack))
         return true;
     return AnyAppliedEffect(mTemplateEffects, [&attack](const DTemplateEffect& effect) {
         return effect.GetEffectType() == DTemplateEffect::kEffectSpecialAttack && effect.GetDataGuid1() == attack;
@@ -37,11 +37,13 @@ bool DCharacter::HasSpecialAttack(const QUuid& attack) const
 
 bool DCharacter::HasSpecialQuality(const QUuid& quality) const
 {
-    if (mRace != nullptr && mRace->HasRacialSpecialQuality(quality))
+    if (mRace != nullptr && (!LosesRaceSpecialAbilities() || IsRaceSpecialKept(quality)) &&
+        mRace->HasRacialSpecialQuality(quality))
         return true;
     return AnyAppliedEffect(mTemplateEffects, [&quality](const DTemplateEffect& effect) {
         return (effect.GetEffectType() == DTemplateEffect::kEffectSpecialQuality ||
-                effect.GetEffectType() == DTemplateEffect::kEffectQualityPerHitDie) &&
+                effect.GetEffectType() == DTemplateEffect::kEffectQualityPerHitDie ||
+                effect.GetEffectType() == DTemplateEffect::kEffectDamageReductionByKind) &&
                effect.GetDataGuid1() == quality;
     });
 }
@@ -52,5 +54,5 @@ bool DCharacter::HasSubType(int subType) const
             return effect.GetEffectType() == DTemplateEffect::kEffectSubtype && effect.GetData1() == subType;
         }))
         return true;
-    return mRace != nullptr && mRace->HasSubType(subType);
+    return mRace != nullptr && mRace->HasSubType(subType) && !IsSubTypeLost(subType);
 }

@@ -1,6 +1,7 @@
 #include "core/character/DCharacter.h"
 
 #include "core/character/DCharHistory.h"
+#include "core/character/DCharacterClass.h"
 #include "core/character/DChosenFeat.h"
 #include "core/character/DRace.h"
 #include "core/database/DDatabase.h"
@@ -12,6 +13,7 @@
 #include "core/records/Class.h"
 #include "core/records/DAttackInfo.h"
 #include "core/records/DClassInfo.h"
+#include "core/records/DOffenseGroup.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
 #include "core/records/DTemplateEffect.h"
@@ -20,6 +22,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -30,6 +33,26 @@ namespace {
 constexpr int kEffectCreatureType = 5;
 constexpr int kEffectNullAbility = 15;
 constexpr int kEffectBonusFeat = 17;
+// The kind of "[info Race Special Attack]" that holds spell-like abilities.
+constexpr int kAttackSpells = 1;
+
+QUuid NumberGuid(int value) { return QUuid(uint(value), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
+
+// The elements of a set, each retained, so the set may change while they are walked.
+template <class T> std::vector<FCRef<T>> HeldSetElements(FCPointerSet<T>& set)
+{
+    std::vector<FCRef<T>> elements;
+    typename FCPointerSet<T>::Cursor cursor;
+    set.InitializeIterator(cursor);
+    T* element = nullptr;
+    while (set.NextObject(element, cursor))
+        if (element != nullptr)
+            elements.push_back(FCRetain(element));
+    return elements;
+}
+
+// Hit dice kept in an int, in hundredths of a die.
+constexpr double kHundredths = 100.0;
 
 } // namespace
 
@@ -87,26 +110,130 @@ void DCharacter::UpdateTemplateEffects(const QUuid& templateGuid)
     if (mUpdatingTemplateEffects)
         return;
     const QScopedValueRollback<bool> updating(mUpdatingTemplateEffects, true);
-    const int level = DTruncate(mCharacterLevel);
+    const auto ours = [&](const DTemplateEffect* effect) {
+        return effect != nullptr && (templateGuid.isNull() || effect->GetTemplateGuid() == templateGuid);
+    };
+    // What no longer holds goes first, so that the row of the next step (a spell resistance one
+    // higher) finds the one it follows gone.
     for (int i = mTemplateEffects.GetSize() - 1; i >= 0; --i) {
         DTemplateEffect* effect = mTemplateEffects.GetAt(i);
-        if (effect != nullptr && (templateGuid.isNull() || effect->GetTemplateGuid() == templateGuid))
-            ApplyTemplateEffect(effect, level);
+        if (ours(effect) && effect->GetIsApplied() && !EffectHolds(effect, DTruncate(mCharacterLevel)))
+            UnapplyTemplateEffect(effect);
     }
+    // The level is read for each effect: replacing the hit dice changes it for the rows after.
+    for (int i = mTemplateEffects.GetSize() - 1; i >= 0; --i) {
+        DTemplateEffect* effect = i < mTemplateEffects.GetSize() ? mTemplateEffects.GetAt(i) : nullptr;
+        if (ours(effect))
+            ApplyTemplateEffect(effect, DTruncate(mCharacterLevel));
+    }
+}
+
+bool DCharacter::EffectHolds(const DTemplateEffect* effect, int level) const
+{
+    // A row by the animal form's hit dice holds for those, not for the creature's.
+    const bool byForm = effect->GetEffectType() == DTemplateEffect::kEffectChallengeRatingByAnimalForm;
+    if (!byForm && (level < effect->GetHitDiceMin() || level > effect->GetHitDiceMax()))
+        return false;
+    return EffectFitsCreature(effect);
 }
 
 void DCharacter::ApplyTemplateEffect(DTemplateEffect* effect, int level)
 {
-    if (level < effect->GetHitDiceMin() || level > effect->GetHitDiceMax())
+    if (!EffectHolds(effect, level))
         UnapplyTemplateEffect(effect);
     else if (!effect->GetIsApplied())
-        xx(effect, true);
+        ApplyOrWithdrawEffect(effect, true);
+}
+
+namespace {
+
+// The creature types whose creatures have hands: a skeleton of one gets claws.
+bool HasHands(const QUuid& type)
+{
+    return type == kHumanoid || type == kHumanoidFortitude || type == kHumanoidWill || type == kCreatureGiant ||
+           type == kCreatureMonstrousHumanoid;
+}
+
+} // namespace
+
+bool DCharacter::EffectFitsCreature(const DTemplateEffect* effect) const
+{
+    const int size = mSizeInfo != nullptr ? mSizeInfo->GetSizeId() : -1;
+    switch (effect->GetEffectType()) {
+    case DTemplateEffect::kEffectNaturalArmor:
+    case DTemplateEffect::kEffectNaturalArmorInPlace: return effect->GetData2() < 0 || effect->GetData2() == size;
+    case DTemplateEffect::kEffectNaturalAttackOfHands: return HasHands(GetBaseCreatureType());
+    case DTemplateEffect::kEffectChallengeRatingByAnimalForm:
+    case DTemplateEffect::kEffectDamageReductionByKind: {
+        const DTemplateEffect* form = GetAnimalForm();
+        if (form == nullptr || form->GetTemplateGuid() != effect->GetTemplateGuid())
+            return false;
+        if (effect->GetEffectType() == DTemplateEffect::kEffectDamageReductionByKind)
+            return form->GetData2() % 10 == effect->GetData2();
+        return form->GetData1() >= effect->GetHitDiceMin() && form->GetData1() <= effect->GetHitDiceMax();
+    }
+    default: return true;
+    }
+}
+
+DTemplateEffect* DCharacter::GetAnimalForm() const
+{
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == DTemplateEffect::kEffectAnimalForm)
+            return effect;
+    }
+    return nullptr;
+}
+
+QUuid DCharacter::GetBaseCreatureType() const
+{
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == DTemplateEffect::kEffectHitDiceReplaced)
+            return effect->GetDataGuid1();
+    }
+    return mRaceClassGuid;
+}
+
+bool DCharacter::LosesRaceSpecialAbilities() const
+{
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() &&
+            effect->GetEffectType() == DTemplateEffect::kEffectSpecialAbilitiesLost && effect->GetDataGuid1().isNull())
+            return true;
+    }
+    return false;
+}
+
+bool DCharacter::TemplateReplacedHitDice(const QUuid& templateGuid) const
+{
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && (templateGuid.isNull() || effect->GetTemplateGuid() == templateGuid) &&
+            effect->GetEffectType() == DTemplateEffect::kEffectHitDiceReplaced)
+            return true;
+    }
+    return false;
+}
+
+bool DCharacter::IsRaceSpecialKept(const QUuid& special) const
+{
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() &&
+            effect->GetEffectType() == DTemplateEffect::kEffectSpecialAbilitiesLost && effect->GetDataGuid1() == special &&
+            !special.isNull())
+            return true;
+    }
+    return false;
 }
 
 void DCharacter::UnapplyTemplateEffect(DTemplateEffect* effect)
 {
     if (effect->GetIsApplied())
-        xx(effect, false);
+        ApplyOrWithdrawEffect(effect, false);
 }
 
 int DCharacter::GetRaceClassPyramidLevel(const QUuid& raceClass)
@@ -131,7 +258,44 @@ int DCharacter::GetRaceClassPyramidLevel(const QUuid& raceClass)
     return 0;
 }
 
-bool DCharacter::AddTemplate(const QUuid& templateGuid)
+bool DCharacter::AddTemplate(const QUuid& templateGuid) { return AddTemplate(templateGuid, nullptr, true); }
+
+namespace {
+
+// What an animal's score adds to the lycanthrope's in animal form: the race's modifier of the
+// score (less 10 or 11, whichever leaves an even number), never less than nothing, as the
+// bestiary's were-creatures show it (a wolf's Constitution 15 adds 4, a brown bear's 19 adds 8).
+int FormIncrease(const DRace* animal, int ability) { return std::max(0, animal->GetAbilityMod(ability)); }
+
+// The quality of a lycanthrope's empathy with its animal: the bestiary's "<kind> empathy" of
+// the animal's kind, the first part of a name like "Bear, Brown" or the last word of one like
+// "Dire Wolf", else the general one.
+QUuid EmpathyQuality(const DRace* animal)
+{
+    const QString name = QString(animal->GetRaceName()).section(QLatin1Char(','), 0, 0).trimmed();
+    const QString kind = name.section(QLatin1Char(' '), -1);
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return QUuid();
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+            QStringLiteral("SELECT Guid FROM %1 WHERE (Name=?)").arg(DDatabase::GetTableName(kTableInfoRaceSpecialQuality))));
+        for (const QString& wanted : {kind.left(1).toUpper() + kind.mid(1).toLower() + QStringLiteral(" empathy"),
+                                      QStringLiteral("Lycanthropic empathy")}) {
+            statement->setString(1, wanted);
+            odbc::ResultSet* row = statement->executeQuery();
+            if (row != nullptr && row->next())
+                return row->getGUID(1);
+        }
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+    return QUuid();
+}
+
+} // namespace
+
+bool DCharacter::AddTemplate(const QUuid& templateGuid, const DRace* animalForm, bool natural)
 {
     if (GetTemplateReference(templateGuid) >= 0)
         return false;
@@ -158,8 +322,33 @@ bool DCharacter::AddTemplate(const QUuid& templateGuid)
         return false;
     }
     mAppliedTemplates.Add(templateGuid);
-    for (int i = 0; i < effects.GetSize(); ++i)
-        AddTemplateEffect(effects.GetAt(i));
+    for (int i = 0; i < effects.GetSize(); ++i) {
+        DTemplateEffect* effect = effects.GetAt(i);
+        if (effect->GetEffectType() == DTemplateEffect::kEffectAnimalForm && animalForm != nullptr) {
+            // An animal of a good Will save (a dire rat) has the hit dice of that kind of animal.
+            effect->SetDataGuid1(animalForm->GetRaceClassGuid() == kCreatureAnimal && animalForm->GetHasGoodSaves(kSaveWill)
+                                     ? kCreatureAnimalWill
+                                     : animalForm->GetRaceClassGuid());
+            effect->SetDataGuid2(EmpathyQuality(animalForm));
+            effect->SetData1(std::max(1, DTruncate(animalForm->GetHitDieCount())));
+            effect->SetData2((natural ? DTemplateEffect::kNatural : DTemplateEffect::kAfflicted) +
+                             10 * FormIncrease(animalForm, kAbilityConstitution));
+            // The form's bonus feats ("Track (B)" of a wolf) come with it, before the effects that
+            // count on them.
+            for (const FCRef<DChosenFeat>& feat : HeldSetElements(const_cast<DRace*>(animalForm)->GetFeatSet())) {
+                if (!feat->HasFeatFlag(DChosenFeat::kFlagBonus))
+                    continue;
+                const FCRef<DTemplateEffect> granted(new DTemplateEffect);
+                granted->SetEffectGuid(QUuid::createUuid());
+                granted->SetTemplateGuid(templateGuid);
+                granted->SetEffectType(DTemplateEffect::kEffectBonusFeat);
+                granted->SetDataGuid1(feat->GetFeatGuid());
+                granted->SetDataGuid2(feat->GetTargetGuid());
+                AddTemplateEffect(granted.get());
+            }
+        }
+        AddTemplateEffect(effect);
+    }
     UpdateTemplateEffects(templateGuid);
     return true;
 }
@@ -228,7 +417,6 @@ void ChangeAbilityBonus(DCharacter* character, int ability, int delta)
     DHandBook::HandleAbilityStatChange(character, DAbilityStatType(ability), old, character->GetAbilityStat(ability), false);
 }
 
-QUuid NumberGuid(int value) { return QUuid(uint(value), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
 
 } // namespace
 
@@ -261,6 +449,7 @@ void DCharacter::ApplyNaturalAttackEffect(DTemplateEffect* effect, bool apply)
                 for (int group = GetOffenseGroupArray().GetSize() - 1; group >= 0; --group)
                     RemoveAttackFromGroup(found, group);
                 RemoveAttack(found);
+                DropNaturalRoutineWithoutHands();
             }
         }
         effect->SetDataGuid2(QUuid());
@@ -300,12 +489,85 @@ void DCharacter::ApplyNaturalAttackEffect(DTemplateEffect* effect, bool apply)
         added->SetDamageDieCount(dice);
         added->SetDamageDieId(sides);
         AddAttack(added.get(), -1);
-        // The creature's first attack group takes it beside its other attacks.
-        AddOffenseToGroup(DOffenseItem::kOffenseAttack, added->GetItemId(), 0, 0);
+        PlaceNaturalAttack(added->GetItemId(), weapon == kRaceAttackClaw, weapon == kRaceAttackSlam);
         effect->SetDataGuid2(QUuid());
     }
     effect->SetIsApplied(true);
     AddChangeFlag(kChangeAttacks);
+}
+
+namespace {
+
+bool HasWeapon(const DOffenseGroup* group)
+{
+    for (int i = 0; group != nullptr && i < group->GetOffenseItemCount(); ++i)
+        if (const DOffenseItem* item = const_cast<DOffenseGroup*>(group)->GetOffenseItem(i);
+            item != nullptr && item->GetOffenseType() == DOffenseItem::kOffenseWeapon)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int DCharacter::NaturalRoutineIndex() const
+{
+    // A group after the first that holds natural attacks only.
+    const FCPointerArray<DOffenseGroup>& groups = const_cast<DCharacter*>(this)->GetOffenseGroupArray();
+    for (int i = 1; i < groups.GetSize(); ++i) {
+        const DOffenseGroup* group = groups.GetAt(i);
+        if (group != nullptr && group->GetOffenseItemCount() > 0 && !HasWeapon(group))
+            return i;
+    }
+    return -1;
+}
+
+void DCharacter::PlaceNaturalAttack(int attackId, bool usesHands, bool slam)
+{
+    DOffenseGroup* first = GetOffenseGroup(0);
+    // A slam is an attack of its own beside what the creature had (a zombie's: its weapon or its
+    // slam).
+    if (slam && first != nullptr && first->GetOffenseItemCount() > 0) {
+        AddOffenseToGroup(DOffenseItem::kOffenseAttack, attackId, 0, GetOffenseGroupArray().GetSize());
+        return;
+    }
+    // Hands that hold the first routine's weapons cannot claw as well: the claws make a routine of
+    // their own with the creature's other natural attacks (a half-fiend minotaur: its greataxe,
+    // gore and bite, or its claws, gore and bite).
+    if (!usesHands || !HasWeapon(first)) {
+        AddOffenseToGroup(DOffenseItem::kOffenseAttack, attackId, 0, 0);
+        const int natural = NaturalRoutineIndex();
+        if (natural > 0 && HasWeapon(first))
+            AddOffenseToGroup(DOffenseItem::kOffenseAttack, attackId, 0, natural);
+        return;
+    }
+    // The claws lead their routine, the other natural attacks follow.
+    int natural = NaturalRoutineIndex();
+    if (natural >= 0) {
+        AddOffenseToGroup(DOffenseItem::kOffenseAttack, attackId, 0, natural);
+        return;
+    }
+    natural = GetOffenseGroupArray().GetSize();
+    AddOffenseToGroup(DOffenseItem::kOffenseAttack, attackId, 0, natural);
+    for (int i = 0; i < first->GetOffenseItemCount(); ++i)
+        if (const DOffenseItem* item = first->GetOffenseItem(i);
+            item != nullptr && item->GetOffenseType() == DOffenseItem::kOffenseAttack)
+            AddOffenseToGroup(DOffenseItem::kOffenseAttack, item->GetOffenseId(), 0, natural);
+}
+
+void DCharacter::DropNaturalRoutineWithoutHands()
+{
+    // The natural routine made for hands that no longer claw goes, as its attacks are the first's.
+    const int natural = NaturalRoutineIndex();
+    DOffenseGroup* group = natural > 0 ? GetOffenseGroup(natural) : nullptr;
+    const DOffenseGroup* first = GetOffenseGroup(0);
+    if (group == nullptr || !HasWeapon(first))
+        return;
+    for (int i = 0; i < group->GetOffenseItemCount(); ++i) {
+        const DOffenseItem* item = group->GetOffenseItem(i);
+        if (item == nullptr || !first->HasOffenseItem(item->GetOffenseId(), item->GetOffenseType()))
+            return;
+    }
+    GetOffenseGroupArray().RemoveAt(natural);
 }
 
 void DCharacter::ApplySpeedEffect(DTemplateEffect* effect, bool apply)
@@ -418,13 +680,159 @@ void DCharacter::ApplyBonusFeatEffect(DTemplateEffect* effect, bool apply)
     AddChangeFlag(kChangeGrantedFeats);
 }
 
-void DCharacter::xx(DTemplateEffect* effect, bool apply)
+void DCharacter::ApplyAbilityScoreEffect(DTemplateEffect* effect, bool apply)
+{
+    const int ability = effect->GetData2();
+    if (!ValidAbility(ability))
+        return;
+    int delta = 0;
+    if (!apply)
+        delta = -int(effect->GetDataGuid1().data1);
+    else if (effect->GetEffectType() == DTemplateEffect::kEffectAbilityScore)
+        delta = effect->GetData1() - (GetAbilityStatBase(ability) + GetAbilityStatBonus(ability));
+    else
+        delta = std::max(0, effect->GetData1() - (GetAbilityStatBase(ability) + GetAbilityStatBonus(ability)));
+    // A score that is what the template asks already: nothing to change, nothing to take back.
+    effect->SetIsApplied(apply);
+    if (delta == 0) {
+        effect->SetDataGuid1(QUuid());
+        return;
+    }
+    if (ability == kAbilityConstitution && !IsNullAbility(ability))
+        DHandBook::RecomputeAndSetHitPoints(this, 0, delta);
+    effect->SetDataGuid1(apply ? NumberGuid(delta) : QUuid());
+    const int old = GetAbilityStat(ability);
+    AdjustAbilityStatBonus(ability, delta);
+    DHandBook::HandleAbilityStatChange(this, DAbilityStatType(ability), old, GetAbilityStat(ability), false);
+    AddChangeFlag(kChangeAbilities);
+}
+
+void DCharacter::ApplyNaturalArmorInPlaceEffect(DTemplateEffect* effect, bool apply)
+{
+    const int delta = apply ? effect->GetData1() - DHandBook::GetRacialNaturalArmor(this) : -int(effect->GetDataGuid1().data1);
+    effect->SetDataGuid1(apply ? NumberGuid(delta) : QUuid());
+    if (delta != 0)
+        DHandBook::UpdateNaturalArmorBonus(this, delta, true);
+    effect->SetIsApplied(apply);
+    AddChangeFlag(kChangeArmorClass);
+}
+
+void DCharacter::ApplyHitDiceReplacedEffect(DTemplateEffect* effect, bool apply)
+{
+    const QUuid replacement = effect->GetDataGuid2();
+    DCharHistory* racial = nullptr;
+    for (int i = 0; i < mHistory.GetSize() && racial == nullptr; ++i)
+        if (DCharHistory* entry = mHistory.GetAt(i); entry != nullptr && entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice))
+            racial = entry;
+    if (!apply) {
+        // The racial hit dice as they were; class levels, feats and skills that went stay gone.
+        if (racial != nullptr && !effect->GetDataGuid1().isNull()) {
+            racial->SetClassGuid(effect->GetDataGuid1());
+            racial->SetLevel(float(effect->GetData2()) / kHundredths);
+            racial->ClearAllRolls();
+            racial->RemoveHistoryFlag(DCharHistory::kFlagApplied);
+            mRaceClassGuid = effect->GetDataGuid1();
+        }
+        effect->SetDataGuid1(QUuid());
+        effect->SetIsApplied(false);
+        DHandBook::RecomputeForNewHitDice(this, true);
+        return;
+    }
+    if (replacement.isNull() || Class::getInfo(replacement) == nullptr)
+        return;
+    // Class levels go, down to one hit die at least; the racial hit dice are the creature's own.
+    float racialDice = 0.0f;
+    bool classLevels = false;
+    for (int i = mHistory.GetSize() - 1; i >= 0; --i) {
+        DCharHistory* entry = mHistory.GetAt(i);
+        if (entry == nullptr)
+            continue;
+        if (entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice)) {
+            racialDice += entry->GetLevel();
+            if (entry == racial)
+                continue;
+        } else {
+            classLevels = true;
+        }
+        RemoveHistory(entry);
+    }
+    if (racial == nullptr) {
+        racial = AddHistory(mRaceClassGuid, 0.0f);
+        racial->AddHistoryFlag(DCharHistory::kFlagRacialHitDice);
+    }
+    effect->SetDataGuid1(mRaceClassGuid);
+    effect->SetData2(int(std::lround(double(racialDice) * kHundredths)));
+    const float own = classLevels || racialDice <= 0.0f ? std::max(racialDice, 1.0f) : racialDice;
+    racial->SetClassGuid(replacement);
+    racial->SetLevel(own * float(std::max(1, effect->GetData1())));
+    racial->ClearAllRolls();
+    racial->RemoveHistoryFlag(DCharHistory::kFlagApplied);
+    mRaceClassGuid = replacement;
+    // The base creature's feats and skill ranks go with its hit dice, their bonuses with them.
+    for (const FCRef<DChosenFeat>& feat : HeldSetElements(GetFeatSet())) {
+        DHandBook::HandleFeatBonuses(this, feat.get(), true);
+        RemoveFeat(feat.get());
+    }
+    SetCharacterStat(kStatFeatsTaken, 0);
+    SetCharacterStat(kStatEpicFeatsTaken, 0);
+    DHandBook::RemoveAllSkills(this);
+    // A monster of racial hit dice alone: every die at its average, as a new monster's.
+    AddCharacterFlag(kFlagAveragedHitPoints);
+    effect->SetIsApplied(true);
+    DHandBook::RecomputeForNewHitDice(this, true);
+    AddChangeFlag(kChangeFeats | kChangeSkillRanks | kChangeGrantedFeats);
+}
+
+void DCharacter::ApplyAnimalFormEffect(DTemplateEffect* effect, bool apply)
+{
+    if (!apply) {
+        // The form's hit dice leave with it, and its class when no other entry has levels of it.
+        const QUuid animal = effect->GetDataGuid1();
+        for (int i = mHistory.GetSize() - 1; i >= 0; --i)
+            if (DCharHistory* entry = mHistory.GetAt(i); entry != nullptr && entry->HasHistoryFlag(DCharHistory::kFlagAnimalForm))
+                RemoveHistory(entry);
+        if (DCharacterClass* own = GetClassPointer(animal)) {
+            const float left = GetHistoryClassLevel(animal);
+            if (left > 0.0f)
+                own->SetLevel(left);
+            else
+                mClassList.Remove(own);
+        }
+        effect->SetIsApplied(false);
+        DHandBook::RecomputeForNewHitDice(this, false);
+        return;
+    }
+    // Nothing chosen: the template has no form.
+    if (effect->GetData1() < 1 || effect->GetDataGuid1().isNull() || Class::getInfo(effect->GetDataGuid1()) == nullptr)
+        return;
+    DCharHistory* entry = AddHistory(effect->GetDataGuid1(), float(effect->GetData1()));
+    entry->AddHistoryFlag(DCharHistory::kFlagAnimalForm);
+    effect->SetIsApplied(true);
+    DHandBook::RecomputeForNewHitDice(this, false);
+}
+
+void DCharacter::ApplyOrWithdrawEffect(DTemplateEffect* effect, bool apply)
 {
     if (effect == nullptr || effect->GetIsApplied() == apply)
         return;
     const int sign = apply ? 1 : -1;
     switch (effect->GetEffectType()) {
-    case DTemplateEffect::kEffectSpecialAttack: effect->SetIsApplied(apply && !HasSpecialAttack(effect->GetDataGuid1())); break;
+    case DTemplateEffect::kEffectSpecialAttack: {
+        // Spell-like abilities are one attack of many spells: each spell counts once.
+        bool had = false;
+        if (DDatabase::GetSpecialAttackType(effect->GetDataGuid1()) == kAttackSpells) {
+            for (int i = 0; i < mTemplateEffects.GetSize() && !had; ++i) {
+                const DTemplateEffect* other = mTemplateEffects.GetAt(i);
+                had = other != nullptr && other != effect && other->GetIsApplied() &&
+                      other->GetEffectType() == DTemplateEffect::kEffectSpecialAttack &&
+                      other->GetDataGuid1() == effect->GetDataGuid1() && other->GetDataGuid2() == effect->GetDataGuid2();
+            }
+        } else {
+            had = HasSpecialAttack(effect->GetDataGuid1());
+        }
+        effect->SetIsApplied(apply && !had);
+        break;
+    }
     case DTemplateEffect::kEffectSpecialQuality:
     case DTemplateEffect::kEffectQualityPerHitDie:
         effect->SetIsApplied(apply && !HasSpecialQuality(effect->GetDataGuid1()));
@@ -442,28 +850,8 @@ void DCharacter::xx(DTemplateEffect* effect, bool apply)
                              GetRaceClassPyramidLevel(to) >= GetRaceClassPyramidLevel(mRaceClassGuid));
         break;
     }
-    case DTemplateEffect::kEffectMinimumAbility: {
-        const int ability = effect->GetData2();
-        if (!ValidAbility(ability))
-            break;
-        int delta = 0;
-        if (apply)
-            delta = std::max(0, effect->GetData1() - (GetAbilityStatBase(ability) + GetAbilityStatBonus(ability)));
-        else
-            delta = -int(effect->GetDataGuid1().data1);
-        if (delta == 0)
-            break;
-        // The raise is kept with the effect so that withdrawing takes back just that.
-        if (ability == kAbilityConstitution)
-            DHandBook::RecomputeAndSetHitPoints(this, 0, delta);
-        effect->SetDataGuid1(NumberGuid(delta));
-        const int old = GetAbilityStat(ability);
-        AdjustAbilityStatBonus(ability, delta);
-        DHandBook::HandleAbilityStatChange(this, DAbilityStatType(ability), old, GetAbilityStat(ability), false);
-        effect->SetIsApplied(apply);
-        AddChangeFlag(kChangeAbilities);
-        break;
-    }
+    case DTemplateEffect::kEffectMinimumAbility:
+    case DTemplateEffect::kEffectAbilityScore: ApplyAbilityScoreEffect(effect, apply); break;
     case DTemplateEffect::kEffectNaturalArmor:
         DHandBook::UpdateNaturalArmorBonus(this, effect->GetData1() * sign, true);
         effect->SetIsApplied(apply);
@@ -516,6 +904,20 @@ void DCharacter::xx(DTemplateEffect* effect, bool apply)
     }
     case DTemplateEffect::kEffectBonusFeat: ApplyBonusFeatEffect(effect, apply); break;
     case DTemplateEffect::kEffectAlignment: ApplyAlignmentEffect(effect, apply); break;
+    case DTemplateEffect::kEffectChallengeRatingByHitDice:
+    case DTemplateEffect::kEffectSubtypeLost:
+    case DTemplateEffect::kEffectChallengeRatingByAnimalForm: effect->SetIsApplied(apply); break;
+    case DTemplateEffect::kEffectNaturalArmorInPlace: ApplyNaturalArmorInPlaceEffect(effect, apply); break;
+    case DTemplateEffect::kEffectHitDiceReplaced: ApplyHitDiceReplacedEffect(effect, apply); break;
+    case DTemplateEffect::kEffectNaturalAttackOfHands: ApplyNaturalAttackEffect(effect, apply); break;
+    case DTemplateEffect::kEffectSpecialAbilitiesLost:
+        effect->SetIsApplied(apply);
+        AddChangeFlag(kChangeAttacks);
+        break;
+    case DTemplateEffect::kEffectAnimalForm: ApplyAnimalFormEffect(effect, apply); break;
+    case DTemplateEffect::kEffectDamageReductionByKind:
+        effect->SetIsApplied(apply && !HasSpecialQuality(effect->GetDataGuid1()));
+        break;
     default:
         // Kinds the character does not know stay stored and never apply.
         break;
@@ -575,13 +977,41 @@ int AdvancedChallengeRating(const DRace* race, float hitDice, const DSizeInfo* s
 
 float DCharacter::GetChallengeRating() const
 {
-    const float raceRating = mRace != nullptr ? mRace->GetChallengeRating() : 0.0f;
-    float rating = 0.0f;
+    // A template that rates the creature by its hit dice (a skeleton) replaces the rating of the
+    // base creature and of the templates applied before it; those applied after it add theirs.
+    int wholeFrom = -1;
+    float whole = 0.0f;
     for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
         const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
-        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == DTemplateEffect::kEffectChallengeRating)
-            rating += float(effect->GetData1());
+        if (effect != nullptr && effect->GetIsApplied() &&
+            effect->GetEffectType() == DTemplateEffect::kEffectChallengeRatingByHitDice && effect->GetData2() > 0) {
+            wholeFrom = GetTemplateReference(effect->GetTemplateGuid());
+            whole = float(effect->GetData1()) / float(effect->GetData2());
+        }
     }
+    float rating = 0.0f;
+    bool stepped = false;
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect == nullptr || !effect->GetIsApplied() ||
+            (effect->GetEffectType() != DTemplateEffect::kEffectChallengeRating &&
+             effect->GetEffectType() != DTemplateEffect::kEffectChallengeRatingByAnimalForm) ||
+            GetTemplateReference(effect->GetTemplateGuid()) < wholeFrom)
+            continue;
+        rating += float(effect->GetData1());
+        stepped = stepped || effect->GetData1() != 0;
+    }
+    if (wholeFrom >= 0)
+        return whole + rating;
+    // A template's step on a rating below one leaves a whole number above one, as every rating
+    // there is (a 1st-level warrior's 1/2 with a lycanthrope's +2: 3).
+    const float rated = BaseChallengeRating(rating);
+    return stepped && rated > 1.0f ? std::ceil(rated) : rated;
+}
+
+float DCharacter::BaseChallengeRating(float rating) const
+{
+    const float raceRating = mRace != nullptr ? mRace->GetChallengeRating() : 0.0f;
     int playerLevels = 0;
     int otherLevels = 0;
     bool replaced = false;
@@ -618,25 +1048,40 @@ float DCharacter::GetChallengeRating() const
 
 void DCharacter::BuildSubTypeString(FCString& text) const
 {
-    FCString race;
-    DHandBook::BuildSubTypeString(mRace.get(), race);
-    QString result = race;
-    if (!result.isEmpty())
-        result.chop(1);
+    QStringList names;
+    const auto add = [&names](int subType) {
+        DSimpleInfo row;
+        if (DDatabase::GetInfo(kTableInfoRaceSubtypes, subType, &row))
+            names << QString(row.GetInfoName());
+        return true;
+    };
+    if (mRace != nullptr) {
+        const FCArray<int>& subTypes = mRace->GetSubTypeArray();
+        for (int i = 0; i < subTypes.GetSize(); ++i)
+            if (!IsSubTypeLost(subTypes.GetAt(i)))
+                add(subTypes.GetAt(i));
+    }
     for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
         const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
         if (effect == nullptr || !effect->GetIsApplied() || effect->GetEffectType() != DTemplateEffect::kEffectSubtype)
             continue;
-        result += result.isEmpty() ? QStringLiteral(" (") : QStringLiteral(",");
+        // A sub-type missing from the table shows its number.
         DSimpleInfo row;
-        if (DDatabase::GetInfo(kTableInfoRaceSubtypes, effect->GetData1(), &row))
-            result += QString(row.GetInfoName());
-        else
-            result += QString::number(effect->GetData1());
+        names << (DDatabase::GetInfo(kTableInfoRaceSubtypes, effect->GetData1(), &row) ? QString(row.GetInfoName())
+                                                                                       : QString::number(effect->GetData1()));
     }
-    if (!result.isEmpty())
-        result += QLatin1Char(')');
-    text = FCString(result);
+    text = FCString(names.isEmpty() ? QString() : QStringLiteral(" (") + names.join(QLatin1Char(',')) + QLatin1Char(')'));
+}
+
+bool DCharacter::IsSubTypeLost(int subType) const
+{
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == DTemplateEffect::kEffectSubtypeLost &&
+            effect->GetData1() == subType)
+            return true;
+    }
+    return false;
 }
 
 DSpecialAttack* DCharacter::MakeSpecialAttackFromTemplateEffect(int index)

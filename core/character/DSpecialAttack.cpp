@@ -12,9 +12,13 @@
 #include "core/records/DClassInfo.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSpell.h"
+#include "core/rules/DHandBook.h"
 #include "System/UIListItems.h"
 
+#include <QRegularExpression>
 #include <QTreeWidget>
+
+#include <cmath>
 
 FC_IMPLEMENT_DYNAMIC(DSpecialAttack, "FCObject", nullptr)
 FC_IMPLEMENT_DYNAMIC(DSpecialAttackSpells, "DSpecialAttack", nullptr)
@@ -26,6 +30,29 @@ namespace {
 constexpr int kFirstGuidVersion = 18;
 // The template effect type that modifies a special attack's number.
 constexpr int kEffectSpecialAttack = 18;
+// Parameter 2 of a damage bonus that follows Strength is a share in percent.
+constexpr double kPercent = 100.0;
+
+// Special attacks whose records were merged into another's: a document naming the old record
+// reads as naming the one that took its place. The bundled "Paralyis" was a misspelling of
+// "Paralysis" (the ghast's).
+struct MergedAttack
+{
+    QUuid old;
+    QUuid now;
+};
+
+QUuid CurrentAttack(const QUuid& attack)
+{
+    static const MergedAttack kMerged[] = {
+        {QUuid::fromString(QStringLiteral("{7b24cc47-0eb1-58e0-a7f3-7f6e36c71943}")),
+         QUuid::fromString(QStringLiteral("{8b9dd984-7744-54d5-95c9-8a0fa06a1d78}"))},
+    };
+    for (const MergedAttack& merged : kMerged)
+        if (merged.old == attack)
+            return merged.now;
+    return attack;
+}
 
 UIListViewItem* AddChildRow(UIListViewItem* parent, const QString& text)
 {
@@ -55,6 +82,7 @@ void DSpecialAttack::Serialize(FCArchive& archive)
         return;
     }
     archive >> mAttackId >> mParams[0] >> mParams[1] >> mParams[2];
+    mAttackId = CurrentAttack(mAttackId);
 }
 
 UIListViewItem* DSpecialAttack::AddItemToList(QTreeWidget* view, int offset)
@@ -70,6 +98,20 @@ FCString DSpecialAttack::GetDescription(int offset) const
     FCString name;
     if (!DRecordNames::ByGuid(kTableInfoRaceSpecialAttack, mAttackId, name))
         return FCString(toODBCString(mAttackId));
+    if (mParams[2] > 0) {
+        // The damage bonus of the text follows the creature's Strength: the offset is its change.
+        static const QRegularExpression damage(QStringLiteral("(\\d+d\\d+)([+-]\\d+)?(?!.*\\d+d\\d+)"));
+        QString text = name;
+        const QRegularExpressionMatch match = damage.match(text);
+        if (match.hasMatch() && offset != 0) {
+            const qint64 bonus = match.captured(2).toLongLong() + offset;
+            const QString dice = match.captured(1) + (bonus > 0   ? QStringLiteral("+%1").arg(bonus)
+                                                      : bonus < 0 ? QString::number(bonus)
+                                                                  : QString());
+            text.replace(match.capturedStart(), match.capturedLength(), dice);
+        }
+        return FCString(FormatRecordText(text, {mParams[0], mParams[1], 0}));
+    }
     return FCString(FormatRecordText(name, {qint64(mParams[0]) + offset, mParams[1], mParams[2]}));
 }
 
@@ -78,6 +120,15 @@ int DSpecialAttack::GetRaceAttackOffset(const DCharacter* character) const
     if (character == nullptr || mParams[0] < 0)
         return 0;
     int offset = character->GetTemplateModifier(kEffectSpecialAttack, mAttackId);
+    // A damage bonus that is a share of the Strength modifier moves with the Strength the creature
+    // has beside its race's (a half-fiend minotaur's powerful charge: 1 1/2 x +6, not x +4).
+    if (const DRace* race = character->GetRace();
+        race != nullptr && mParams[2] > 0 && !character->IsNullAbility(kAbilityStrength)) {
+        const auto share = [this](int score) {
+            return int(std::floor(double(mParams[2]) * DHandBook::GetAbilityModifier(score) / kPercent));
+        };
+        return offset + share(character->GetAbilityStat(kAbilityStrength)) - share(race->GetAbility(kAbilityStrength));
+    }
     // The race gives the DC at its own hit dice; half of every further racial hit die adds to it.
     FCString name;
     if (DRecordNames::ByGuid(kTableInfoRaceSpecialAttack, mAttackId, name) &&

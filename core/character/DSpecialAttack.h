@@ -38,7 +38,9 @@ public:
     // A row showing GetDescription(offset) and carrying this attack (Qt::UserRole of column 0).
     virtual UIListViewItem* AddItemToList(QTreeWidget* view, int offset);
     // The kind's name filled with parameter 0 plus offset, parameter 1 and parameter 2; the
-    // kind's GUID as SQL text when the row is missing.
+    // kind's GUID as SQL text when the row is missing. A parameter 2 above 0 marks a damage bonus
+    // written in the name that is that share (percent) of the Strength modifier: the offset
+    // changes that bonus instead.
     virtual FCString GetDescription(int offset) const;
     // The text of stat blocks and lists.
     virtual FCString GetPrintDescription(int offset) const { return GetDescription(offset); }

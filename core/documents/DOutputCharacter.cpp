@@ -474,7 +474,13 @@ void WriteHitDice(DCharacter* character, QTextStream& stream, int position, DCha
         }
         writeXMLElement(stream, "die", DHandBook::BuildDieString(count, die));
         const float level = characterClass->GetLevel() < 1.0f ? 1.0f : characterClass->GetLevel();
-        qint64 bonus = qint64(DTruncate(double(constitution) * level)) + featHitPoints;
+        // An animal form's dice count the form's Constitution.
+        int dieConstitution = constitution;
+        if (const DTemplateEffect* form = character->GetAnimalForm();
+            form != nullptr && form->GetDataGuid1() == info->GetClassGuid() && !character->IsNullAbility(kAbilityConstitution))
+            dieConstitution =
+                DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityConstitution) + form->GetData2() / 10);
+        qint64 bonus = qint64(DTruncate(double(dieConstitution) * level)) + featHitPoints;
         featHitPoints = 0;
         // A construct's hit points for its size belong to its racial dice (22d10+40).
         if (info->GetClassGuid() == raceClass)

@@ -40,8 +40,10 @@
 
 #include <QHash>
 #include <QTextStream>
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,10 @@ void WriteSpecialAttack(DCharacter* character, DSpecialAttack* attack, bool ofRa
                                                                                : attack->GetDescription(modifier));
     if (spells != nullptr) {
         FCPointerArray<DSpell>& list = spells->GetSpellArray();
+        // A template's spell-like abilities are cast at a level of their own (its hit dice), which
+        // the block names after them.
+        if (!ofRace && list.GetSize() > 0 && list.GetAt(0) != nullptr)
+            writeXMLElement(stream, "caster-level", list.GetAt(0)->GetCasterLevel());
         for (int s = 0; s < list.GetSize(); ++s) {
             const DSpell* spell = list.GetAt(s);
             if (spell == nullptr)
@@ -136,16 +142,35 @@ void WriteSpecialAttacks(DCharacter* character, QTextStream& stream)
         }
         WriteSpecialAttack(character, attack, ofRace, stream);
     };
+    // A template may take the race's special attacks and qualities, keeping some.
+    const bool lost = character->LosesRaceSpecialAbilities();
     if (DRace* race = character->GetRace()) {
         FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
         for (int i = 0; i < attacks.GetSize(); ++i)
-            if (attacks.GetAt(i) != nullptr && attacks.GetAt(i)->IsHeldBy(character))
-                write(attacks.GetAt(i), true);
+            if (DSpecialAttack* attack = attacks.GetAt(i); attack != nullptr && attack->IsHeldBy(character) &&
+                                                           (!lost || character->IsRaceSpecialKept(attack->GetAttackId())))
+                write(attack, true);
     }
+    // A template's spell-like abilities, one effect for each, are written as one attack with
+    // all its spells.
+    std::vector<FCRef<DSpecialAttack>> made;
     for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
-        const FCRef<DSpecialAttack> made(character->MakeSpecialAttackFromTemplateEffect(i));
-        write(made.get(), false);
+        FCRef<DSpecialAttack> attack(character->MakeSpecialAttackFromTemplateEffect(i));
+        auto* spells = dynamic_cast<DSpecialAttackSpells*>(attack.get());
+        const auto same = std::find_if(made.begin(), made.end(), [&](const FCRef<DSpecialAttack>& earlier) {
+            return spells != nullptr && earlier->GetAttackId() == spells->GetAttackId() &&
+                   dynamic_cast<DSpecialAttackSpells*>(earlier.get()) != nullptr;
+        });
+        if (same != made.end()) {
+            FCPointerArray<DSpell>& list = spells->GetSpellArray();
+            for (int s = 0; s < list.GetSize(); ++s)
+                static_cast<DSpecialAttackSpells*>(same->get())->AddSpell(list.GetAt(s));
+        } else if (attack != nullptr) {
+            made.push_back(std::move(attack));
+        }
     }
+    for (const FCRef<DSpecialAttack>& attack : made)
+        write(attack.get(), false);
     if (started)
         endXMLElement(stream, "special-attacks");
 }
@@ -162,10 +187,13 @@ void WriteSpecialQualities(DCharacter* character, QTextStream& stream)
         }
         writeXMLElement(stream, "special-quality", quality->GetCharacterDescription(character));
     };
+    const bool lost = character->LosesRaceSpecialAbilities();
     if (DRace* race = character->GetRace()) {
         FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
         for (int i = 0; i < qualities.GetSize(); ++i)
-            write(qualities.GetAt(i));
+            if (const DSpecialQuality* quality = qualities.GetAt(i);
+                !lost || (quality != nullptr && character->IsRaceSpecialKept(quality->GetQualityId())))
+                write(quality);
     }
     for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
         const FCRef<DSpecialQuality> made(character->MakeSpecialQualityFromTemplateEffect(i));

@@ -34,6 +34,9 @@ extern VALTOR_CORE_EXPORT const QUuid kCreatureDragon;
 extern VALTOR_CORE_EXPORT const QUuid kCreatureMagicalBeast;
 extern VALTOR_CORE_EXPORT const QUuid kCreatureMonstrousHumanoid;
 extern VALTOR_CORE_EXPORT const QUuid kCreatureOutsider;
+extern VALTOR_CORE_EXPORT const QUuid kHumanoidFortitude;
+extern VALTOR_CORE_EXPORT const QUuid kHumanoidWill;
+extern VALTOR_CORE_EXPORT const QUuid kCreatureGiant;
 // Deities and domains
 extern VALTOR_CORE_EXPORT const QUuid kNoDevotionGod;
 extern VALTOR_CORE_EXPORT const QUuid kDomainWar;
@@ -176,3 +179,6 @@ extern VALTOR_CORE_EXPORT const QUuid kRingWizardry[4];
 extern VALTOR_CORE_EXPORT const QUuid kWondrousBracersOfArcheryLesser;
 extern VALTOR_CORE_EXPORT const QUuid kWondrousBracersOfArcheryGreater;
 extern VALTOR_CORE_EXPORT const QUuid kWondrousAmuletOfMightyFists[6];
+// Natural attacks
+extern VALTOR_CORE_EXPORT const QUuid kRaceAttackClaw;
+extern VALTOR_CORE_EXPORT const QUuid kRaceAttackSlam;

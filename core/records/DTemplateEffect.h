@@ -39,6 +39,8 @@ public:
     // The second number of a special attack: data 2, or for an attack whose text has a save DC
     // and whose data 2 names an ability, the creature's DC of that ability.
     int SaveDifficulty(const DCharacter* character) const;
+    // The attack's text names its save DC as its first number.
+    bool SaveDifficultyComesFirst() const;
 
 private:
     bool mApplied = false;

@@ -58,20 +58,39 @@ DSpecialAttack* DTemplateEffect::MakeSpecialAttackFromEffect(DCharacter* charact
     }
     default:
         attack = new DSpecialAttack;
-        attack->SetParam(0, mData1);
-        attack->SetParam(1, SaveDifficulty(character));
+        // A text whose first number is its save DC ("Paralyzing touch (Fort DC %d)") takes the DC
+        // first.
+        if (SaveDifficultyComesFirst()) {
+            attack->SetParam(0, SaveDifficulty(character));
+            attack->SetParam(1, mData1);
+        } else {
+            attack->SetParam(0, mData1);
+            attack->SetParam(1, SaveDifficulty(character));
+        }
         break;
     }
     attack->SetAttackId(mDataGuid1);
     return attack;
 }
 
+bool DTemplateEffect::SaveDifficultyComesFirst() const
+{
+    FCString name;
+    if (mData2 < 0 || mData2 >= kAbilityCount || !DRecordNames::ByGuid(kTableInfoRaceSpecialAttack, mDataGuid1, name))
+        return false;
+    const qsizetype dc = name.indexOf(QLatin1String("DC %d"), 0, Qt::CaseInsensitive);
+    return dc >= 0 && name.indexOf(QLatin1String("%d")) == dc + 3;
+}
+
 DSpecialQuality* DTemplateEffect::MakeSpecialQualityFromEffect(DCharacter* character) const
 {
     if (!mApplied)
         return nullptr;
-    if (mEffectType == kEffectSpecialQuality)
-        return new DSpecialQuality(mDataGuid1, mData1, mData2, 0);
+    if (mEffectType == kEffectSpecialQuality || mEffectType == kEffectDamageReductionByKind)
+        return new DSpecialQuality(mDataGuid1, mData1, mEffectType == kEffectSpecialQuality ? mData2 : 0, 0);
+    // The animal form gives its empathy.
+    if (mEffectType == kEffectAnimalForm)
+        return mDataGuid2.isNull() ? nullptr : new DSpecialQuality(mDataGuid2, 0, 0, 0);
     if (mEffectType == kEffectQualityPerHitDie)
         return new DSpecialQuality(mDataGuid1, int(float(mData1) * character->GetCharacterLevel()), mData2, 0);
     return nullptr;

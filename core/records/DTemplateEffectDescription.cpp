@@ -140,7 +140,33 @@ FCString DTemplateEffectInfo::GetDescription() const
         text += QStringLiteral(" --> ") + ClassName(mDataGuid2);
         break;
     case kEffectMinimumAbility:
+    case kEffectAbilityScore:
     case kEffectAbilityModifier: text = IdName(kTableTypesAbilities, d2) + QLatin1Char(':') + QString::number(d1); break;
+    case kEffectChallengeRatingByHitDice: text = d2 > 1 ? QStringLiteral("%1/%2").arg(d1).arg(d2) : QString::number(d1); break;
+    case kEffectChallengeRatingByAnimalForm: text = QString(FCString::numberWithSign(d1)); break;
+    case kEffectNaturalArmorInPlace: text = QString::number(d1); break;
+    case kEffectHitDiceReplaced:
+        text = ClassName(mDataGuid2);
+        if (d1 > 1)
+            text += QStringLiteral(" x%1").arg(d1);
+        break;
+    case kEffectSpecialAbilitiesLost: break;
+    case kEffectSubtypeLost: text = IdName(kTableInfoRaceSubtypes, d1); break;
+    case kEffectAnimalForm:
+        if (d1 >= 1)
+            text = QStringLiteral("%1 HD of %2, %3")
+                       .arg(d1)
+                       .arg(ClassName(mDataGuid1), d2 % 10 == kNatural ? QStringLiteral("natural") : QStringLiteral("afflicted"));
+        break;
+    case kEffectDamageReductionByKind: {
+        DSimpleGuidInfo quality;
+        text = DDatabase::GetInfo(kTableInfoRaceSpecialQuality, mDataGuid1, &quality)
+                   ? FormatRecordText(quality.GetInfoName(), {d1})
+                   : toODBCString(mDataGuid1);
+        text += d2 == kNatural ? QStringLiteral(" (natural)") : QStringLiteral(" (afflicted)");
+        break;
+    }
+    case kEffectNaturalAttackOfHands:
     case kEffectNaturalAttack: {
         text = GuidName(kTableTypesRaceAttack, mDataGuid1) + QLatin1Char(' ') +
                DHandBook::BuildDieString(float((d1 / 100) % 100), d1 % 100);

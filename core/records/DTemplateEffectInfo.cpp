@@ -59,7 +59,12 @@ FCString DTemplateEffectInfo::GetHitDieDescription() const
         text = QString::number(mHitDiceMin);
     else
         text = QStringLiteral("%1-%2").arg(mHitDiceMin).arg(mHitDiceMax);
-    if (mEffectType == kEffectNaturalAttack)
+    // Effects by size name it; an animal form's rating row holds for the form's hit dice.
+    const bool bySize = mEffectType == kEffectNaturalAttack || mEffectType == kEffectNaturalAttackOfHands ||
+                        ((mEffectType == kEffectNaturalArmor || mEffectType == kEffectNaturalArmorInPlace) && mData2 >= 0);
+    if (bySize)
         text += QStringLiteral(" (") + DHandBook::BuildSizeTypeString(DSizeType(mData2)) + QLatin1Char(')');
+    else if (mEffectType == kEffectChallengeRatingByAnimalForm)
+        text += QStringLiteral(" (animal form)");
     return FCString(text);
 }

@@ -42,6 +42,34 @@ public:
     // An alignment the creature may have: data 1 the "[info Alignment]" id. A creature none of
     // the template's rows allows takes the allowed alignment nearest to its own.
     static constexpr int kEffectAlignment = 21;
+    // The creature's whole challenge rating, data 1 / data 2, for its hit dice (a skeleton's).
+    static constexpr int kEffectChallengeRatingByHitDice = 22;
+    // Natural armour of data 1 in place of the creature's own, for a creature of size data 2 (-1:
+    // any). Type 7 with a size in data 2 likewise adds only at that size.
+    static constexpr int kEffectNaturalArmorInPlace = 23;
+    // The racial hit dice become those of the racial class in data GUID 2, data 1 times as many;
+    // class levels, feats and skill ranks go. Applied, data GUID 1 keeps the old racial class and
+    // data 2 its hit dice in hundredths.
+    static constexpr int kEffectHitDiceReplaced = 24;
+    // The ability in data 2 becomes data 1; applied, data GUID 1 keeps the change.
+    static constexpr int kEffectAbilityScore = 25;
+    // A natural attack packed as type 8's, for a creature of a type with hands.
+    static constexpr int kEffectNaturalAttackOfHands = 26;
+    // The race's special attacks and qualities no longer count.
+    static constexpr int kEffectSpecialAbilitiesLost = 27;
+    // The race's sub-type in data 1 no longer counts.
+    static constexpr int kEffectSubtypeLost = 28;
+    // The animal form the template asks for when it is added: data GUID 1 the animal's racial
+    // class, data GUID 2 the quality of its empathy, data 1 its hit dice (below 1: none chosen),
+    // data 2 the kind (1 afflicted, 2 natural) + 10 x the Constitution the form adds.
+    static constexpr int kEffectAnimalForm = 29;
+    // Data 1 added to the challenge rating for an animal form of hit dice in the row's range.
+    static constexpr int kEffectChallengeRatingByAnimalForm = 30;
+    // The damage reduction quality in data GUID 1 of data 1, for the animal form's kind data 2.
+    static constexpr int kEffectDamageReductionByKind = 31;
+    // Animal form kinds.
+    static constexpr int kAfflicted = 1;
+    static constexpr int kNatural = 2;
 
     DTemplateEffectInfo() = default;
     DTemplateEffectInfo(const DTemplateEffectInfo&) = default;

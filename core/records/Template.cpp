@@ -2,6 +2,7 @@
 
 #include "core/character/DCharacter.h"
 #include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
 #include "core/database/FormatRecordText.h"
 #include "System/FCGuid.h"
 #include "core/odbc/Connection.h"
@@ -27,8 +28,17 @@ enum TemplateKind {
     kTemplateQuality = 3,
     kSubType = 4,
     kTemplateClass = 5,
-    kTemplate = 6
+    kTemplate = 6,
+    // A least caster level (Data).
+    kTemplateCasterLevel = 7
 };
+
+// A creature-type row of Data 1 names a type the template excludes. Such a row used to carry -1
+// as its plain Data (the customisation page stored it so), so the mark cannot be -1 as on the
+// sub-type and template rows.
+constexpr qint64 kExcludedType = 1;
+// The effect type of the alignments a template allows.
+constexpr int kEffectAlignment = 21;
 
 // The groups of which one met row is enough.
 enum TemplateGroup { kTemplateGroupAlignment, kGroupRaceClass, kGroupClass, kTemplateGroupCount };
@@ -100,7 +110,11 @@ bool Template::testRequirement(DCharacter* character, odbc::ResultSet* row, int 
     const auto guid = [row](const char* name) { return row->getGUID(QString::fromLatin1(name)); };
     switch (type) {
     case kTemplateAlignment: return qint64(character->GetAlignmentId()) == column("DataId");
-    case kRaceClass: return character->GetRaceClassGuid(true) == guid("DataGuid");
+    case kRaceClass: {
+        const bool is = character->GetRaceClassGuid(true) == guid("DataGuid");
+        return column("Data") == kExcludedType ? !is : is;
+    }
+    case kTemplateCasterLevel: return qint64(character->GetCharacterStat(kStatSpellCasterLevel)) >= column("Data");
     case kTemplateAbility: return qint64(character->GetAbilityStat(TemplateLow32(column("DataId")))) >= column("Data");
     case kTemplateQuality: {
         const bool has = character->HasSpecialQuality(guid("DataGuid"));
@@ -138,10 +152,12 @@ bool Template::areRequirementsMet(DCharacter* character, const QUuid& templateGu
         std::unique_ptr<odbc::ResultSet> rows(Requirements->executeQuery());
         while (rows->next()) {
             const qint64 type = rows->getLong(QStringLiteral("Type"));
-            if (type < kTemplateAlignment || type > kTemplate)
+            if (type < kTemplateAlignment || type > kTemplateCasterLevel)
                 continue;
             const bool met = testRequirement(character, rows.get(), int(type));
-            const int group = TemplateGroupOf(int(type));
+            // An excluded creature type is no alternative: each must hold.
+            const bool negated = type == kRaceClass && rows->getLong(QStringLiteral("Data")) == kExcludedType;
+            const int group = negated ? -1 : TemplateGroupOf(int(type));
             if (group >= 0) {
                 if (!oneMet[group]) {
                     hasRows[group] = true;
@@ -160,7 +176,64 @@ bool Template::areRequirementsMet(DCharacter* character, const QUuid& templateGu
     for (int group = 0; group < kTemplateGroupCount; ++group)
         if (hasRows[group] && !oneMet[group])
             allMet = false;
+    // A template whose creatures are of alignments none of which an applied template allows (a
+    // half-celestial after a half-fiend) cannot hold beside it.
+    if (character != nullptr) {
+        const QList<int> wanted = TemplateAlignments(connection, templateGuid);
+        for (int i = 0; i < character->GetAppliedTemplateCount() && !wanted.isEmpty(); ++i) {
+            const QUuid applied = character->GetAppliedTemplate(i);
+            const QList<int> allowed = TemplateAlignments(connection, applied);
+            if (applied == templateGuid || allowed.isEmpty())
+                continue;
+            bool shared = false;
+            for (int alignment : wanted)
+                shared = shared || allowed.contains(alignment);
+            allMet = allMet && shared;
+            const DTemplateInfo* info = getInfo(applied);
+            addRequirement(lines, nullptr, -1, shared ? kStatusMet : kStatusUnmet,
+                           QStringLiteral("Alignment of:") +
+                               (info != nullptr ? QString(info->GetTemplateName()) : toODBCString(applied)));
+        }
+    }
     return allMet;
+}
+
+bool Template::asksForAnimalForm(const QUuid& templateGuid)
+{
+    constexpr int kEffectAnimalForm = 29;
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(
+            connection->prepareStatement(QStringLiteral("SELECT Type FROM %1 WHERE (Id=?) AND (Type=?)")
+                                             .arg(DDatabase::GetTableName(kTableInfoTemplateEffects))));
+        statement->setGUID(1, templateGuid);
+        statement->setInt(2, kEffectAnimalForm);
+        odbc::ResultSet* rows = statement->executeQuery();
+        return rows != nullptr && rows->next();
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return false;
+    }
+}
+
+QList<int> Template::TemplateAlignments(odbc::Connection* connection, const QUuid& templateGuid)
+{
+    QList<int> alignments;
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(
+            connection->prepareStatement(QStringLiteral("SELECT Data1 FROM %1 WHERE (Id=?) AND (Type=?)")
+                                             .arg(DDatabase::GetTableName(kTableInfoTemplateEffects))));
+        statement->setGUID(1, templateGuid);
+        statement->setInt(2, kEffectAlignment);
+        odbc::ResultSet* rows = statement->executeQuery();
+        while (rows != nullptr && rows->next())
+            alignments << int(rows->getLong(1));
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+    return alignments;
 }
 
 void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status, const QString& text)
@@ -181,7 +254,7 @@ void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(table(kTableInfoAlignment)).arg(column("DataId"));
         break;
     case kRaceClass:
-        line = QStringLiteral("Monster:");
+        line = QString::fromLatin1(column("Data") == kExcludedType ? "Not Monster:" : "Monster:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoClass), guidText("DataGuid"));
         break;
     case kTemplateAbility:
@@ -208,6 +281,7 @@ void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type
         line = QString::fromLatin1(column("Data") < 0 ? "Not Template:" : "Template:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoTemplate), guidText("DataGuid"));
         break;
+    case kTemplateCasterLevel: line = QStringLiteral("Spell Caster >= ") + QString::number(column("Data")); break;
     default: break;
     }
     QString name;

@@ -5,12 +5,14 @@
 #include "System/FCObject.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QUuid>
 
 class DCharacter;
 class DTemplateInfo;
 namespace odbc {
+class Connection;
 class PreparedStatement;
 class ResultSet;
 } // namespace odbc
@@ -40,6 +42,9 @@ public:
     static bool isAllowed(DCharacter* character, DTemplateInfo* info, QStringList* lines);
     static bool areRequirementsMet(DCharacter* character, const QUuid& templateGuid, QStringList* lines);
 
+    // The template asks for an animal form when it is added (a lycanthrope's).
+    static bool asksForAnimalForm(const QUuid& templateGuid);
+
     // Drops the prepared statement; the connection it was made on is about to close.
     static void dropStatements();
 
@@ -47,6 +52,8 @@ private:
     static void preloadMap();
     static void addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status, const QString& text);
     static bool testRequirement(DCharacter* character, odbc::ResultSet* row, int type);
+    // The "[info Alignment]" ids the template's effects allow; none when it allows any.
+    static QList<int> TemplateAlignments(odbc::Connection* connection, const QUuid& templateGuid);
 
     static FCPointerMap<QUuid, FCObject> Map;
     static bool MapReady;

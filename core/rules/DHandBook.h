@@ -685,6 +685,12 @@ public:
     static void RemoveRacialAcBonuses(DCharacter* character);
     // The racial natural-armour bonus; addToRacial keeps the value the old one had.
     static void UpdateNaturalArmorBonus(DCharacter* character, int value, bool addToRacial);
+    // The racial natural armour bonus the creature has now (its race's and its templates').
+    static int GetRacialNaturalArmor(DCharacter* character);
+    // What follows from a change of the history's hit dice outside a level-up (a template's): the
+    // class list (made anew when rebuild, else given the new entries), level, hit points, saves,
+    // base attack, skill and feat points and initiative.
+    static void RecomputeForNewHitDice(DCharacter* character, bool rebuild);
     // Creates, changes or (value 0) removes a class's movement bonus.
     static void UpdateClassMoveBonus(DCharacter* character, const QUuid& classGuid, int value);
     // Switches the monk's movement bonus by armour and load.

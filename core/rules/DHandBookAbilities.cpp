@@ -70,6 +70,13 @@ int HitDieAfterTemplates(DCharacter* character, const DClassInfo* info, const QU
     return die;
 }
 
+// What the applied animal form adds to the Constitution (data 2 / 10 of its effect).
+int AnimalFormConstitution(DCharacter* character)
+{
+    const DTemplateEffect* form = character->GetAnimalForm();
+    return form != nullptr ? form->GetData2() / 10 : 0;
+}
+
 // The race has the sub type, or an applied template effect of type 16 gives it.
 bool HasSubTypeOrTemplateSubType(DCharacter* character, int subType)
 {
@@ -381,11 +388,21 @@ int DHandBook::RollBaseHitPoints(DCharacter* character, bool average, bool rerol
             continue;
         int die = HitDieAfterTemplates(character, info, raceClass);
         bool firstClassEntry = false;
-        if (!racial) {
+        // An animal form's hit dice are racial dice: never a first class level's full die.
+        const bool animalForm = entry->HasHistoryFlag(DCharHistory::kFlagAnimalForm);
+        if (!racial && !animalForm) {
             firstClassEntry = classEntries == 0;
             if (info->GetClassType() != kClassTypeRacial && info->GetClassType() != kClassTypeAdvance)
                 ++classEntries;
         }
+        // The form's dice count the Constitution of the form, as the bestiary's were-creatures'
+        // hit points do.
+        const qint64 entryConModifier =
+            animalForm && !character->IsNullAbility(kAbilityConstitution)
+                ? qint64(GetAbilityModifier(character->GetAbilityStatNoEquipBonus(kAbilityConstitution, true) +
+                                            AnimalFormConstitution(character))) +
+                      constitutionAdjust
+                : conModifier;
         if (level < 1.0f)
             die = std::max(1, DTruncate(double(die) * double(level)));
         const int rollCount = level < 1.0f ? 1 : std::min(DTruncate(level), kMaxRollsPerEntry);
@@ -415,7 +432,7 @@ int DHandBook::RollBaseHitPoints(DCharacter* character, bool average, bool rerol
         }
         qint64 hitPoints = 0;
         for (int r = 0; r < rollCount; ++r)
-            hitPoints += std::max<qint64>(1, entry->GetRoll(r) + conModifier);
+            hitPoints += std::max<qint64>(1, entry->GetRoll(r) + entryConModifier);
         entry->setHitpoints(Clamp(hitPoints));
         total += hitPoints;
     }

@@ -268,7 +268,8 @@ using handbook::HasRaceClass;
 int ComputeRaceFeatPointsOnly(DCharacter* character)
 {
     DRace* race = character->GetRace();
-    if (race == nullptr || !HasRaceClass(character)) {
+    // A creature without an Intelligence score (a zombie, a vermin) has no feats of its own.
+    if (race == nullptr || !HasRaceClass(character) || character->IsNullAbility(kAbilityIntelligence)) {
         character->SetCharacterStat(kStatRaceFeatPoints, 0);
         character->SetCharacterStat(kStatEpicRaceFeatPoints, 0);
         return 0;

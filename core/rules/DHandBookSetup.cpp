@@ -541,7 +541,8 @@ void DHandBook::UpdateWithRaceLanguages(DCharacter* character)
 void DHandBook::UpdateWithRaceSkills(DCharacter* character)
 {
     DRace* race = character != nullptr ? character->GetRace() : nullptr;
-    if (race == nullptr)
+    // A template that replaced the racial hit dice (a zombie's) took the race's skills and feats.
+    if (race == nullptr || character->HasReplacedHitDice())
         return;
     for (DChosenSkill* racial : Snapshot(race->GetSkillSet())) {
         if (racial->GetRaceMod() <= 0 && !racial->HasSkillFlag(DChosenSkill::kFlagAbilityOverride))
@@ -559,7 +560,7 @@ void DHandBook::UpdateWithRaceSkills(DCharacter* character)
 void DHandBook::UpdateWithRaceFeats(DCharacter* character)
 {
     DRace* race = character != nullptr ? character->GetRace() : nullptr;
-    if (race == nullptr)
+    if (race == nullptr || character->HasReplacedHitDice())
         return;
     for (DChosenFeat* racial : Snapshot(race->GetFeatSet())) {
         if (SameFeat(character, racial, false) != nullptr)
@@ -997,6 +998,28 @@ void DHandBook::UpdateNaturalArmorBonus(DCharacter* character, int value, bool a
     bonus->SetSourceItemType(kSourceRacial);
     bonus->SetTargetData(0);
     HandleMagicBonus(character, bonus.get(), true);
+}
+
+int DHandBook::GetRacialNaturalArmor(DCharacter* character)
+{
+    const DMagicBonus* bonus = character != nullptr ? NaturalArmorBonus(character) : nullptr;
+    return bonus != nullptr ? bonus->GetBonus() : 0;
+}
+
+void DHandBook::RecomputeForNewHitDice(DCharacter* character, bool rebuild)
+{
+    if (character == nullptr)
+        return;
+    HandleHistoryToClasses(character, rebuild);
+    ComputeAndSetCharacterLevel(character, false);
+    ComputeAndSetHitPoints(character, false, false);
+    ComputeAndSetAllSavingThrows(character);
+    character->SetCharacterStat(kStatBaseAttack, ComputeBaseAttack(character));
+    ComputeAndSetSkillPoints(character);
+    ComputeAndSetFeatPoints(character, false);
+    ComputeAndSetInitiative(character);
+    ComputeAndSetSkillSkillMods(character, false, QUuid(), QUuid(), 0.0f, 0.0f);
+    character->AddChangeFlag(DCharacter::kChangeEverything);
 }
 
 void DHandBook::UpdateClassMoveBonus(DCharacter* character, const QUuid& classGuid, int value)

@@ -461,6 +461,13 @@ int DHandBook::ComputeSkillPoints(DCharacter* character, int fromLevel, int inte
 {
     if (character == nullptr)
         return 0;
+    // A creature without an Intelligence score has no skill points.
+    if (character->IsNullAbility(kAbilityIntelligence)) {
+        for (int i = 0; i < character->GetHistoryCount(); ++i)
+            if (DCharHistory* entry = character->GetHistoryAtPosition(i))
+                entry->setSkillpoints(0);
+        return 0;
+    }
     const int previous = fromLevel >= 0 ? fromLevel : DTruncate(character->GetPreviousCharacterLevel());
     const qint64 intelligence = qint64(IntelligenceModifier(character)) + intelligenceAdjust;
 
@@ -504,6 +511,9 @@ int DHandBook::ComputeSkillPoints(DCharacter* character, int fromLevel, int inte
             const qint64 perLevel = std::max<qint64>(1, qint64(info->GetSkillPointsPerLevel()) + intelligence);
             if (racial) {
                 points = RaceSkillPoints(character, intelligenceAdjust);
+            } else if (entry->HasHistoryFlag(DCharHistory::kFlagAnimalForm)) {
+                // An animal form's hit dice come as one entry: its points cover all of them.
+                points = (perLevel + extraPerLevel) * levels;
             } else if (!firstLevelGiven && previous == 0 && entry->GetClassGuid() != raceClass &&
                        info->GetClassType() != kClassTypeAdvance) {
                 points = perLevel * 4 + extraFirst;

@@ -693,7 +693,17 @@ INSERT INTO [types Template Effects] ([Id], [Name]) VALUES
   (18, 'Special Attack Modifier'),
   (19, 'Special Quality Modifier'),
   (20, 'Speed'),
-  (21, 'Alignment');
+  (21, 'Alignment'),
+  (22, 'Challenge Rating by Hit Dice'),
+  (23, 'Natural Armor in Place'),
+  (24, 'Hit Dice Replaced'),
+  (25, 'Ability Score'),
+  (26, 'Natural Attack of Hands'),
+  (27, 'Special Abilities Lost'),
+  (28, 'Subtype Lost'),
+  (29, 'Animal Form'),
+  (30, 'Challenge Rating by Animal Form'),
+  (31, 'Damage Reduction by Kind');
 
 INSERT INTO [types Template Requirements] ([Id], [Name]) VALUES
   (0, 'Alignment'),
@@ -702,4 +712,5 @@ INSERT INTO [types Template Requirements] ([Id], [Name]) VALUES
   (3, 'Racial Quality'),
   (4, 'Race Subtype'),
   (5, 'Class'),
-  (6, 'Template');
+  (6, 'Template'),
+  (7, 'Caster Level');

@@ -63,7 +63,8 @@ FIXED = {
     'Loremaster': 'kClassLoremaster', 'Aberration': 'kAbberation', 'Humanoid': 'kHumanoid',
     'Animal': 'kCreatureAnimal', 'Animal (Will)': 'kCreatureAnimalWill', 'Dragon': 'kCreatureDragon',
     'Magical Beast': 'kCreatureMagicalBeast', 'Monstrous Humanoid': 'kCreatureMonstrousHumanoid',
-    'Outsider': 'kCreatureOutsider',
+    'Outsider': 'kCreatureOutsider', 'Humanoid (Fortitude)': 'kHumanoidFortitude', 'Humanoid (Will)': 'kHumanoidWill',
+    'Giant': 'kCreatureGiant',
 }
 
 MAX_LEVEL = 20

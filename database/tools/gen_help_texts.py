@@ -185,7 +185,7 @@ def template_text(template):
     excluded = parts(template['excluded_types'])
     if excluded:
         out.append(sentence('not for %s creatures' % joined(excluded).lower()))
-    least = parts(template.get('least_scores', ''))
+    least = parts(template.get('least_scores', '')) + parts(template.get('least_caster_level', ''))
     if least:
         out.append(sentence('the creature needs %s or more' % joined(least)))
     if template['new_type'].strip():
@@ -195,6 +195,8 @@ def template_text(template):
         out.append(sentence('it gains the sub-type%s %s' % ('s' if len(subtypes) > 1 else '', joined(subtypes).lower())))
     if template['hit_die'].strip():
         out.append(sentence('its hit dice become %s' % template['hit_die'].strip()))
+    if template.get('replaced', '').strip():
+        out.append(sentence(template['replaced'].strip()))
     changes = []
     for key in ('str', 'dex', 'con', 'int', 'wis', 'cha'):
         value = template[key + '_adj'].strip()
@@ -211,6 +213,11 @@ def template_text(template):
         out.append(sentence('it gains %s' % joined(special)))
     if template['cr_adjustment'].strip():
         out.append(sentence('challenge rating %s' % '; '.join(parts(template['cr_adjustment']))))
+    if template.get('cr_by_hd', '').strip():
+        out.append(sentence('challenge rating by its hit dice: %s' % '; '.join(parts(template['cr_by_hd']))))
+    if template.get('cr_by_animal_form', '').strip():
+        out.append(sentence('it takes the hit dice of an animal form; challenge rating %s'
+                            % '; '.join(parts(template['cr_by_animal_form']))))
     if template['level_adjustment'].strip():
         out.append(sentence('level adjustment +%s' % template['level_adjustment'].strip().lstrip('+')))
     return ' '.join(out)

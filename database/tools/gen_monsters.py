@@ -841,6 +841,13 @@ def feats(row, feat_ids, features, target_of=None):
     return out
 
 
+# Names the facts misspell (race_texts.MISSPELT) stand for the records of the names they mean.
+# The id a misspelt name's own record had stays unused, so the records after it keep the ids saved
+# documents of the older format name them by (documents naming its GUID read it as the right
+# record's: DSpecialAttack).
+MISSPELT = race_texts.MISSPELT
+
+
 class Kinds:
     """The rows of a kind table: a shipped row of the same name, else a new one of ours."""
 
@@ -849,9 +856,15 @@ class Kinds:
         self.types = {}
         self.shipped = {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [Name] FROM %s' % table)}
         self.new = {}
+        self.misspelt = set()
 
     def get(self, name, kind_type=0):
         key = name.lower()
+        if key in MISSPELT:
+            if key not in self.shipped and key not in self.misspelt:
+                self.misspelt.add(key)
+                self.next_id += 1
+            return self.get(MISSPELT[key], kind_type)
         if kind_type:
             self.types[key] = kind_type
         if key in self.shipped:
@@ -880,6 +893,24 @@ def described(text, table):
     if match:
         return table.get(plain[:match.start()] + '%d' + plain[match.end():]), [int(match.group(1)), 0, 0]
     return table.get(plain), [0, 0, 0]
+
+
+# A special attack's damage with its bonus ("Rend 2d6+9"), and the shares of the Strength
+# modifier a bonus may be (a single attack's 1 1/2, a primary's 1, a secondary's 1/2), in percent.
+DAMAGE_BONUS = re.compile(r'\d+d\d+\+(\d+)(?!.*\d+d\d+)')
+STRENGTH_SHARES = [150, 100, 50]
+
+
+def strength_share(text, row):
+    """The share of the Strength modifier (percent) that the attack's damage bonus is, so that the
+    bonus follows a change of Strength (a template's); 0 when it is none, or none alone."""
+    match = DAMAGE_BONUS.search(text)
+    score = row['str'].strip()
+    if not match or not score.isdigit():
+        return 0
+    modifier = int(score) // 2 - 5
+    shares = [share for share in STRENGTH_SHARES if modifier > 0 and share * modifier // 100 == int(match.group(1))]
+    return shares[0] if len(shares) == 1 else 0
 
 
 def content_database():
@@ -1022,6 +1053,7 @@ def main(argv=None):
                                  'casterClass': sorcerer if type_name == 'Dragon' else None})
                 continue
             guid, params = described(item, special_attacks)
+            params[2] = strength_share(item, row)
             specials.append({'kind': guid, 'params': params})
         qualities = []
         quality_items = facts_items(row['special_qualities'])

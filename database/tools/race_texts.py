@@ -10,8 +10,19 @@ ABILITIES = [('str', 'Strength'), ('dex', 'Dexterity'), ('con', 'Constitution'),
              ('wis', 'Wisdom'), ('cha', 'Charisma')]
 
 
+# Names the facts misspell (lower case), with the names they mean.
+MISSPELT = {
+    'paralyis': 'Paralysis',
+}
+
+
 def _items(cell):
     return [part.strip() for part in cell.split(';') if part.strip()]
+
+
+def _spelt(cell):
+    """The entries of a cell of names, each spelt as it is meant."""
+    return [MISSPELT.get(item.lower(), item) for item in _items(cell)]
 
 
 def _lines(*pairs):
@@ -41,7 +52,7 @@ def monster_texts(row, with_combat=True):
                      ('Treasure', row['treasure']))
     characters = _lines(('Level Adjustment', row['level_adjustment']))
     miscellaneous = _lines(('Challenge Rating', row['challenge_rating']), ('Advancement', row['advancement']))
-    return [description, combat, '\n'.join(_items(row['special_attacks'])), '\n'.join(_items(row['special_qualities'])),
+    return [description, combat, '\n'.join(_spelt(row['special_attacks'])), '\n'.join(_spelt(row['special_qualities'])),
             habitat, characters, miscellaneous]
 
 

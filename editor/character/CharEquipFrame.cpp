@@ -144,26 +144,9 @@ CharEquipFrame::CharEquipFrame(QWidget* parent, const char* name, Qt::WindowFlag
 
 CharEquipFrame::~CharEquipFrame() = default;
 
-int CharEquipFrame::GetHelpId()
-{
-    return DHelp::GetFrameHelpId(mCharacter != nullptr && mCharacter->IsMonsterClassOnly() ? 50 : 8);
-}
+int CharEquipFrame::GetHelpId() { return ItemPageHelp::Topic(mCharacter, 8, 50); }
 
-void CharEquipFrame::ClearHelpText()
-{
-    if (mHelpBrowser == nullptr)
-        return;
-    FCString text;
-    DHelp::GetItemHelpText(mHelpItemType, mHelpItemGuid, text);
-    mHelpBrowser->setText(text);
-}
-
-void CharEquipFrame::SetHelpItem(DItemType type, const QUuid& guid)
-{
-    mHelpItemType = type;
-    mHelpItemGuid = guid;
-    ClearHelpText();
-}
+void CharEquipFrame::ClearHelpText() { mItemHelp.Refresh(mHelpBrowser); }
 
 void CharEquipFrame::SetCharacter(DCharacter* character)
 {
@@ -740,31 +723,62 @@ void CharEquipFrame::ShowDetails()
     details.exec();
 }
 
+QList<OffenseItem*> CharEquipFrame::MonkStrikes(QTreeWidgetItem* row) const
+{
+    QList<OffenseItem*> strikes;
+    if (row == nullptr || mCharacter == nullptr || mItemType != kItemWeapon)
+        return strikes;
+    const int monkLevel = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, 73) : mCharacter->GetVariable(18);
+    if (monkLevel == 0)
+        return strikes;
+    QList<QTreeWidgetItem*> entries;
+    if (row->parent() != nullptr) {
+        entries.append(row);
+    } else {
+        for (int i = 0; i < row->childCount(); ++i)
+            entries.append(row->child(i));
+    }
+    for (QTreeWidgetItem* each : entries) {
+        auto* entry = dynamic_cast<OffenseItem*>(each);
+        if (entry == nullptr || entry->GetData() != 1 || entry->GetOffenseItem().GetOffenseType() == DOffenseItem::kOffenseAttack)
+            continue;
+        DChosenItem* owned = mCharacter->GetItem(entry->GetOffenseItem().GetOffenseId());
+        auto* weapon = owned != nullptr ? dynamic_cast<DWeaponInfo*>(owned->GetBaseItemInfo()) : nullptr;
+        if (owned != nullptr && owned->GetItemInfo() != nullptr && weapon != nullptr && weapon->GetIsMonkUnarmed())
+            strikes.append(entry);
+    }
+    return strikes;
+}
+
 void CharEquipFrame::ToggleMonk(bool checked)
 {
-    OffenseItem* row = SelectedEntry();
-    if (!mUseAsMonk->isEnabled() || row == nullptr || mCharacter == nullptr)
+    // An entry's row: that entry; a group's row: every unarmed strike of the group.
+    OffenseItem* entry = SelectedEntry();
+    const QList<OffenseItem*> rows = entry != nullptr ? QList<OffenseItem*>{entry} : MonkStrikes(EquipSelectedRow(mToList));
+    if (!mUseAsMonk->isEnabled() || rows.isEmpty() || mCharacter == nullptr)
         return;
-    DOffenseGroup* group = mCharacter->GetOffenseGroup(row->GetGroup());
-    if (group == nullptr)
-        return;
-    FCArray<DOffenseItem>& entries = group->GetOffenseItemArray();
-    DOffenseItem& own = row->GetOffenseItem();
-    for (int e = entries.GetSize() - 1; e >= 0; --e) {
-        DOffenseItem& entry = entries.GetAt(e);
-        if (entry.GetOffenseFlags() == own.GetOffenseFlags() && entry.GetOffenseId() == own.GetOffenseId()) {
-            if (checked)
-                entry.AddOffenseFlag(kOffenseFlurry);
-            else
-                entry.RemoveOffenseFlag(kOffenseFlurry);
-            break;
+    for (OffenseItem* row : rows) {
+        DOffenseGroup* group = mCharacter->GetOffenseGroup(row->GetGroup());
+        if (group == nullptr)
+            continue;
+        FCArray<DOffenseItem>& entries = group->GetOffenseItemArray();
+        DOffenseItem& own = row->GetOffenseItem();
+        for (int e = entries.GetSize() - 1; e >= 0; --e) {
+            DOffenseItem& entry = entries.GetAt(e);
+            if (entry.GetOffenseFlags() == own.GetOffenseFlags() && entry.GetOffenseId() == own.GetOffenseId()) {
+                if (checked)
+                    entry.AddOffenseFlag(kOffenseFlurry);
+                else
+                    entry.RemoveOffenseFlag(kOffenseFlurry);
+                break;
+            }
         }
+        if (checked)
+            row->AddOffenseFlag(kOffenseFlurry);
+        else
+            row->RemoveOffenseFlag(kOffenseFlurry);
+        row->setText(4, DHandBook::BuildOffenseAttackString(mCharacter, &own));
     }
-    if (checked)
-        row->AddOffenseFlag(kOffenseFlurry);
-    else
-        row->RemoveOffenseFlag(kOffenseFlurry);
-    row->setText(4, DHandBook::BuildOffenseAttackString(mCharacter, &own));
     // The choice is saved with the character.
     emit dataChanged();
 }
@@ -785,16 +799,13 @@ void CharEquipFrame::FromItemHelp(QTreeWidgetItem* item)
 {
     auto* row = dynamic_cast<InventoryItem*>(item);
     if (row == nullptr || row->parent() != nullptr || mItemType == kItemAttack) {
-        SetHelpItem(DItemType(0), QUuid());
+        mItemHelp.ShowNone(mHelpBrowser);
     } else if (DItemInfo* record = row->GetItemInfo()) {
-        SetHelpItem(record->GetItemType(), record->GetItemGuid());
+        mItemHelp.Show(mHelpBrowser, record->GetItemType(), record->GetItemGuid());
     } else if (DItem* owned = row->GetItem()) {
-        DItemType type = DItemType(0);
-        QUuid guid;
-        DHelp::GetItemTypeAndId(owned, type, guid);
-        SetHelpItem(type, guid);
+        mItemHelp.ShowOwned(mHelpBrowser, owned);
     } else {
-        SetHelpItem(DItemType(0), QUuid());
+        mItemHelp.ShowNone(mHelpBrowser);
     }
 }
 
@@ -802,31 +813,28 @@ void CharEquipFrame::ToItemHelp(QTreeWidgetItem* item)
 {
     bool monkStrike = false;
     if (mItemType == kItemAttack || mCharacter == nullptr) {
-        SetHelpItem(DItemType(0), QUuid());
+        mItemHelp.ShowNone(mHelpBrowser);
     } else if (mItemType == kItemWeapon) {
+        // The box works on an unarmed strike's row and on the row of a group holding one: checked
+        // while every strike it stands for is used with Flurry of Blows.
+        const QList<OffenseItem*> strikes = MonkStrikes(item);
+        if (!strikes.isEmpty()) {
+            monkStrike = true;
+            bool flurry = true;
+            for (OffenseItem* strike : strikes)
+                flurry = flurry && strike->GetOffenseItem().HasOffenseFlag(kOffenseFlurry);
+            const QSignalBlocker block(mUseAsMonk);
+            mUseAsMonk->setChecked(flurry);
+        }
         auto* row = dynamic_cast<OffenseItem*>(item);
         DChosenItem* owned =
             row != nullptr && row->parent() != nullptr ? mCharacter->GetItem(row->GetOffenseItem().GetOffenseId()) : nullptr;
         if (owned != nullptr) {
-            const int monkLevel = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, 73)
-                                                            : mCharacter->GetVariable(18);
-            auto* weapon = dynamic_cast<DWeaponInfo*>(owned->GetBaseItemInfo());
-            if (owned->GetItemInfo() != nullptr && monkLevel != 0 && weapon != nullptr && weapon->GetIsMonkUnarmed()) {
-                monkStrike = true;
-                const QSignalBlocker block(mUseAsMonk);
-                mUseAsMonk->setChecked(row->GetOffenseItem().HasOffenseFlag(kOffenseFlurry));
-            }
-            DItemType type = DItemType(0);
-            QUuid guid;
-            DHelp::GetItemTypeAndId(owned, type, guid);
-            SetHelpItem(type, guid);
+            mItemHelp.ShowOwned(mHelpBrowser, owned);
         }
     } else if (auto* row = dynamic_cast<InventoryItem*>(item);
                row != nullptr && row->parent() == nullptr && row->GetItem() != nullptr) {
-        DItemType type = DItemType(0);
-        QUuid guid;
-        DHelp::GetItemTypeAndId(row->GetItem(), type, guid);
-        SetHelpItem(type, guid);
+        mItemHelp.ShowOwned(mHelpBrowser, row->GetItem());
     }
     mUseAsMonk->setEnabled(monkStrike);
     if (!monkStrike) {

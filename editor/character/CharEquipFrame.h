@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
+
 #include "editor/editor_export.h"
 #include "editor/character/CharEquipFrameBase.h"
+#include "editor/character/ItemPageHelp.h"
 #include "core/records/DRulesTypes.h"
 
 #include <QUuid>
@@ -58,14 +61,15 @@ private:
     void MoveEntry(int offset);
     void RefreshAttackCells();
     void UpdateButtons();
-    void SetHelpItem(DItemType type, const QUuid& guid);
     bool IsAttackType() const { return mItemType == kItemWeapon || mItemType == kItemAttack; }
     OffenseItem* SelectedEntry() const;
+    // The monk's unarmed strikes a row of the equipped list stands for: an entry row itself,
+    // a group row the entries of its group; none for a character without monk levels.
+    QList<OffenseItem*> MonkStrikes(QTreeWidgetItem* row) const;
 
     int mItemType = 0;
     int mSubType = 0;
     unsigned mHandsFlags = 1;
     unsigned mUseFilter = 1;
-    DItemType mHelpItemType = DItemType(0);
-    QUuid mHelpItemGuid;
+    ItemPageHelp mItemHelp;
 };

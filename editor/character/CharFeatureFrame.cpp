@@ -187,9 +187,19 @@ void CharFeatureFrame::FillFeatureList()
     ClearList();
     DCharacter* character = mCharacter;
     DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    // A template that takes the base creature's special attacks and qualities (a skeleton's)
+    // leaves only its own.
+    DRace* specialsOf = character != nullptr && character->LosesRaceSpecialAbilities() ? nullptr : race;
     switch (mFeatureListType) {
     case kListAttacks:
-        Util::FillListWithSpecialAttacks(race, mToList, character);
+        Util::FillListWithSpecialAttacks(specialsOf, mToList, character);
+        if (specialsOf == nullptr && race != nullptr) {
+            FCPointerArray<DSpecialAttack>& kept = race->GetSpecialAttackArray();
+            for (int i = 0; i < kept.GetSize(); ++i)
+                if (DSpecialAttack* attack = kept.GetAt(i);
+                    attack != nullptr && character->IsRaceSpecialKept(attack->GetAttackId()))
+                    attack->AddItemToList(mToList, attack->GetRaceAttackOffset(character));
+        }
         if (character != nullptr)
             for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
                 DSpecialAttack* attack = character->MakeSpecialAttackFromTemplateEffect(i);
@@ -202,7 +212,14 @@ void CharFeatureFrame::FillFeatureList()
             }
         break;
     case kListQualities:
-        Util::FillListWithSpecialQualities(race, mToList, character);
+        Util::FillListWithSpecialQualities(specialsOf, mToList, character);
+        if (specialsOf == nullptr && race != nullptr) {
+            FCPointerArray<DSpecialQuality>& kept = race->GetSpecialQualityArray();
+            for (int i = 0; i < kept.GetSize(); ++i)
+                if (DSpecialQuality* quality = kept.GetAt(i);
+                    quality != nullptr && character->IsRaceSpecialKept(quality->GetQualityId()))
+                    Util::AddSpecialQualityToList(quality, mToList, character, 0);
+        }
         if (character != nullptr)
             for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
                 DSpecialQuality* quality = character->MakeSpecialQualityFromTemplateEffect(i);

@@ -24,6 +24,10 @@ public:
     // -1: the page has no help topic.
     virtual int GetHelpId() { return -1; }
     virtual void ClearHelpText();
+    // The least size the filled page needs whatever the user may show in it (a list of another
+    // kind with more columns), the window being sized once for it; empty when it needs no more
+    // than its least size now.
+    virtual QSize LeastForEveryChoice() { return {}; }
 
     DCharacter* GetCharacter() const { return mCharacter; }
     bool NeedsUpdate() const { return mNeedsUpdate; }

@@ -11,6 +11,7 @@
 #include "editor/common/EditorListItems.h"
 #include "editor/common/ItemPickers.h"
 #include "editor/common/MagicItemGenerator.h"
+#include "editor/common/PageArea.h"
 #include "editor/common/RowChosen.h"
 #include "editor/common/RowHeights.h"
 #include "editor/common/Util.h"
@@ -37,6 +38,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QSet>
 #include <QPushButton>
@@ -160,26 +162,9 @@ DItemType CharInvFrame::GetBaseItemType() const
     return mItemType == kItemMagic ? DHandBook::GetItemTypeForMagicType(DMagicType(mSubType)) : DItemType(mItemType);
 }
 
-int CharInvFrame::GetHelpId()
-{
-    return DHelp::GetFrameHelpId(mCharacter != nullptr && mCharacter->IsMonsterClassOnly() ? 49 : 7);
-}
+int CharInvFrame::GetHelpId() { return ItemPageHelp::Topic(mCharacter, 7, 49); }
 
-void CharInvFrame::ClearHelpText()
-{
-    if (mHelpBrowser == nullptr)
-        return;
-    FCString text;
-    DHelp::GetItemHelpText(mHelpItemType, mHelpItemGuid, text);
-    mHelpBrowser->setText(text);
-}
-
-void CharInvFrame::SetHelpItem(DItemType type, const QUuid& guid)
-{
-    mHelpItemType = type;
-    mHelpItemGuid = guid;
-    ClearHelpText();
-}
+void CharInvFrame::ClearHelpText() { mItemHelp.Refresh(mHelpBrowser); }
 
 // ---- Showing the page ----
 
@@ -227,6 +212,56 @@ void CharInvFrame::SetCharacter(DCharacter* character)
     UpdateButtons();
     ClearHelpText();
     UpdateMoney();
+}
+
+QSize CharInvFrame::LeastForEveryChoice()
+{
+    if (mCharacter == nullptr)
+        return {};
+    const int kind = mItemType;
+    const int subKind = mSubType;
+    QSize least;
+    // The nested layouts forget what they measured for the kind before only as the page's
+    // layout is activated.
+    const auto relayout = [this] {
+        ContentColumns::FitWithin(this);
+        if (QLayout* pageLayout = layout()) {
+            pageLayout->invalidate();
+            pageLayout->activate();
+        }
+    };
+    const auto measure = [this, &least, &relayout] {
+        FillFromList();
+        relayout();
+        least = least.expandedTo(PageAreaFit::Needed({this}));
+    };
+    {
+        // The boxes follow the kind measured; they tell no one.
+        const QSignalBlocker blockKinds(mCombo1);
+        const QSignalBlocker blockSubKinds(mCombo2);
+        for (int row = 0; row < mCombo1->count(); ++row) {
+            mCombo1->setCurrentIndex(row);
+            mItemType = Util::GetCurrentItemData(mCombo1);
+            FillSubTypeCombo();
+            if (mCombo2->isHidden() || mCombo2->count() == 0) {
+                measure();
+                continue;
+            }
+            for (int subRow = 0; subRow < mCombo2->count(); ++subRow) {
+                mCombo2->setCurrentIndex(subRow);
+                mSubType = Util::GetCurrentItemData(mCombo2);
+                measure();
+            }
+        }
+        mItemType = kind;
+        FillItemTypeCombo();
+        FillSubTypeCombo();
+        Util::SetCurrentItemWithData(mCombo2, subKind);
+        mSubType = Util::GetCurrentItemData(mCombo2);
+    }
+    FillFromList();
+    relayout();
+    return least;
 }
 
 void CharInvFrame::HandleChanges()
@@ -1005,16 +1040,13 @@ void CharInvFrame::FromItemHelp(QTreeWidgetItem* item)
 {
     InventoryItem* row = AsInventory(item);
     if (row == nullptr || row->parent() != nullptr) {
-        SetHelpItem(DItemType(0), QUuid());
+        mItemHelp.ShowNone(mHelpBrowser);
     } else if (DItemInfo* record = row->GetItemInfo()) {
-        SetHelpItem(record->GetItemType(), record->GetItemGuid());
+        mItemHelp.Show(mHelpBrowser, record->GetItemType(), record->GetItemGuid());
     } else if (DItem* custom = row->GetItem()) {
-        DItemType type = DItemType(0);
-        QUuid guid;
-        DHelp::GetItemTypeAndId(custom, type, guid);
-        SetHelpItem(type, guid);
+        mItemHelp.ShowOwned(mHelpBrowser, custom);
     } else {
-        SetHelpItem(GetBaseItemType(), row->GetGuid());
+        mItemHelp.Show(mHelpBrowser, GetBaseItemType(), row->GetGuid());
     }
 }
 
@@ -1024,13 +1056,10 @@ void CharInvFrame::ToItemHelp(QTreeWidgetItem* item)
     if (row != nullptr && row->GetData() == 1 && row->GetItem() != nullptr) {
         if (row->GetItem()->GetItemInfo() == nullptr)
             return;
-        DItemType type = DItemType(0);
-        QUuid guid;
-        DHelp::GetItemTypeAndId(row->GetItem(), type, guid);
-        SetHelpItem(type, guid);
+        mItemHelp.ShowOwned(mHelpBrowser, row->GetItem());
         return;
     }
-    SetHelpItem(DItemType(0), QUuid());
+    mItemHelp.ShowNone(mHelpBrowser);
 }
 
 // ---- Dialogs ----

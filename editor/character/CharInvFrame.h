@@ -2,6 +2,7 @@
 
 #include "editor/editor_export.h"
 #include "editor/character/CharInvFrameBase.h"
+#include "editor/character/ItemPageHelp.h"
 #include "core/records/DRulesTypes.h"
 #include "core/rules/DPurchaseCatalogue.h"
 
@@ -33,6 +34,8 @@ public:
     void HandleChanges() override;
     int GetHelpId() override;
     void ClearHelpText() override;
+    // Each kind and sub-kind of goods filled in turn and measured, then the one shown before.
+    QSize LeastForEveryChoice() override;
 
     int GetItemType() const { return mItemType; }
     int GetSubType() const { return mSubType; }
@@ -92,7 +95,6 @@ protected:
     void UpdateMoney();
     void UpdateWeight();
     void OpenMoneyDialog();
-    void SetHelpItem(DItemType type, const QUuid& guid);
     DItemType GetBaseItemType() const;
     bool IsMonster() const;
     int DialogStyle() const;
@@ -111,8 +113,7 @@ private:
     int mWeightColumn = 0;
     int mSizeColumn = 0;
     UIListViewItem* mGroupItems[kGroupCount] = {};
-    DItemType mHelpItemType = DItemType(0);
-    QUuid mHelpItemGuid;
+    ItemPageHelp mItemHelp;
     // The list's columns' alignment, shared by its rows; made anew when the columns change.
     std::shared_ptr<QList<Qt::Alignment>> mFromAlignment;
     // Sizes the list's columns after the name to their texts.

@@ -131,6 +131,8 @@ const QList<Rule>& Rules()
         add("^School Number:(.+),(\\d+)$", format("Knows %2 %1 spells"));
         add("^Language:(.+)$", format("Speaks %1"));
         add("^Monster:(.+)$", format("Creature type: %1"));
+        add("^Not Monster:(.+)$", format("Creature type: not %1"));
+        add("^Alignment of:(.+)$", format("An alignment the %1 template allows too"));
         add("^Not Race SubType:(.+)$", format("Not of the %1 subtype"));
         add("^Race SubType:(.+)$", format("Subtype: %1"));
         add("^Not Template:(.+)$", format("Without the %1 template"));
@@ -159,7 +161,8 @@ QString Words(QString text)
 // checks list each allowed alignment, race and spell school on a row of its own.
 QString AlternativeKind(const QString& text)
 {
-    static const QRegularExpression kinds(QStringLiteral("^(Alignment|Race|School Level|School Number):(.+)$"));
+    static const QRegularExpression kinds(
+        QStringLiteral("^(Alignment|Race|School Level|School Number|Monster|Not Monster):(.+)$"));
     const QRegularExpressionMatch match = kinds.match(text);
     if (!match.hasMatch())
         return QString();
@@ -186,6 +189,18 @@ QString JoinedWords(const QString& kind, const QStringList& texts)
         names << name;
     }
     const QString count = kind.section(QLatin1Char(','), 1);
+    if (kind == QLatin1String("Monster") || kind == QLatin1String("Not Monster")) {
+        // The variants of a type listed with it ("Humanoid (Will)" beside "Humanoid") are that type.
+        QStringList types;
+        for (const QString& name : names)
+            if (!names.contains(name.section(QStringLiteral(" ("), 0, 0)) || !name.contains(QStringLiteral(" (")))
+                types << name;
+        if (kind == QLatin1String("Monster"))
+            return types.size() < 2 ? QStringLiteral("Creature type: ") + types.value(0)
+                                    : QStringLiteral("Creature type: one of ") + types.join(QStringLiteral(", "));
+        return types.size() < 2 ? QStringLiteral("Creature type: not ") + types.value(0)
+                                : QStringLiteral("Creature type: none of ") + types.join(QStringLiteral(", "));
+    }
     if (kind.startsWith(QLatin1String("School Level")))
         return QStringLiteral("Able to cast %1-level spells of %2").arg(Ordinal(count), Joined(names));
     if (kind.startsWith(QLatin1String("School Number")))
@@ -213,16 +228,23 @@ QStringList Readable(const QStringList& lines)
             continue;
         }
         QStringList texts;
+        // Alternatives: one met is enough; exclusions ("Not ..."): each must be met.
+        const bool every = kind.startsWith(QLatin1String("Not "));
         QString placeholder = QStringLiteral("<3>");
+        bool allMet = true;
         bool neutral = true;
         for (qsizetype at = i; at < end; ++at) {
             const Line alternative = Parse(lines.at(at));
             texts << alternative.text;
             if (alternative.placeholder == QLatin1String("<2>"))
                 placeholder = alternative.placeholder;
+            else
+                allMet = false;
             if (alternative.placeholder != QLatin1String("<1>"))
                 neutral = false;
         }
+        if (every)
+            placeholder = allMet ? QStringLiteral("<2>") : QStringLiteral("<3>");
         append(neutral ? QStringLiteral("<1>") : placeholder, JoinedWords(kind, texts));
         i = end;
     }

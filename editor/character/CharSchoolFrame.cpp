@@ -260,8 +260,11 @@ void CharSchoolFrame::UpdateSchoolHint()
                     tr("A specialist of this school gives up another number of schools: choose \"%1\" on the right.").arg(entry);
                 if (asked.isEmpty())
                     asked = entry;
-            } else {
+            } else if (mCharacter->GetProhibitedSchoolCount() > 0) {
                 why = tr("Does not go with the prohibited schools chosen: clear them to choose it.");
+            } else {
+                // Nothing the wizard chose stands in its way: no number of prohibited schools opens it.
+                why = tr("A wizard cannot specialise in it.");
             }
         }
         row->setToolTip(0, why);

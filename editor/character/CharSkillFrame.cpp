@@ -29,7 +29,9 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QLabel>
+#include <QPair>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -164,6 +166,19 @@ void CharSkillFrame::FillSkillList()
         picked = dynamic_cast<const SkillItem*>(picked->parent());
     const QUuid pickedSkill = picked != nullptr ? picked->GetSkillGuid() : mHelpSkill;
     const QUuid pickedSubSkill = picked != nullptr ? picked->GetSubSkillGuid() : mHelpSubSkill;
+    // The branches the user opened (the kinds of Perform, a skill's classes) stay open.
+    QSet<QPair<QUuid, QUuid>> open;
+    for (QTreeWidgetItemIterator it(mList); *it != nullptr; ++it) {
+        const auto* row = dynamic_cast<const SkillItem*>(*it);
+        if (row != nullptr && row->isExpanded() && !row->GetSkillGuid().isNull())
+            open.insert({row->GetSkillGuid(), row->GetSubSkillGuid()});
+    }
+    // The row at the top of the view (a class row stands for its skill).
+    const auto* top = dynamic_cast<const SkillItem*>(mList->itemAt(0, 0));
+    if (top != nullptr && top->GetSkillGuid().isNull())
+        top = dynamic_cast<const SkillItem*>(top->parent());
+    const QUuid topSkill = top != nullptr ? top->GetSkillGuid() : QUuid();
+    const QUuid topSubSkill = top != nullptr ? top->GetSubSkillGuid() : QUuid();
     mList->clear();
     if (mCharacter == nullptr)
         return;
@@ -244,12 +259,23 @@ void CharSkillFrame::FillSkillList()
     }
     // Sorted before a row is chosen: a list without a chosen row chooses its first row shown.
     mList->setSortingEnabled(sorting);
-    SkillItem* again = pickedSkill.isNull() ? nullptr : FindRow(pickedSkill, pickedSubSkill);
-    for (int i = 0; again == nullptr && !pickedSkill.isNull() && i < mList->topLevelItemCount(); ++i) {
-        auto* header = dynamic_cast<SkillItem*>(mList->topLevelItem(i));
-        if (header != nullptr && header->GetSkillGuid() == pickedSkill && pickedSubSkill.isNull())
-            again = header;
-    }
+    if (!open.isEmpty())
+        for (QTreeWidgetItemIterator it(mList); *it != nullptr; ++it) {
+            const auto* row = dynamic_cast<const SkillItem*>(*it);
+            if (row != nullptr && row->childCount() > 0 && open.contains({row->GetSkillGuid(), row->GetSubSkillGuid()}))
+                (*it)->setExpanded(true);
+        }
+    // A skill's row, or the header of a skill of kinds.
+    const auto rowOf = [this](const QUuid& skill, const QUuid& subSkill) -> SkillItem* {
+        SkillItem* row = skill.isNull() ? nullptr : FindRow(skill, subSkill);
+        for (int i = 0; row == nullptr && !skill.isNull() && subSkill.isNull() && i < mList->topLevelItemCount(); ++i) {
+            auto* header = dynamic_cast<SkillItem*>(mList->topLevelItem(i));
+            if (header != nullptr && header->GetSkillGuid() == skill)
+                row = header;
+        }
+        return row;
+    };
+    SkillItem* again = rowOf(pickedSkill, pickedSubSkill);
     if (again != nullptr) {
         if (again->flags() & Qt::ItemIsSelectable) {
             mList->setCurrentItem(again);
@@ -257,6 +283,12 @@ void CharSkillFrame::FillSkillList()
         }
     }
     UpdateRowStates(true);
+    // The rows stay where the user saw them: the row that was at the top is at the top again.
+    if (SkillItem* first = rowOf(topSkill, topSubSkill)) {
+        mList->scrollToItem(first, QAbstractItemView::PositionAtTop);
+        if (QTreeWidgetItem* now = mList->currentItem())
+            mList->scrollToItem(now);
+    }
     // Whatever row is chosen now, the help describes it; a page refilled behind another leaves
     // the shared pane alone.
     if (const SkillItem* now = SelectedRow();

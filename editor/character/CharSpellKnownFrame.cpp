@@ -37,16 +37,9 @@ namespace {
 
 constexpr int kPurchaseCombatModes = DChosenSpell::kPurchaseCombatMode;
 constexpr int kVariableCombatModes = 23;
-constexpr int kHighestSpellLevel = 9;
 
 CharFrame* MakeSpellKnownPage(QWidget* parent) { return new CharSpellKnownFrame(parent); }
 const bool gSpellKnownRegistered = CharPages::Register(CharPages::kSpellsKnown, &MakeSpellKnownPage);
-
-QTreeWidgetItem* SpellKnownSelectedRow(QTreeWidget* list)
-{
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.constFirst();
-}
 
 void AddGuidEntry(QComboBox* combo, const QString& text, const QUuid& guid)
 {
@@ -63,14 +56,6 @@ void AddDataEntry(QComboBox* combo, const QString& text, int data)
     Util::ListBox(combo)->addItem(item);
 }
 
-// Makes the entry at the index current, or the first when the index is -1.
-void SelectOrFirst(QComboBox* combo, int index)
-{
-    if (combo->count() == 0)
-        return;
-    combo->setCurrentIndex(index >= 0 ? index : 0);
-}
-
 int ItemData(QTreeWidgetItem* item)
 {
     const auto* row = dynamic_cast<UIItemBase*>(item);
@@ -83,68 +68,20 @@ CharSpellKnownFrame::CharSpellKnownFrame(QWidget* parent, const char* name, Qt::
     : CharSpellKnownFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSpellKnownRegistered);
-    // Whole names, levels and schools, and the counts per level: each list as wide as its
-    // columns' texts.
-    for (QTreeWidget* list : {mFromList, mToList, mPerDay, mCanKnow})
-        ContentColumns::NamesFirstWhole(list);
-    for (QTreeWidget* list : {mFromList, mToList})
-        list->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
-    for (QTreeWidget* list : {mPerDay, mCanKnow})
-        for (int column : {1, 2})
-            list->headerItem()->setTextAlignment(column, Qt::AlignHCenter);
-    // Both count lists keep their rows in order: levels upwards, a combat-mode row first.
-    mPerDay->setSortingEnabled(false);
+    ConnectSpellLists();
+    // What may still be known is counted per level too, its rows kept in order.
+    ContentColumns::NamesFirstWhole(mCanKnow);
+    for (int column : {1, 2})
+        mCanKnow->headerItem()->setTextAlignment(column, Qt::AlignHCenter);
     mCanKnow->setSortingEnabled(false);
-    mFromList->setSortingEnabled(true);
-    mFromList->sortByColumn(0, Qt::AscendingOrder);
-    mToList->setSortingEnabled(true);
-    mToList->sortByColumn(0, Qt::AscendingOrder);
-    mPerDay->clear();
     mCanKnow->clear();
-
-    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SpellKnownSelectedRow(mToList)); });
-    connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
-    connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
-    connect(mComboBox1, &QComboBox::activated, this, &CharSpellKnownFrame::ComboBox1Changed);
-    connect(mComboBox2, &QComboBox::activated, this, &CharSpellKnownFrame::ComboBox2Changed);
-    connect(mComboBox3, &QComboBox::activated, this, &CharSpellKnownFrame::ComboBox3Changed);
-    connect(mUseRaceSpellCasters, &QCheckBox::toggled, this, &CharSpellKnownFrame::UseRaceSpellCasterToggled);
-    connect(mRaceSpellCaster, &QComboBox::activated, this, &CharSpellKnownFrame::RaceSpellCasterChanged);
     connect(mBuyWith, &QComboBox::activated, this, &CharSpellKnownFrame::BuySpellTypeChanged);
     connect(mActionButtons, &QButtonGroup::idClicked, this, &CharSpellKnownFrame::PerformActionKnow);
-    // A double-click on a row the list offers adds it, as the Add button would.
-    connect(mFromList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
-        if (mAddButton->isEnabled())
-            mAddButton->click();
-    });
 }
 
 CharSpellKnownFrame::~CharSpellKnownFrame() = default;
 
 // ---- The page calls ----
-
-void CharSpellKnownFrame::SetCharacter(DCharacter* character)
-{
-    CharFrame::SetCharacter(character);
-    if (NeedsUpdate()) {
-        SetupRaceCasters();
-        SetupForCaster();
-        UpdateButtons();
-        SetNeedsUpdate(false);
-    } else {
-        UpdateCounts();
-        ClearHelpText();
-    }
-}
-
-void CharSpellKnownFrame::ActiveClassChanged()
-{
-    // A racial caster does not follow the active class.
-    if (mUseRaceSpellCasters->isChecked())
-        return;
-    RebuildPage();
-}
 
 void CharSpellKnownFrame::HandleChanges()
 {
@@ -153,28 +90,6 @@ void CharSpellKnownFrame::HandleChanges()
     else if (mChangeFlags.testAnyFlag(DCharacter::kChangeSpellCasting))
         UpdateCounts();
     ClearChangeFlags();
-}
-
-int CharSpellKnownFrame::GetHelpId()
-{
-    const int topic = mHelpSpell.isNull() ? 0 : DHelp::GetSpellHelpId(mHelpSpell);
-    return topic != 0 ? topic : DHelp::GetFrameHelpId(12);
-}
-
-void CharSpellKnownFrame::ClearHelpText()
-{
-    if (mHelpBrowser == nullptr)
-        return;
-    FCString text;
-    if (!mHelpSpell.isNull())
-        DDatabase::GetHelpText(kTableInfoSpell, mHelpSpell, text);
-    mHelpBrowser->setText(text);
-}
-
-void CharSpellKnownFrame::RebuildPage()
-{
-    SetupForCaster();
-    UpdateButtons();
 }
 
 void CharSpellKnownFrame::UpdateCounts()
@@ -192,31 +107,10 @@ void CharSpellKnownFrame::UpdateCounts()
 
 // ---- The caster ----
 
-void CharSpellKnownFrame::SetupRaceCasters()
-{
-    RaceCasterItem::SetupChoice(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter, DSpellCaster::kCasterKnows);
-}
-
-DSpellCaster* CharSpellKnownFrame::GetCaster() const
-{
-    return RaceCasterItem::ChosenCaster(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter);
-}
-
-QUuid CharSpellKnownFrame::GetCasterClassGuid() const
-{
-    return RaceCasterItem::ChosenClassGuid(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter);
-}
-
 bool CharSpellKnownFrame::IsPsionicCaster() const
 {
     const DClassInfo* info = Class::getInfo(GetCasterClassGuid());
     return info != nullptr && info->GetSpellCasterType() == kSpellCasterPsionic;
-}
-
-bool CharSpellKnownFrame::IsSpellInView(const DChosenSpell* spell) const
-{
-    const bool racial = spell->HasSpellFlag(DChosenSpell::kFlagMarked);
-    return mUseRaceSpellCasters->isChecked() ? racial : !racial;
 }
 
 void CharSpellKnownFrame::SetupForCaster()
@@ -347,17 +241,6 @@ void CharSpellKnownFrame::FillDomainCombo(QComboBox* combo)
     Util::AddGuidTableToCombo(combo, kTableInfoDomain, FCString("GUID"), FCString());
     SelectOrFirst(combo, Util::GetIndexOfItemWithGuid(combo, mDomainFilter));
     mDomainFilter = Util::GetCurrentItemGuid(combo);
-    combo->setEnabled(true);
-}
-
-void CharSpellKnownFrame::FillLevelCombo(QComboBox* combo)
-{
-    Util::ListBox(combo)->clear();
-    AddDataEntry(combo, tr("All"), -1);
-    for (int level = 0; level <= kHighestSpellLevel; ++level)
-        AddDataEntry(combo, DHandBook::BuildLevelString(level), level);
-    SelectOrFirst(combo, Util::GetIndexOfItemWithData(combo, mLevelFilter));
-    mLevelFilter = Util::GetCurrentItemData(combo);
     combo->setEnabled(true);
 }
 
@@ -492,10 +375,6 @@ void CharSpellKnownFrame::ComboBox3Changed(int)
     UpdateFromStates();
 }
 
-void CharSpellKnownFrame::UseRaceSpellCasterToggled(bool) { RebuildPage(); }
-
-void CharSpellKnownFrame::RaceSpellCasterChanged(int) { RebuildPage(); }
-
 // ---- Buying ----
 
 void CharSpellKnownFrame::FillBuyWithCombo(bool combatModeView)
@@ -596,22 +475,14 @@ void CharSpellKnownFrame::FillPerDayList()
     mPerDayLabel->setEnabled(true);
     if (mCharacter == nullptr)
         return;
-    auto addRow = [this](const QString& level, const QString& total, const QString& left) {
-        auto* row = new UIListViewItem(mPerDay, mPerDay->topLevelItem(mPerDay->topLevelItemCount() - 1));
-        row->setText(0, level);
-        row->setText(1, total);
-        row->setText(2, left);
-        row->setTextAlignment(1, Qt::AlignHCenter);
-        row->setTextAlignment(2, Qt::AlignHCenter);
-    };
     if (IsPsionicCaster()) {
-        auto addLines = [&addRow](const QStringList& lines, const QString& kind) {
+        auto addLines = [this](const QStringList& lines, const QString& kind) {
             for (const QString& line : lines) {
                 const int bar = line.indexOf(QLatin1Char('|'));
                 if (bar < 0)
-                    addRow(line, QString(), kind);
+                    AddPerDayRow(line, QString(), kind);
                 else
-                    addRow(line.left(bar), line.mid(bar + 1), kind);
+                    AddPerDayRow(line.left(bar), line.mid(bar + 1), kind);
             }
         };
         QStringList lines;
@@ -622,17 +493,11 @@ void CharSpellKnownFrame::FillPerDayList()
         const int bonus = DHandBook::GetBonusPowerPoints(mCharacter, &lines);
         if (bonus != 0)
             addLines(lines, tr("Bonus"));
-        addRow(tr("Total"), QString::number(qint64(base) + bonus), QString());
+        AddPerDayRow(tr("Total"), QString::number(qint64(base) + bonus), QString());
         return;
     }
-    DSpellCaster* caster = GetCaster();
-    if (caster == nullptr)
-        return;
-    // Lowest level first.
-    for (int level = 0; level <= caster->GetMaxSpellInfoLevel(); ++level)
-        if (caster->GetSpellsPerDay(level) > 0)
-            addRow(DHandBook::BuildLevelString(level), DHandBook::BuildSpellsPerDayString(caster, level),
-                   DHandBook::BuildRemainingSpellsPerDayString(caster, level));
+    if (DSpellCaster* caster = GetCaster())
+        AddPerDayLevels(caster);
 }
 
 void CharSpellKnownFrame::FillCanKnowList()
@@ -705,10 +570,10 @@ void CharSpellKnownFrame::FillToList()
 
 void CharSpellKnownFrame::UpdateButtons()
 {
-    QTreeWidgetItem* from = SpellKnownSelectedRow(mFromList);
+    QTreeWidgetItem* from = SelectedRow(mFromList);
     const auto* fromRow = dynamic_cast<UIItemBase*>(from);
     mAddButton->setEnabled(fromRow != nullptr && fromRow->GetItemState() == 0);
-    QTreeWidgetItem* to = SpellKnownSelectedRow(mToList);
+    QTreeWidgetItem* to = SelectedRow(mToList);
     mRemoveButton->setEnabled(to != nullptr && ItemData(to) != kCantripData);
 }
 
@@ -737,7 +602,7 @@ void CharSpellKnownFrame::PerformActionKnow(int id)
 
 void CharSpellKnownFrame::AddKnown()
 {
-    auto* row = dynamic_cast<SpellItem*>(SpellKnownSelectedRow(mFromList));
+    auto* row = dynamic_cast<SpellItem*>(SelectedRow(mFromList));
     if (row == nullptr)
         return;
     FCRef<DChosenSpell> spell(new DChosenSpell(row->GetSpellGuid(), GetCasterClassGuid()));
@@ -757,7 +622,7 @@ void CharSpellKnownFrame::AddKnown()
 
 void CharSpellKnownFrame::RemoveKnown()
 {
-    auto* row = dynamic_cast<ChosenSpellItem*>(SpellKnownSelectedRow(mToList));
+    auto* row = dynamic_cast<ChosenSpellItem*>(SelectedRow(mToList));
     if (row == nullptr || row->GetData() == kCantripData || row->GetChosenSpell() == nullptr)
         return;
     DHandBook::RemoveSpellKnown(mCharacter, row->GetChosenSpell());
@@ -766,37 +631,3 @@ void CharSpellKnownFrame::RemoveKnown()
 }
 
 // ---- Help ----
-
-void CharSpellKnownFrame::FromItemSelected(QTreeWidgetItem* item)
-{
-    UpdateButtons();
-    FromItemHelp(item);
-}
-
-void CharSpellKnownFrame::ToItemSelected(QTreeWidgetItem* item)
-{
-    UpdateButtons();
-    ToItemHelp(item);
-}
-
-void CharSpellKnownFrame::FromItemHelp(QTreeWidgetItem* item)
-{
-    const auto* row = dynamic_cast<SpellItem*>(item);
-    SetHelpSpell(row != nullptr ? row->GetSpellGuid() : QUuid());
-}
-
-void CharSpellKnownFrame::ToItemHelp(QTreeWidgetItem* item)
-{
-    QUuid spell;
-    if (const auto* cantrip = dynamic_cast<SpellItem*>(item))
-        spell = cantrip->GetSpellGuid();
-    else if (const auto* row = dynamic_cast<ChosenSpellItem*>(item); row != nullptr && row->GetChosenSpell() != nullptr)
-        spell = row->GetChosenSpell()->GetSpellGuid();
-    SetHelpSpell(spell);
-}
-
-void CharSpellKnownFrame::SetHelpSpell(const QUuid& spell)
-{
-    mHelpSpell = spell;
-    ClearHelpText();
-}

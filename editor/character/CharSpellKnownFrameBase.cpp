@@ -1,5 +1,7 @@
 #include "editor/character/CharSpellKnownFrameBase.h"
 
+#include "core/records/DSpellCaster.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,33 +15,17 @@
 
 namespace {
 
-QTreeWidget* SpellKnownBaseList(QWidget* parent, const char* name)
-{
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setRootIsDecorated(false);
-    list->setAllColumnsShowFocus(true);
-    list->header()->setStretchLastSection(true);
-    return list;
-}
+constexpr int kSpellsKnownHelpTopic = 12;
 
 // The per-level lists: three narrow columns and no selection.
 QTreeWidget* CountList(QWidget* parent, const char* name)
 {
-    QTreeWidget* list = SpellKnownBaseList(parent, name);
+    QTreeWidget* list = CharSpellListFrame::NewList(parent, name);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setColumnCount(3);
     list->setColumnWidth(0, 44);
     list->setColumnWidth(1, 44);
     return list;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(false);
-    return combo;
 }
 
 QLabel* Label(QWidget* parent, const char* name)
@@ -49,17 +35,10 @@ QLabel* Label(QWidget* parent, const char* name)
     return label;
 }
 
-QPushButton* SpellKnownBaseButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 } // namespace
 
 CharSpellKnownFrameBase::CharSpellKnownFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharFrame(parent, name, flags)
+    : CharSpellListFrame(parent, name, flags, DSpellCaster::kCasterKnows, kSpellsKnownHelpTopic)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("CharSpellKnownFrameBase"));
@@ -74,10 +53,10 @@ CharSpellKnownFrameBase::CharSpellKnownFrameBase(QWidget* parent, const char* na
     mUseRaceSpellCasters = new QCheckBox(Layout2);
     mUseRaceSpellCasters->setObjectName(QStringLiteral("mUseRaceSpellCasters"));
     mUseRaceSpellCasters->setChecked(false);
-    mRaceSpellCaster = Combo(Layout2, "mRaceSpellCaster");
-    mComboBox1 = Combo(Layout2, "mComboBox1");
-    mComboBox2 = Combo(Layout2, "mComboBox2");
-    mComboBox3 = Combo(Layout2, "mComboBox3");
+    mRaceSpellCaster = NewCombo(Layout2, "mRaceSpellCaster");
+    mComboBox1 = NewCombo(Layout2, "mComboBox1");
+    mComboBox2 = NewCombo(Layout2, "mComboBox2");
+    mComboBox3 = NewCombo(Layout2, "mComboBox3");
     mPerDayLabel = Label(Layout2, "mPerDayLabel");
     mPerDay = CountList(Layout2, "mPerDay");
     auto* left = new QGridLayout(Layout2);
@@ -94,13 +73,13 @@ CharSpellKnownFrameBase::CharSpellKnownFrameBase(QWidget* parent, const char* na
     // The spells to learn beside the spells known.
     Splitter16 = new QSplitter(Qt::Horizontal, Splitter17);
     Splitter16->setObjectName(QStringLiteral("Splitter16"));
-    mFromList = SpellKnownBaseList(Splitter16, "mFromList");
+    mFromList = NewList(Splitter16, "mFromList");
     mFromList->setColumnCount(3);
     mFromList->setColumnWidth(0, 150);
     mFromList->setColumnWidth(1, 40);
     Layout5 = new QWidget(Splitter16);
     Layout5->setObjectName(QStringLiteral("Layout5"));
-    mToList = SpellKnownBaseList(Layout5, "mToList");
+    mToList = NewList(Layout5, "mToList");
     mToList->setColumnCount(2);
     mToList->setColumnWidth(0, 150);
     mToList->setColumnWidth(1, 40);
@@ -114,12 +93,12 @@ CharSpellKnownFrameBase::CharSpellKnownFrameBase(QWidget* parent, const char* na
     mCanKnowLabel = Label(Layout1, "mCanKnowLabel");
     mCanKnow = CountList(Layout1, "mCanKnow");
     mBuyWithLabel = Label(Layout1, "mBuyWithLabel");
-    mBuyWith = Combo(Layout1, "mBuyWith");
+    mBuyWith = NewCombo(Layout1, "mBuyWith");
     mActionButtonGroup = new QFrame(Layout1);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->setFrameShape(QFrame::NoFrame);
-    mAddButton = SpellKnownBaseButton(mActionButtonGroup, "mAddButton");
-    mRemoveButton = SpellKnownBaseButton(mActionButtonGroup, "mRemoveButton");
+    mAddButton = NewButton(mActionButtonGroup, "mAddButton");
+    mRemoveButton = NewButton(mActionButtonGroup, "mRemoveButton");
     auto* buttons = new QVBoxLayout(mActionButtonGroup);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(mAddButton);

@@ -51,18 +51,6 @@ QString AbilityShortName(int ability)
     return ability >= 0 && ability < 6 ? QLatin1String(kNames[ability]) : QStringLiteral("--");
 }
 
-SpellItem* SpellKnownQueriesNewRow(QTreeWidget* list, const QUuid& spell, int level, const QString& name, const QString& type)
-{
-    auto* row = new SpellItem(list);
-    row->SetSpellGuid(spell);
-    row->SetSpellLevel(level);
-    row->setText(0, name);
-    row->setText(1, level < 0 ? QStringLiteral("--") : QString::number(level));
-    row->setText(2, type);
-    row->setTextAlignment(1, Qt::AlignHCenter);
-    return row;
-}
-
 } // namespace
 
 void CharSpellKnownFrame::FillFromList()
@@ -125,7 +113,7 @@ void CharSpellKnownFrame::AddClassSpells(const QUuid& classGuid)
                 }
                 if (!mSchoolFilter.isNull() && mSchoolFilter != school)
                     continue;
-                AddSpellRow(mFromList, rows->getGUID(guid), level, school, DRecordRow::ShownString(rows, name));
+                NewSchoolSpellRow(mFromList, rows->getGUID(guid), level, school, DRecordRow::ShownString(rows, name));
             }
         },
         true);
@@ -154,8 +142,8 @@ void CharSpellKnownFrame::AddDomainSpells()
                 continue;
             if (!mDomainFilter.isNull() && mDomainFilter != domain)
                 continue;
-            SpellItem* row = SpellKnownQueriesNewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name),
-                                                     DRecordRow::ShownString(rows, domainName));
+            SpellItem* row = NewSpellRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name),
+                                         DRecordRow::ShownString(rows, domainName));
             row->SetDomainId(domain);
         }
     });
@@ -232,21 +220,10 @@ void CharSpellKnownFrame::AddPowers(const QUuid& classGuid)
             QString type = rows->getString(typeColumn);
             if (withAbility)
                 type += QStringLiteral(" (") + AbilityShortName(rows->getInt(abilityColumn)) + QLatin1Char(')');
-            SpellItem* row =
-                SpellKnownQueriesNewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), type);
+            SpellItem* row = NewSpellRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), type);
             row->SetDomainId(domain);
         }
     });
-}
-
-SpellItem* CharSpellKnownFrame::AddSpellRow(QTreeWidget* list, const QUuid& spell, int level, const QUuid& school,
-                                            const QString& name)
-{
-    const DSchoolInfo* info = DDatabase::GetSchoolInfo(school);
-    SpellItem* row =
-        SpellKnownQueriesNewRow(list, spell, level, name, info != nullptr ? QString(info->GetSchoolName()) : QString());
-    row->SetSchoolId(school);
-    return row;
 }
 
 void CharSpellKnownFrame::AddCantrips(const QUuid& classGuid, int level)
@@ -266,8 +243,7 @@ void CharSpellKnownFrame::AddCantrips(const QUuid& classGuid, int level)
             // A specialist has no cantrip of a school he gave up.
             if (mCharacter != nullptr && mCharacter->IsSchoolProhibited(rows->getGUID(school)))
                 continue;
-            SpellItem* row =
-                SpellKnownQueriesNewRow(mToList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), tr("Cantrip"));
+            SpellItem* row = NewSpellRow(mToList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), tr("Cantrip"));
             row->SetSchoolId(rows->getGUID(school));
             row->SetData(kCantripData);
         }

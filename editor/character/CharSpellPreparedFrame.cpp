@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr int kSpellPreparedHighestSpellLevel = 9;
 constexpr int kPickMetamagic = 16;
 // Title bar, system menu and normal border.
 constexpr int kPickerFlags = 0x1b0;
@@ -51,18 +50,6 @@ constexpr unsigned kRaisesSpellLevel = 0x10000;
 
 CharFrame* MakeSpellPreparedPage(QWidget* parent) { return new CharSpellPreparedFrame(parent); }
 const bool gSpellPreparedRegistered = CharPages::Register(CharPages::kSpellsPrepared, &MakeSpellPreparedPage);
-
-QTreeWidgetItem* SpellPreparedSelectedRow(QTreeWidget* list)
-{
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.constFirst();
-}
-
-void SpellPreparedSelectOrFirst(QComboBox* combo, int index)
-{
-    if (combo->count() > 0)
-        combo->setCurrentIndex(index >= 0 ? index : 0);
-}
 
 // Free slots at the level: extra class slots for domain and school spells.
 int RemainingSlots(const DSpellCaster* caster, int level, unsigned flags)
@@ -76,65 +63,17 @@ CharSpellPreparedFrame::CharSpellPreparedFrame(QWidget* parent, const char* name
     : CharSpellPreparedFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSpellPreparedRegistered);
-    // Whole names, levels and schools, and the counts per level: each list as wide as its
-    // columns' texts.
-    for (QTreeWidget* list : {mFromList, mToList, mPerDay})
-        ContentColumns::NamesFirstWhole(list);
-    mFromList->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
-    for (int column : {1, 2}) {
-        mToList->headerItem()->setTextAlignment(column, Qt::AlignHCenter);
-        mPerDay->headerItem()->setTextAlignment(column, Qt::AlignHCenter);
-    }
-    mPerDay->setSortingEnabled(false);
-    mPerDay->clear();
-    mFromList->setSortingEnabled(true);
-    mFromList->sortByColumn(0, Qt::AscendingOrder);
-    mToList->setSortingEnabled(true);
-    mToList->sortByColumn(0, Qt::AscendingOrder);
+    ConnectSpellLists();
+    // How often each spell is prepared.
+    mToList->headerItem()->setTextAlignment(2, Qt::AlignHCenter);
     mToList->setColumnCount(3);
     mToList->headerItem()->setText(2, tr("Count"));
-
-    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SpellPreparedSelectedRow(mToList)); });
-    connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
-    connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
-    connect(mComboBox1, &QComboBox::activated, this, &CharSpellPreparedFrame::ComboBox1Changed);
-    connect(mComboBox2, &QComboBox::activated, this, &CharSpellPreparedFrame::ComboBox2Changed);
-    connect(mComboBox3, &QComboBox::activated, this, &CharSpellPreparedFrame::ComboBox3Changed);
-    connect(mUseRaceSpellCasters, &QCheckBox::toggled, this, &CharSpellPreparedFrame::UseRaceSpellCasterToggled);
-    connect(mRaceSpellCaster, &QComboBox::activated, this, &CharSpellPreparedFrame::RaceSpellCasterChanged);
     connect(mActionButtons, &QButtonGroup::idClicked, this, &CharSpellPreparedFrame::PerformActionPrepare);
-    // A double-click on a row the list offers adds it, as the Add button would.
-    connect(mFromList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
-        if (mAddButton->isEnabled())
-            mAddButton->click();
-    });
 }
 
 CharSpellPreparedFrame::~CharSpellPreparedFrame() = default;
 
 // ---- The page calls ----
-
-void CharSpellPreparedFrame::SetCharacter(DCharacter* character)
-{
-    CharFrame::SetCharacter(character);
-    if (NeedsUpdate()) {
-        SetupRaceCasters();
-        SetupForCaster();
-        UpdateButtons();
-        SetNeedsUpdate(false);
-    } else {
-        UpdateCounts();
-        ClearHelpText();
-    }
-}
-
-void CharSpellPreparedFrame::ActiveClassChanged()
-{
-    if (mUseRaceSpellCasters->isChecked())
-        return;
-    RebuildPage();
-}
 
 void CharSpellPreparedFrame::HandleChanges()
 {
@@ -153,22 +92,6 @@ void CharSpellPreparedFrame::HandleChanges()
     ClearChangeFlags();
 }
 
-int CharSpellPreparedFrame::GetHelpId()
-{
-    const int topic = mHelpSpell.isNull() ? 0 : DHelp::GetSpellHelpId(mHelpSpell);
-    return topic != 0 ? topic : DHelp::GetFrameHelpId(13);
-}
-
-void CharSpellPreparedFrame::ClearHelpText()
-{
-    if (mHelpBrowser == nullptr)
-        return;
-    FCString text;
-    if (!mHelpSpell.isNull())
-        DDatabase::GetHelpText(kTableInfoSpell, mHelpSpell, text);
-    mHelpBrowser->setText(text);
-}
-
 void CharSpellPreparedFrame::UpdateCounts()
 {
     if (!mPrepares)
@@ -178,34 +101,7 @@ void CharSpellPreparedFrame::UpdateCounts()
     UpdateButtons();
 }
 
-void CharSpellPreparedFrame::RebuildPage()
-{
-    SetupForCaster();
-    UpdateButtons();
-}
-
 // ---- The caster ----
-
-void CharSpellPreparedFrame::SetupRaceCasters()
-{
-    RaceCasterItem::SetupChoice(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter, DSpellCaster::kCasterPrepares);
-}
-
-DSpellCaster* CharSpellPreparedFrame::GetCaster() const
-{
-    return RaceCasterItem::ChosenCaster(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter);
-}
-
-QUuid CharSpellPreparedFrame::GetCasterClassGuid() const
-{
-    return RaceCasterItem::ChosenClassGuid(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter);
-}
-
-bool CharSpellPreparedFrame::IsSpellInView(const DChosenSpell* spell) const
-{
-    const bool racial = spell->HasSpellFlag(DChosenSpell::kFlagMarked);
-    return mUseRaceSpellCasters->isChecked() ? racial : !racial;
-}
 
 void CharSpellPreparedFrame::SetupForCaster()
 {
@@ -264,7 +160,7 @@ void CharSpellPreparedFrame::FillSelectionCombo(QComboBox* combo)
 {
     Util::FillComboWithTable(combo, kTableTypesSchoolDomainSelections, 0, 2147483647, FCString("ID"), FCString());
     // The view kept from before, when the box still offers it.
-    SpellPreparedSelectOrFirst(combo, Util::GetIndexOfItemWithData(combo, mDomainView));
+    SelectOrFirst(combo, Util::GetIndexOfItemWithData(combo, mDomainView));
     mDomainView = qMax(0, Util::GetCurrentItemData(combo));
     combo->setEnabled(true);
 }
@@ -286,7 +182,7 @@ void CharSpellPreparedFrame::FillSchoolCombo(QComboBox* combo)
         item->SetGuid(school->GetSchoolId());
         list->addItem(item);
     }
-    SpellPreparedSelectOrFirst(combo, Util::GetIndexOfItemWithGuid(combo, mSchoolFilter));
+    SelectOrFirst(combo, Util::GetIndexOfItemWithGuid(combo, mSchoolFilter));
     mSchoolFilter = Util::GetCurrentItemGuid(combo);
     combo->setEnabled(true);
 }
@@ -299,22 +195,8 @@ void CharSpellPreparedFrame::FillDomainCombo(QComboBox* combo)
     auto* all = new UIListBoxGuidItem(tr("All"));
     all->SetData(-1);
     list->insertItem(0, all);
-    SpellPreparedSelectOrFirst(combo, Util::GetIndexOfItemWithGuid(combo, mDomainFilter));
+    SelectOrFirst(combo, Util::GetIndexOfItemWithGuid(combo, mDomainFilter));
     mDomainFilter = Util::GetCurrentItemGuid(combo);
-    combo->setEnabled(true);
-}
-
-void CharSpellPreparedFrame::FillLevelCombo(QComboBox* combo)
-{
-    QListWidget* list = Util::ListBox(combo);
-    list->clear();
-    for (int level = -1; level <= kSpellPreparedHighestSpellLevel; ++level) {
-        auto* item = new UIListBoxItem(level < 0 ? tr("All") : QString(DHandBook::BuildLevelString(level)));
-        item->SetData(level);
-        list->addItem(item);
-    }
-    SpellPreparedSelectOrFirst(combo, Util::GetIndexOfItemWithData(combo, mLevelFilter));
-    mLevelFilter = Util::GetCurrentItemData(combo);
     combo->setEnabled(true);
 }
 
@@ -356,10 +238,6 @@ void CharSpellPreparedFrame::ComboBox3Changed(int)
     UpdateFromStates();
 }
 
-void CharSpellPreparedFrame::UseRaceSpellCasterToggled(bool) { RebuildPage(); }
-
-void CharSpellPreparedFrame::RaceSpellCasterChanged(int) { RebuildPage(); }
-
 // ---- The spells that may be prepared ----
 
 void CharSpellPreparedFrame::FillFromList()
@@ -400,7 +278,7 @@ void CharSpellPreparedFrame::AddClassSpells(const QUuid& classGuid)
             const QUuid school = rows->getGUID(schoolColumn);
             if ((mLevelFilter != -1 && mLevelFilter != level) || (!mSchoolFilter.isNull() && mSchoolFilter != school))
                 continue;
-            AddSpellRow(mFromList, rows->getGUID(guid), level, school, DRecordRow::ShownString(rows, name));
+            NewSchoolSpellRow(mFromList, rows->getGUID(guid), level, school, DRecordRow::ShownString(rows, name));
         }
     } catch (const std::exception& error) {
         DDatabase::ReportQueryFailed(error);
@@ -428,7 +306,7 @@ void CharSpellPreparedFrame::AddKnownSpells()
             const QUuid school = DDatabase::GetSpellSchool(spell->GetSpellGuid());
             if ((!mSchoolFilter.isNull() && mSchoolFilter != school) || !IsSpellInView(spell))
                 continue;
-            AddSpellRow(mFromList, spell->GetSpellGuid(), spell->GetSpellLevel(), school, spell->GetSpellDescription());
+            NewSchoolSpellRow(mFromList, spell->GetSpellGuid(), spell->GetSpellLevel(), school, spell->GetSpellDescription());
         }
     }
     mFromList->scrollToTop();
@@ -462,33 +340,13 @@ void CharSpellPreparedFrame::AddDomainSpells()
             const QUuid domain = rows->getGUID(domainColumn);
             if ((mLevelFilter != -1 && mLevelFilter != level) || (!mDomainFilter.isNull() && mDomainFilter != domain))
                 continue;
-            auto* row = new SpellItem(mFromList);
-            row->SetSpellGuid(rows->getGUID(guid));
-            row->SetSpellLevel(level);
-            row->SetDomainId(domain);
-            row->setText(0, DRecordRow::ShownString(rows, name));
-            row->setText(1, QString::number(level));
-            row->setText(2, DRecordRow::ShownString(rows, domainName));
-            row->setTextAlignment(1, Qt::AlignHCenter);
+            NewSpellRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name),
+                        DRecordRow::ShownString(rows, domainName))
+                ->SetDomainId(domain);
         }
     } catch (const std::exception& error) {
         DDatabase::ReportQueryFailed(error);
     }
-}
-
-SpellItem* CharSpellPreparedFrame::AddSpellRow(QTreeWidget* list, const QUuid& spell, int level, const QUuid& school,
-                                               const QString& name)
-{
-    auto* row = new SpellItem(list);
-    row->SetSpellGuid(spell);
-    row->SetSpellLevel(level);
-    row->SetSchoolId(school);
-    row->setText(0, name);
-    row->setText(1, QString::number(level));
-    const DSchoolInfo* info = DDatabase::GetSchoolInfo(school);
-    row->setText(2, info != nullptr ? QString(info->GetSchoolName()) : QString());
-    row->setTextAlignment(1, Qt::AlignHCenter);
-    return row;
 }
 
 void CharSpellPreparedFrame::UpdateFromStates()
@@ -532,19 +390,8 @@ void CharSpellPreparedFrame::UpdateFromStates()
 void CharSpellPreparedFrame::FillPerDayList()
 {
     mPerDay->clear();
-    if (DSpellCaster* caster = GetCaster()) {
-        // Lowest level first.
-        for (int level = 0; level <= caster->GetMaxSpellInfoLevel(); ++level) {
-            if (caster->GetSpellsPerDay(level) <= 0)
-                continue;
-            auto* row = new UIListViewItem(mPerDay, mPerDay->topLevelItem(mPerDay->topLevelItemCount() - 1));
-            row->setText(0, DHandBook::BuildLevelString(level));
-            row->setText(1, DHandBook::BuildSpellsPerDayString(caster, level));
-            row->setText(2, DHandBook::BuildRemainingSpellsPerDayString(caster, level));
-            row->setTextAlignment(1, Qt::AlignHCenter);
-            row->setTextAlignment(2, Qt::AlignHCenter);
-        }
-    }
+    if (DSpellCaster* caster = GetCaster())
+        AddPerDayLevels(caster);
     mPerDay->setEnabled(true);
     mPerDayLabel->setEnabled(true);
 }
@@ -568,10 +415,10 @@ void CharSpellPreparedFrame::FillToList()
 
 void CharSpellPreparedFrame::UpdateButtons()
 {
-    QTreeWidgetItem* from = SpellPreparedSelectedRow(mFromList);
+    QTreeWidgetItem* from = SelectedRow(mFromList);
     const auto* fromRow = dynamic_cast<UIItemBase*>(from);
     const bool canAdd = fromRow != nullptr && fromRow->GetItemState() == 0;
-    const auto* toRow = dynamic_cast<ChosenSpellItem*>(SpellPreparedSelectedRow(mToList));
+    const auto* toRow = dynamic_cast<ChosenSpellItem*>(SelectedRow(mToList));
     const bool canRemove = toRow != nullptr && toRow->GetChosenSpell() != nullptr;
     const bool canExtra = from != nullptr && CanAddExtra(from);
     if (GetCasterClassGuid() == kClassWizard)
@@ -638,7 +485,7 @@ void CharSpellPreparedFrame::PerformActionPrepare(int id)
 
 bool CharSpellPreparedFrame::AddPrepared(unsigned flags)
 {
-    auto* row = dynamic_cast<SpellItem*>(SpellPreparedSelectedRow(mFromList));
+    auto* row = dynamic_cast<SpellItem*>(SelectedRow(mFromList));
     if (row == nullptr)
         return false;
     int spellLevel = row->GetSpellLevel();
@@ -709,7 +556,7 @@ void CharSpellPreparedFrame::UpdatePreparedCount(DChosenSpell* spell)
 
 void CharSpellPreparedFrame::RemovePrepared()
 {
-    auto* row = dynamic_cast<ChosenSpellItem*>(SpellPreparedSelectedRow(mToList));
+    auto* row = dynamic_cast<ChosenSpellItem*>(SelectedRow(mToList));
     if (row == nullptr || row->GetChosenSpell() == nullptr)
         return;
     DChosenSpell* spell = row->GetChosenSpell();
@@ -725,33 +572,3 @@ void CharSpellPreparedFrame::RemovePrepared()
 }
 
 // ---- Help ----
-
-void CharSpellPreparedFrame::FromItemSelected(QTreeWidgetItem* item)
-{
-    UpdateButtons();
-    FromItemHelp(item);
-}
-
-void CharSpellPreparedFrame::ToItemSelected(QTreeWidgetItem* item)
-{
-    UpdateButtons();
-    ToItemHelp(item);
-}
-
-void CharSpellPreparedFrame::FromItemHelp(QTreeWidgetItem* item)
-{
-    const auto* row = dynamic_cast<SpellItem*>(item);
-    SetHelpSpell(row != nullptr ? row->GetSpellGuid() : QUuid());
-}
-
-void CharSpellPreparedFrame::ToItemHelp(QTreeWidgetItem* item)
-{
-    const auto* row = dynamic_cast<ChosenSpellItem*>(item);
-    SetHelpSpell(row != nullptr && row->GetChosenSpell() != nullptr ? row->GetChosenSpell()->GetSpellGuid() : QUuid());
-}
-
-void CharSpellPreparedFrame::SetHelpSpell(const QUuid& spell)
-{
-    mHelpSpell = spell;
-    ClearHelpText();
-}

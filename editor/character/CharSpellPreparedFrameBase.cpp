@@ -1,5 +1,7 @@
 #include "editor/character/CharSpellPreparedFrameBase.h"
 
+#include "core/records/DSpellCaster.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,36 +15,19 @@
 
 namespace {
 
-QTreeWidget* SpellPreparedBaseList(QWidget* parent, const char* name, int columns)
+constexpr int kSpellsPreparedHelpTopic = 13;
+
+QTreeWidget* SpellPreparedList(QWidget* parent, const char* name, int columns)
 {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setRootIsDecorated(false);
-    list->setAllColumnsShowFocus(true);
+    QTreeWidget* list = CharSpellListFrame::NewList(parent, name);
     list->setColumnCount(columns);
-    list->header()->setStretchLastSection(true);
     return list;
-}
-
-QComboBox* SpellPreparedBaseCombo(QWidget* parent, const char* name)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(false);
-    return combo;
-}
-
-QPushButton* SpellPreparedBaseButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 } // namespace
 
 CharSpellPreparedFrameBase::CharSpellPreparedFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharFrame(parent, name, flags)
+    : CharSpellListFrame(parent, name, flags, DSpellCaster::kCasterPrepares, kSpellsPreparedHelpTopic)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("CharSpellPreparedFrameBase"));
@@ -53,16 +38,16 @@ CharSpellPreparedFrameBase::CharSpellPreparedFrameBase(QWidget* parent, const ch
 
     Layout8 = new QWidget(Splitter24);
     Layout8->setObjectName(QStringLiteral("Layout8"));
-    mComboBox1 = SpellPreparedBaseCombo(Layout8, "mComboBox1");
-    mComboBox2 = SpellPreparedBaseCombo(Layout8, "mComboBox2");
-    mComboBox3 = SpellPreparedBaseCombo(Layout8, "mComboBox3");
+    mComboBox1 = NewCombo(Layout8, "mComboBox1");
+    mComboBox2 = NewCombo(Layout8, "mComboBox2");
+    mComboBox3 = NewCombo(Layout8, "mComboBox3");
     mUseRaceSpellCasters = new QCheckBox(Layout8);
     mUseRaceSpellCasters->setObjectName(QStringLiteral("mUseRaceSpellCasters"));
     mUseRaceSpellCasters->setChecked(false);
-    mRaceSpellCaster = SpellPreparedBaseCombo(Layout8, "mRaceSpellCaster");
+    mRaceSpellCaster = NewCombo(Layout8, "mRaceSpellCaster");
     mPerDayLabel = new QLabel(Layout8);
     mPerDayLabel->setObjectName(QStringLiteral("mPerDayLabel"));
-    mPerDay = SpellPreparedBaseList(Layout8, "mPerDay", 3);
+    mPerDay = SpellPreparedList(Layout8, "mPerDay", 3);
     mPerDay->setSelectionMode(QAbstractItemView::NoSelection);
     mPerDay->setColumnWidth(0, 44);
     mPerDay->setColumnWidth(1, 44);
@@ -78,23 +63,23 @@ CharSpellPreparedFrameBase::CharSpellPreparedFrameBase(QWidget* parent, const ch
 
     Splitter23 = new QSplitter(Qt::Horizontal, Splitter24);
     Splitter23->setObjectName(QStringLiteral("Splitter23"));
-    mFromList = SpellPreparedBaseList(Splitter23, "mFromList", 3);
+    mFromList = SpellPreparedList(Splitter23, "mFromList", 3);
     mFromList->setColumnWidth(0, 150);
     mFromList->setColumnWidth(1, 40);
     Layout19 = new QWidget(Splitter23);
     Layout19->setObjectName(QStringLiteral("Layout19"));
-    mToList = SpellPreparedBaseList(Layout19, "mToList", 2);
+    mToList = SpellPreparedList(Layout19, "mToList", 2);
     mToList->setColumnWidth(0, 150);
     mToList->setColumnWidth(1, 70);
     mActionButtonGroup = new QFrame(Layout19);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->setFrameShape(QFrame::NoFrame);
-    mAddButton = SpellPreparedBaseButton(mActionButtonGroup, "mAddButton");
-    mAddExtraButton = SpellPreparedBaseButton(mActionButtonGroup, "mAddExtraButton");
+    mAddButton = NewButton(mActionButtonGroup, "mAddButton");
+    mAddExtraButton = NewButton(mActionButtonGroup, "mAddExtraButton");
     mMetamagic = new QCheckBox(mActionButtonGroup);
     mMetamagic->setObjectName(QStringLiteral("mMetamagic"));
     mMetamagic->setChecked(false);
-    mRemoveButton = SpellPreparedBaseButton(mActionButtonGroup, "mRemoveButton");
+    mRemoveButton = NewButton(mActionButtonGroup, "mRemoveButton");
     auto* buttons = new QGridLayout(mActionButtonGroup);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(mAddButton, 0, 0);

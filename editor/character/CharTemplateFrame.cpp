@@ -2,9 +2,12 @@
 
 #include "System/FCGuid.h"
 #include "System/UIListItems.h"
+#include "editor/character/CharAnimalFormDialog.h"
 #include "editor/character/CharPages.h"
 #include "editor/character/CharRequirementsBox.h"
 #include "core/character/DCharacter.h"
+#include "core/character/DRace.h"
+#include "core/documents/DFileObject.h"
 #include "editor/common/RowChosen.h"
 #include "editor/common/Util.h"
 #include "core/database/DDatabase.h"
@@ -143,6 +146,7 @@ void CharTemplateFrame::FillToList()
         if (i != count - 1)
             row->SetItemState(UIItemBase::StateUnusable);
     }
+    MarkPermanent(LastRow(mToList));
 }
 
 void CharTemplateFrame::UpdateFromListStates()
@@ -227,7 +231,21 @@ bool CharTemplateFrame::AddSelectedTemplate()
     UIListViewGuidItem* from = TemplateSelectedRow(mFromList);
     if (from == nullptr || from->GetItemState() != 0)
         return false;
-    if (!mCharacter->AddTemplate(from->GetGuid()))
+    bool added = false;
+    if (Template::asksForAnimalForm(from->GetGuid())) {
+        // A lycanthrope takes the form of the animal the user picks.
+        CharAnimalFormDialog dialog(this, mCharacter, from->text(0));
+        if (dialog.exec() != QDialog::Accepted || dialog.GetAnimal() == nullptr)
+            return false;
+        DFileObject* file = dialog.GetAnimal();
+        const unsigned previous = file->EnsureLoaded(kFileObjectComplete);
+        added =
+            mCharacter->AddTemplate(from->GetGuid(), dynamic_cast<const DRace*>(file->GetCoreObjectRaw()), dialog.IsNatural());
+        file->RestoreLoadStatus(previous);
+    } else {
+        added = mCharacter->AddTemplate(from->GetGuid());
+    }
+    if (!added)
         return false;
     UIListViewGuidItem* last = LastRow(mToList);
     if (last != nullptr)
@@ -235,19 +253,32 @@ bool CharTemplateFrame::AddSelectedTemplate()
     auto* row = last != nullptr ? new UIListViewGuidItem(mToList, last) : new UIListViewGuidItem(mToList);
     row->SetGuid(from->GetGuid());
     row->setText(0, from->text(0));
+    MarkPermanent(row);
     return true;
+}
+
+void CharTemplateFrame::MarkPermanent(UIListViewGuidItem* row)
+{
+    // What such a template took (the hit dice, class levels, feats and skills it replaced) cannot
+    // come back: it stays, as every template applied before it.
+    if (row == nullptr || mCharacter == nullptr || !mCharacter->TemplateReplacedHitDice(row->GetGuid()))
+        return;
+    row->SetItemState(UIItemBase::StateUnusable);
+    row->setToolTip(0, tr("It replaced the creature's hit dice, class levels, feats and skills: it cannot be removed."));
 }
 
 bool CharTemplateFrame::RemoveSelectedTemplate()
 {
     UIListViewGuidItem* row = TemplateSelectedRow(mToList);
-    if (row == nullptr || row->GetItemState() != 0)
+    if (row == nullptr || row->GetItemState() != 0 || mCharacter->TemplateReplacedHitDice(row->GetGuid()))
         return false;
     if (!mCharacter->RemoveTemplate(row->GetGuid()))
         return false;
     delete row;
-    if (UIListViewGuidItem* last = LastRow(mToList))
+    if (UIListViewGuidItem* last = LastRow(mToList)) {
         last->SetItemState(0);
+        MarkPermanent(last);
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 class QTreeWidgetItem;
+class UIListViewGuidItem;
 
 // The "Templates" page: creature templates applied to the character in order and removed
 // in the reverse order, each within its requirements while they are enforced.
@@ -39,6 +40,8 @@ private:
     // True when the template was applied or removed.
     bool AddSelectedTemplate();
     bool RemoveSelectedTemplate();
+    // The applied template's row stays unusable when the template cannot come off again.
+    void MarkPermanent(UIListViewGuidItem* row);
 
     QUuid mHelpTemplate;
 };

@@ -147,11 +147,18 @@ void CharWindowFrame::FillHeader()
     } else if (mCharHeader != nullptr) {
         FillClassCombo();
         FillGenderCombo();
-        mCharHeader->mLevel->setText(DHandBook::BuildLevelString(mCharacter->GetEffectiveCharacterLevel()));
-        mCharHeader->mRace->setText(raceName);
-        mCharHeader->mSize->setText(sizeName);
-        mCharHeader->mAlignment->setText(mCharacter->GetAlignmentName());
+        FillCharacterHeaderTexts();
     }
+}
+
+void CharWindowFrame::FillCharacterHeaderTexts()
+{
+    const DRace* race = mCharacter->GetRace();
+    mCharHeader->mLevel->setText(DHandBook::BuildLevelString(mCharacter->GetEffectiveCharacterLevel()));
+    mCharHeader->mRace->setText(race != nullptr ? QString(race->GetRaceName()) : QString());
+    mCharHeader->mSize->setText(mCharacter->GetSizeInfo() != nullptr ? QString(mCharacter->GetSizeInfo()->GetSizeName())
+                                                                     : QString());
+    mCharHeader->mAlignment->setText(mCharacter->GetAlignmentName());
 }
 
 void CharWindowFrame::FillClassCombo()
@@ -242,16 +249,18 @@ void CharWindowFrame::SizeWindow()
     // Every listed page filled now, hidden, so the window opens as large as the largest of them
     // needs and keeps that size from page to page.
     QList<QWidget*> listed;
+    QSize largest;
     for (int row = 0; row < mCategoryList->count(); ++row) {
         CharFrame* page = GetPage(PageOfItem(mCategoryList->item(row)));
         if (page == nullptr)
             continue;
         if (page->NeedsUpdate() && page != GetPage(mCurrentPage))
             page->SetCharacter(mCharacter.get());
+        largest = largest.expandedTo(page->LeastForEveryChoice());
         ContentColumns::FitWithin(page);
         listed.append(page);
     }
-    mPageArea->SizeWindowFor(PageAreaFit::Needed(listed));
+    mPageArea->SizeWindowFor(PageAreaFit::Needed(listed).expandedTo(largest));
     // Pages filled behind the shown one may have written the shared help pane.
     if (CharFrame* shown = GetPage(mCurrentPage))
         shown->ClearHelpText();
@@ -301,9 +310,12 @@ void CharWindowFrame::HandleHasChanged(DCharacter* character)
         ShowAbilityModifiers();
         ShowHitPoints();
     } else {
-        // A template may have changed a monster's type, size or hit dice.
+        // A template may have changed a monster's type, size or hit dice, a character's
+        // alignment, size or level (a lich is evil, a lycanthrope has its animal's hit dice).
         if (IsMonster())
             FillHeader();
+        else if (mCharHeader != nullptr)
+            FillCharacterHeaderTexts();
         if (character->HasChangeFlag(DCharacter::kChangeAbilities)) {
             ShowAbilityScores();
             ShowAbilityModifiers();

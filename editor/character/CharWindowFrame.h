@@ -32,6 +32,8 @@ public:
     void ShowPage(int page);
     void BuildHeader();
     void FillHeader();
+    // The level, race, size and alignment of a character's header.
+    void FillCharacterHeaderTexts();
     void BuildPageList();
     void FillClassCombo();
     void FillGenderCombo();

@@ -50,9 +50,9 @@ TableMainFrame::~TableMainFrame()
     mList->clear();
 }
 
-void TableMainFrame::SetTable(DTable* table)
+void TableMainFrame::SetDocument(DTable* table)
 {
-    TableEditorFrame::SetTable(table);
+    TableEditorFrame::SetDocument(table);
     if (NeedsUpdate()) {
         SetNeedsUpdate(false);
         FillCombos();
@@ -119,8 +119,8 @@ void TableMainFrame::FillList()
 {
     const QSignalBlocker blocker(mList);
     mList->clear();
-    if (mTable != nullptr) {
-        const FCPointerArray<DTableItem>& items = mTable->GetItemArray();
+    if (mDocument != nullptr) {
+        const FCPointerArray<DTableItem>& items = mDocument->GetItemArray();
         for (int i = 0; i < items.GetSize(); ++i) {
             DTableItem* item = items.GetAt(i);
             if (item == nullptr)
@@ -423,7 +423,7 @@ bool TableMainFrame::WriteRow(DTableItem* item, DTableListItem* row)
 
 void TableMainFrame::Add()
 {
-    if (mTable == nullptr)
+    if (mDocument == nullptr)
         return;
     FCRef<DTableItem> item(new DTableItem);
     auto* row = new DTableListItem(static_cast<QTreeWidget*>(nullptr));
@@ -432,7 +432,7 @@ void TableMainFrame::Add()
         delete row;
         return;
     }
-    mTable->AddItem(item.get());
+    mDocument->AddItem(item.get());
     {
         const QSignalBlocker blocker(mList);
         mList->addTopLevelItem(row);
@@ -452,9 +452,9 @@ void TableMainFrame::Update()
 void TableMainFrame::Remove()
 {
     auto* row = dynamic_cast<DTableListItem*>(mList->currentItem());
-    if (row == nullptr || row->Item() == nullptr || mTable == nullptr)
+    if (row == nullptr || row->Item() == nullptr || mDocument == nullptr)
         return;
-    mTable->RemoveItem(row->Item());
+    mDocument->RemoveItem(row->Item());
     emit dataChanged();
     {
         const QSignalBlocker blocker(mList);

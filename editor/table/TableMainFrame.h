@@ -16,7 +16,7 @@ public:
     explicit TableMainFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~TableMainFrame() override;
 
-    void SetTable(DTable* table) override;
+    void SetDocument(DTable* table) override;
     int GetHelpId() override;
     void ClearHelpText() override;
 

@@ -15,9 +15,9 @@ TableNotesFrame::TableNotesFrame(QWidget* parent, const char* name, Qt::WindowFl
     connect(mNotes, &QPlainTextEdit::textChanged, this, &TableNotesFrame::NotesChanged);
 }
 
-void TableNotesFrame::SetTable(DTable* table)
+void TableNotesFrame::SetDocument(DTable* table)
 {
-    TableEditorFrame::SetTable(table);
+    TableEditorFrame::SetDocument(table);
     // Showing the notes again is no change: the editor is only refilled when it differs.
     const QString notes = table != nullptr ? QString(table->Notes()) : QString();
     if (NeedsUpdate() || mNotes->toPlainText() != notes) {
@@ -33,8 +33,8 @@ int TableNotesFrame::GetHelpId() { return DHelp::GetFrameHelpId(24); }
 
 void TableNotesFrame::StoreNotes()
 {
-    if (mTable != nullptr)
-        mTable->setNotes(FCString(mNotes->toPlainText()));
+    if (mDocument != nullptr)
+        mDocument->setNotes(FCString(mNotes->toPlainText()));
 }
 
 void TableNotesFrame::NotesChanged()
@@ -58,9 +58,9 @@ QString TableStatblockFrame::BlockText(const QString& text)
     return result;
 }
 
-void TableStatblockFrame::SetTable(DTable* table)
+void TableStatblockFrame::SetDocument(DTable* table)
 {
-    TableEditorFrame::SetTable(table);
+    TableEditorFrame::SetDocument(table);
     SetNeedsUpdate(false);
     // The text this call produced, never a file another window or run may have written.
     QString text;

@@ -11,7 +11,7 @@ class VALTOR_EDITOR_EXPORT TableNotesFrame : public TableNotesFrameBase
 public:
     explicit TableNotesFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
-    void SetTable(DTable* table) override;
+    void SetDocument(DTable* table) override;
     void CommitChanges() override;
     int GetHelpId() override;
     void StoreNotes();
@@ -28,7 +28,7 @@ class VALTOR_EDITOR_EXPORT TableStatblockFrame : public TableStatblockFrameBase
 public:
     explicit TableStatblockFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
-    void SetTable(DTable* table) override;
+    void SetDocument(DTable* table) override;
     int GetHelpId() override;
 
     // Line feeds and tabs dropped: the line breaks come from the markup.

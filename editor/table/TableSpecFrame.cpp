@@ -126,9 +126,9 @@ void TableSpecFrame::HideFields()
         widget->hide();
 }
 
-void TableSpecFrame::SetTable(DTable* table)
+void TableSpecFrame::SetDocument(DTable* table)
 {
-    TableEditorFrame::SetTable(table);
+    TableEditorFrame::SetDocument(table);
     if (NeedsUpdate()) {
         SetNeedsUpdate(false);
         FillCombos();
@@ -231,9 +231,9 @@ void TableSpecFrame::FillList()
 {
     const QSignalBlocker blocker(mList);
     mList->clear();
-    if (mTable == nullptr)
+    if (mDocument == nullptr)
         return;
-    const FCPointerArray<DTableItem>& items = mTable->GetItemArray();
+    const FCPointerArray<DTableItem>& items = mDocument->GetItemArray();
     for (int i = 0; i < items.GetSize(); ++i) {
         DTableItem* item = items.GetAt(i);
         if (item == nullptr)

@@ -75,7 +75,7 @@ TableWindowFrame::~TableWindowFrame()
 
 void TableWindowFrame::SetTable(DTable* table)
 {
-    HoldDocument(mTable, table, mPages, [](TableEditorFrame* page) { return page->GetTable(); });
+    HoldDocument(mTable, table, mPages, [](TableEditorFrame* page) { return page->GetDocument(); });
 }
 
 void TableWindowFrame::Setup()
@@ -136,7 +136,7 @@ void TableWindowFrame::ShowPage(int page)
     }
     mCurrentPage = page;
     next->resize(Frame->size());
-    next->SetTable(mTable);
+    next->SetDocument(mTable);
     next->show();
 }
 

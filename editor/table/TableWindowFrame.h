@@ -6,7 +6,7 @@
 class DTable;
 class QListWidgetItem;
 class QTimer;
-class TableEditorFrame;
+#include "editor/table/TableEditorFrame.h"
 
 // The table window's content: the table's roll, the page list and the four pages. It holds
 // one reference to the table; the pages only point at it.

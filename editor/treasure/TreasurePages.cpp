@@ -65,9 +65,9 @@ TreasureMainFrame::~TreasureMainFrame()
     mList->clear();
 }
 
-void TreasureMainFrame::SetTreasure(DTreasure* treasure)
+void TreasureMainFrame::SetDocument(DTreasure* treasure)
 {
-    TreasureEditorFrame::SetTreasure(treasure);
+    TreasureEditorFrame::SetDocument(treasure);
     mListLogic->SetTreasure(treasure);
     if (NeedsUpdate()) {
         SetNeedsUpdate(false);
@@ -116,9 +116,9 @@ TreasureNotesFrame::TreasureNotesFrame(QWidget* parent, const char* name, Qt::Wi
     connect(mNotes, &QPlainTextEdit::textChanged, this, &TreasureNotesFrame::NotesChanged);
 }
 
-void TreasureNotesFrame::SetTreasure(DTreasure* treasure)
+void TreasureNotesFrame::SetDocument(DTreasure* treasure)
 {
-    TreasureEditorFrame::SetTreasure(treasure);
+    TreasureEditorFrame::SetDocument(treasure);
     // Showing the notes again is no change: the editor is only refilled when it differs.
     const QString notes = treasure != nullptr ? QString(treasure->GetNotes()) : QString();
     if (NeedsUpdate() || mNotes->toPlainText() != notes) {
@@ -134,8 +134,8 @@ int TreasureNotesFrame::GetHelpId() { return DHelp::GetFrameHelpId(20); }
 
 void TreasureNotesFrame::StoreNotes()
 {
-    if (mTreasure != nullptr)
-        mTreasure->SetNotes(FCString(mNotes->toPlainText()));
+    if (mDocument != nullptr)
+        mDocument->SetNotes(FCString(mNotes->toPlainText()));
 }
 
 void TreasureNotesFrame::NotesChanged()
@@ -166,9 +166,9 @@ QString TreasureStatblockFrame::BlockText(const QString& text)
     return result;
 }
 
-void TreasureStatblockFrame::SetTreasure(DTreasure* treasure)
+void TreasureStatblockFrame::SetDocument(DTreasure* treasure)
 {
-    TreasureEditorFrame::SetTreasure(treasure);
+    TreasureEditorFrame::SetDocument(treasure);
     SetNeedsUpdate(false);
     // The text this call produced, never a file another window or run may have written.
     QString text;

@@ -18,7 +18,7 @@ public:
     explicit TreasureMainFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~TreasureMainFrame() override;
 
-    void SetTreasure(DTreasure* treasure) override;
+    void SetDocument(DTreasure* treasure) override;
     int GetHelpId() override;
     void FillList();
 
@@ -43,7 +43,7 @@ class VALTOR_EDITOR_EXPORT TreasureNotesFrame : public TreasureNotesFrameBase
 public:
     explicit TreasureNotesFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
-    void SetTreasure(DTreasure* treasure) override;
+    void SetDocument(DTreasure* treasure) override;
     void CommitChanges() override;
     int GetHelpId() override;
     void StoreNotes();
@@ -60,7 +60,7 @@ class VALTOR_EDITOR_EXPORT TreasureStatblockFrame : public TreasureStatblockFram
 public:
     explicit TreasureStatblockFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
-    void SetTreasure(DTreasure* treasure) override;
+    void SetDocument(DTreasure* treasure) override;
     int GetHelpId() override;
 
     // Line feeds and tabs dropped (line breaks come from the markup), an at sign a line break.

@@ -42,7 +42,7 @@ TreasureWindowFrame::~TreasureWindowFrame() { SetTreasure(nullptr); }
 
 void TreasureWindowFrame::SetTreasure(DTreasure* treasure)
 {
-    HoldDocument(mTreasure, treasure, mPages, [](TreasureEditorFrame* page) { return page->GetTreasure(); });
+    HoldDocument(mTreasure, treasure, mPages, [](TreasureEditorFrame* page) { return page->GetDocument(); });
 }
 
 void TreasureWindowFrame::Setup()
@@ -65,7 +65,7 @@ void TreasureWindowFrame::ShowPage(int page)
         return;
     }
     mCurrentPage = page;
-    next->SetTreasure(mTreasure);
+    next->SetDocument(mTreasure);
     next->show();
 }
 

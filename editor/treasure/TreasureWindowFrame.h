@@ -5,7 +5,7 @@
 
 class DTreasure;
 class QListWidgetItem;
-class TreasureEditorFrame;
+#include "editor/treasure/TreasureEditorFrame.h"
 
 // The treasure window's content: the page list and the three pages. It holds one reference
 // to the treasure; the pages only point at it.

@@ -620,6 +620,35 @@ private slots:
         Visit(cut, QStringLiteral("Feat requirements"), [&] { return Click(window, "mRequirementButton"); });
         mReports = std::make_unique<ReportRecorder>();
         QVERIFY(ShowPage(window, QStringLiteral("Purchase")));
+        // Every kind of goods the page sells, and every sub-kind of it, chosen in its boxes:
+        // the list's names and columns whole (a weapon's Crit, an armour's Sp. Fail), or scrolled.
+        const auto shownCombo = [window](const char* name) {
+            for (auto* combo : window->findChildren<QComboBox*>(QString::fromLatin1(name)))
+                if (combo->isVisible())
+                    return combo;
+            return static_cast<QComboBox*>(nullptr);
+        };
+        QComboBox* kinds = shownCombo("mCombo1");
+        QVERIFY(kinds != nullptr && kinds->count() > 3);
+        for (int kind = 0; kind < kinds->count(); ++kind) {
+            const QString kindName = kinds->itemText(kind);
+            QVERIFY2(ClickComboEntry(kinds, kindName), qPrintable(kindName));
+            // The kind alone where it has no sub-kinds.
+            QStringList subNames;
+            if (QComboBox* sub = shownCombo("mCombo2"))
+                for (int row = 0; row < sub->count(); ++row)
+                    subNames << sub->itemText(row);
+            if (subNames.isEmpty())
+                subNames << QString();
+            for (const QString& subName : subNames) {
+                if (!subName.isEmpty())
+                    QVERIFY2(ClickComboEntry(shownCombo("mCombo2"), subName), qPrintable(subName));
+                Settle(window);
+                const QString kindShown = subName.isEmpty() ? kindName : kindName + QStringLiteral(", ") + subName;
+                AddNew(cut, CutTextsOf(window, kindShown + QStringLiteral(" > Purchase")));
+            }
+        }
+        QVERIFY(ClickComboEntry(kinds, kinds->itemText(0)));
         Visit(
             cut, QStringLiteral("Pick Item Type"), [&] { return Click(window, "mAddItem"); },
             [&cut](QWidget* pick) {

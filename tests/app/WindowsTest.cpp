@@ -685,6 +685,30 @@ private slots:
                 QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
                          qPrintable(header->model()->headerData(column, Qt::Horizontal).toString()));
             SaveShot(dialog, QStringLiteral("open-dialog"));
+            // The shipped characters, reached by a click on their place: each file's type is its
+            // kind as the dialog's filter names it, "Character", not the desktop's "unknown".
+            int shipped = -1;
+            for (int row = 0; row < side->model()->rowCount(); ++row)
+                if (side->model()->index(row, 0).data().toString() == QLatin1String("Characters (shipped)"))
+                    shipped = row;
+            QVERIFY(shipped >= 0);
+            const QRect place = side->visualRect(side->model()->index(shipped, 0));
+            QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, place.center());
+            const auto characterRow = [files]() -> QModelIndex {
+                QAbstractItemModel* model = files->model();
+                const QModelIndex root = files->rootIndex();
+                for (int row = 0; row < model->rowCount(root); ++row)
+                    if (model->index(row, 0, root).data().toString().endsWith(QLatin1String(".chr")))
+                        return model->index(row, 0, root);
+                return {};
+            };
+            QTRY_VERIFY(characterRow().isValid());
+            const QModelIndex chr = characterRow();
+            QString type;
+            for (int column = 0; column < header->count(); ++column)
+                if (header->model()->headerData(column, Qt::Horizontal).toString() == QLatin1String("Type"))
+                    type = chr.siblingAtColumn(column).data().toString();
+            QCOMPARE(type, QStringLiteral("Character"));
             checked = true;
         });
         ChooseMenu(mHost->mainWindow(), "mFileMenu", "mOpenAction");

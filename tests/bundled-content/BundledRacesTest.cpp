@@ -9,6 +9,7 @@
 #include "core/character/DChosenSkill.h"
 #include "core/character/DDieData.h"
 #include "core/character/DRace.h"
+#include "core/character/DSpecialAttack.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DFileObject.h"
 #include "core/documents/DObjectManager.h"
@@ -23,6 +24,7 @@
 #include "core/rules/DHandBook.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -347,6 +349,51 @@ TEST_F(BundledRaces, StartingAgesRollTheDiceOfTheRaceAndTheClassGroup)
     int high = 0;
     EXPECT_TRUE(DHandBook::ComputeHeightMinMax(stranger.get(), low, high));
     EXPECT_TRUE(DHandBook::ComputeWeightMinMax(stranger.get(), low, high));
+}
+
+// The ghast's paralysis was once a record of its own, misspelt "Paralyis": a race or monster
+// document saved then names that record's GUID, and reads now as naming Paralysis.
+TEST_F(BundledRaces, ADocumentNamingTheMisspeltParalysisShowsParalysis)
+{
+    const QUuid paralysis = ContentGuid("monster special attack", QStringLiteral("Paralysis"));
+    const QUuid misspelt = ContentGuid("monster special attack", QStringLiteral("Paralyis"));
+    // The ghast's attacks keep their order in the document.
+    const auto paralysisAt = [&](DRace* race) {
+        FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
+        for (int i = 0; i < attacks.GetSize(); ++i)
+            if (attacks.GetAt(i) != nullptr && attacks.GetAt(i)->GetAttackId() == paralysis)
+                return i;
+        return -1;
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* document : {"Races/Fauna Register/Ghast.rac", "Monsters/Fauna Register/Ghast.mon"}) {
+        SCOPED_TRACE(document);
+        const FCString shipped(Stage() + QStringLiteral("/Core/") + QLatin1String(document));
+        const FCString saved(folder.filePath(QFileInfo(QLatin1String(document)).fileName()));
+        const bool monster = QLatin1String(document).endsWith(QLatin1String(".mon"));
+        // The shipped ghast names the one Paralysis record.
+        FCRef<DCharacter> character(monster ? DCharacter::CreateFromFile(shipped, false, nullptr) : nullptr);
+        FCRef<DRace> race(monster ? nullptr : DRace::CreateFromFile(shipped, false));
+        DRace* ghast = monster ? (character != nullptr ? character->GetRace() : nullptr) : race.get();
+        ASSERT_NE(ghast, nullptr);
+        const int index = paralysisAt(ghast);
+        ASSERT_GE(index, 0);
+        DSpecialAttack* attack = ghast->GetSpecialAttackArray().GetAt(index);
+        EXPECT_EQ(QString(attack->GetDescription(0)), QStringLiteral("Paralysis"));
+        // As saved when the record was misspelt.
+        attack->SetAttackId(misspelt);
+        ASSERT_TRUE(monster ? character->SaveToFile(saved) : race->SaveToFile(saved));
+        FCRef<DCharacter> characterAgain(monster ? DCharacter::CreateFromFile(saved, false, nullptr) : nullptr);
+        FCRef<DRace> raceAgain(monster ? nullptr : DRace::CreateFromFile(saved, false));
+        DRace* read = monster ? (characterAgain != nullptr ? characterAgain->GetRace() : nullptr) : raceAgain.get();
+        ASSERT_NE(read, nullptr);
+        ASSERT_GT(read->GetSpecialAttackArray().GetSize(), index);
+        const DSpecialAttack* again = read->GetSpecialAttackArray().GetAt(index);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetAttackId(), paralysis);
+        EXPECT_EQ(QString(again->GetDescription(0)), QStringLiteral("Paralysis"));
+    }
 }
 
 } // namespace

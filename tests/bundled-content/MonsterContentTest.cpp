@@ -59,11 +59,12 @@ int RaceMod(DCharRaceBase* holder, const QString& skillName)
     return 0;
 }
 
-// The natural attacks as "count kind dice", in the order of the creature's first attack group.
-QStringList NaturalAttacks(DCharacter* creature)
+// The natural attacks as "count kind dice", in the order of the creature's attack group (the
+// first by default).
+QStringList NaturalAttacks(DCharacter* creature, int routine = 0)
 {
     QStringList texts;
-    DOffenseGroup* group = creature->GetOffenseGroup(0);
+    DOffenseGroup* group = creature->GetOffenseGroup(routine);
     for (int i = 0; group != nullptr && i < group->GetOffenseItemCount(); ++i) {
         DOffenseItem* entry = group->GetOffenseItem(i);
         const DAttackInfo* attack =
@@ -266,10 +267,15 @@ TEST_F(MonsterContent, AMediumHalfDragonGetsBiteAndClawsButNoWings)
     ASSERT_NE(orc, nullptr);
     ASSERT_TRUE(DHandBook::ApplyTemplate(orc.get(), ContentGuid("template", QStringLiteral("Half Dragon (Black)"))));
     EXPECT_EQ(orc->GetSpeedPointer(4), nullptr);
-    // Beside its falchion, as secondary attacks.
+    // The bite beside its falchion, as a secondary attack; both hands hold the falchion, so the
+    // claws come in a routine of their own with the bite.
     const QStringList attacks = NaturalAttacks(orc.get());
-    EXPECT_TRUE(attacks.contains(QStringLiteral("1 Bite 1d6"))) << attacks.join(QStringLiteral("; ")).toStdString();
-    EXPECT_TRUE(attacks.contains(QStringLiteral("2 Claw 1d4")));
+    EXPECT_EQ(attacks, QStringList{QStringLiteral("1 Bite 1d6")});
+    QStringList clawing;
+    for (int routine = 1; routine < orc->GetOffenseGroupArray().GetSize() && clawing.isEmpty(); ++routine)
+        if (NaturalAttacks(orc.get(), routine).contains(QStringLiteral("2 Claw 1d4")))
+            clawing = NaturalAttacks(orc.get(), routine);
+    EXPECT_EQ(clawing, (QStringList{QStringLiteral("2 Claw 1d4"), QStringLiteral("1 Bite 1d6")}));
     // 1 hit die, Constitution 12 + 2: DC 10 + 0 + 2.
     EXPECT_EQ(TemplateAttacks(orc.get()), QStringList{QStringLiteral("Breath weapon (line of acid) 6d8 (DC 12)")});
 }

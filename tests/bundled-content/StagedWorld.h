@@ -2,28 +2,31 @@
 // The staged installation folder as the program starts on it: a copy of its rules database (so
 // no test changes what ships) and the document sets of its source sets.
 #include <QString>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+class TestWorld;
 
 class StagedWorld
 {
 public:
+    StagedWorld();
+    ~StagedWorld();
     static QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
 
-    // Connects to a copy of the staged rules database and scans the documents; false when the
-    // staged database is missing or does not connect (nothing is then started).
+    // Connects to a copy of the staged rules database and scans the documents, messages
+    // answered with their default button; false when the staged database is missing or does
+    // not connect.
     bool Start();
     void Stop();
     bool IsReady() const { return mReady; }
 
 private:
-    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<TestWorld> mWorld;
     bool mReady = false;
 };
 
-// A suite on the staged world, started once for the suite; reports are answered with their
-// default button.
+// A suite on the staged world, started once for the suite.
 class StagedWorldTest : public ::testing::Test
 {
 protected:

@@ -48,3 +48,29 @@ inline int ExecTests(QObject* test, int argc, char** argv)
     // A class of writers alone has nothing to run.
     return arguments.size() > 1 ? QTest::qExec(test, arguments) : 0;
 }
+
+namespace testrun {
+
+template <class Test> int ExecNew(int argc, char** argv)
+{
+    Test test;
+    return ExecTests(&test, argc, argv);
+}
+
+} // namespace testrun
+
+// A test program's main on one world: start makes it (false, with the reason, when it cannot),
+// each test class then runs in the order given, made just before it runs, and stop ends the
+// world. 1 when the world did not start or a test failed.
+template <class... Tests> int RunOnWorld(int argc, char** argv, bool (*start)(QString*), void (*stop)())
+{
+    QString why;
+    if (!start(&why)) {
+        qCritical("The test world did not start: %s", qPrintable(why));
+        return 1;
+    }
+    int failures = 0;
+    ((failures += testrun::ExecNew<Tests>(argc, argv)), ...);
+    stop();
+    return failures == 0 ? 0 : 1;
+}

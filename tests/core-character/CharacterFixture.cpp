@@ -2,8 +2,7 @@
 
 #include "core/database/DDatabase.h"
 #include "System/FCObject.h"
-#include "tests/common/ReportRecorder.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 
 
 #include <gtest/gtest.h>
@@ -107,24 +106,16 @@ public:
     void SetUp() override
     {
         // Database warnings of the texts under test are recorded, never shown.
-        sReports = std::make_unique<ReportRecorder>();
-        FCClassInfo::InitializeClasses();
-        sDb = TestDatabase::WithSchema(RowsSql(), &sWhy);
-        if (sDb == nullptr)
-            return;
-        sReady = DDatabase::StartUp(FCString(sDb->path()), nullptr);
-        if (!sReady)
-            sWhy = QStringLiteral("the database did not start");
+        sWorld = std::make_unique<TestWorld>();
+        sReady = sWorld->BuildDatabase(RowsSql(), &sWhy) && sWorld->Open(&sWhy, TestWorld::kDatabaseOnly);
     }
     void TearDown() override
     {
-        DDatabase::ShutDown();
-        sDb.reset();
-        sReports.reset();
+        sWorld->Close();
+        sWorld.reset();
     }
 
-    static inline std::unique_ptr<ReportRecorder> sReports;
-    static inline std::unique_ptr<TestDatabase> sDb;
+    static inline std::unique_ptr<TestWorld> sWorld;
     static inline bool sReady = false;
     static inline QString sWhy;
 };
@@ -133,7 +124,7 @@ const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Charact
 
 } // namespace
 
-ReportRecorder& Reports() { return *CharacterDatabase::sReports; }
+ReportRecorder& Reports() { return CharacterDatabase::sWorld->Reports(); }
 
 bool CharacterDatabaseReady(QString* why)
 {

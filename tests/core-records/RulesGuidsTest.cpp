@@ -47,6 +47,9 @@ const FixedGuid kFixedGuids[] = {
     {"kCreatureMagicalBeast", kCreatureMagicalBeast, "{B05B009C-0B0E-533A-B9C1-609A8482B3BC}"},
     {"kCreatureMonstrousHumanoid", kCreatureMonstrousHumanoid, "{0DBF7DFB-2E48-5467-BF26-F438723BF6D7}"},
     {"kCreatureOutsider", kCreatureOutsider, "{07201D1D-5523-5A39-AAB5-5DD389E069FD}"},
+    {"kHumanoidFortitude", kHumanoidFortitude, "{4F68516E-2052-5EE0-B5C3-DC7EB8B6AB38}"},
+    {"kHumanoidWill", kHumanoidWill, "{1BFF2169-C568-51F6-96A6-2D8DEA0A8E4A}"},
+    {"kCreatureGiant", kCreatureGiant, "{642BBE7E-E31F-5B0D-8767-6801632AC670}"},
     {"kNoDevotionGod", kNoDevotionGod, "{18E7A571-28C3-486F-83D0-9ADDD438C272}"},
     {"kDomainWar", kDomainWar, "{8D975011-FE51-42E4-A32E-DD1CDBB8B687}"},
     {"kFeatAmbidexterity", kFeatAmbidexterity, "{F7340B7E-99FB-43F5-B179-F4F24A6AC1C3}"},
@@ -184,6 +187,8 @@ const FixedGuid kFixedGuids[] = {
     {"kWondrousAmuletOfMightyFists[3]", kWondrousAmuletOfMightyFists[3], "{23C2FE1F-3021-402A-BD3A-9EE56669ECA8}"},
     {"kWondrousAmuletOfMightyFists[4]", kWondrousAmuletOfMightyFists[4], "{2A114999-4403-415A-B77A-EED4F25865D8}"},
     {"kWondrousAmuletOfMightyFists[5]", kWondrousAmuletOfMightyFists[5], "{00000000-0000-0000-0000-000000000000}"},
+    {"kRaceAttackClaw", kRaceAttackClaw, "{EF06C224-FF28-575D-8CA5-B63D604C9EE7}"},
+    {"kRaceAttackSlam", kRaceAttackSlam, "{0406A4B7-A4DD-5918-873C-5C3D740124E0}"},
 };
 
 TEST(RulesGuids, EveryConstantHasItsShippedValue)

@@ -21,7 +21,13 @@ QString VampireRows()
     sql += TemplateRow(kVampire, 3, -1, kDarkvision, 0);
     sql += TemplateRow(kVampire, 4, 28, QUuid(), -1);
     sql += TemplateRow(kVampire, 5, 0, kFighter, 2);
-    sql += TemplateRow(kVampire, 7, 0, kFighter, 2);
+    // A least caster level; an excluded creature type; a plain one as older rows hold it (Data
+    // -1), an alternative to the humanoid.
+    sql += TemplateRow(kVampire, 7, 0, QUuid(), 1);
+    sql += TemplateRow(kVampire, 1, 0, kUndead, 1);
+    sql += TemplateRow(kVampire, 1, 0, kFighter, -1);
+    // Kinds the program does not know are passed over.
+    sql += TemplateRow(kVampire, 8, 0, kFighter, 2);
     sql += TemplateRow(kVampire, -1, 0, kFighter, 2);
     sql += TemplateRow(kVampire, 5, 0, kSorcerer, 1);
     sql += TemplateRow(kVampire, 6, 0, kCelestial, -1);
@@ -50,6 +56,8 @@ protected:
         hero->SetAbilityStatBase(0, 14);
         AddClass(kFighter, 1);
         AddClass(kSorcerer, 1);
+        // The sorcerer's caster level, as the rules engine gives it.
+        hero->SetCharacterStat(kStatSpellCasterLevel, 1);
         return hero;
     }
     bool Check(const QUuid& tmpl, QStringList* lines)
@@ -67,7 +75,8 @@ TEST_F(TemplateRequirementsTest, EveryKindWithItsNegationsAndAnyOfGroups)
     EXPECT_TRUE(Check(kVampire, &lines));
     EXPECT_EQ(lines, QStringList({Unmet("Alignment:Lawful Evil"), Met("Alignment:Neutral Evil"), Met("Monster:Humanoid"),
                                   Met("Ability:Strength >= 12"), Met("Not Racial Quality:Darkvision"),
-                                  Met("Not Race SubType:Shapechanger"), Unmet("Class:Fighter >= 2"), Met("Class:Sorcerer >= 1"),
+                                  Met("Not Race SubType:Shapechanger"), Unmet("Class:Fighter >= 2"), Met("Spell Caster >= 1"),
+                                  Met("Not Monster:Undead"), Unmet("Monster:Fighter"), Met("Class:Sorcerer >= 1"),
                                   Met("Not Template:Celestial")}));
 }
 
@@ -94,6 +103,17 @@ TEST_F(TemplateRequirementsTest, EachFailingRowRefusesTheTemplate)
          Unmet("Not Racial Quality:Darkvision")},
         {"sub-type", [](DCharacter* c) { c->GetRace()->AddSubType(28); }, Unmet("Not Race SubType:Shapechanger")},
         {"class", [](DCharacter* c) { c->GetClassAtPosition(1)->SetLevel(0.5f); }, Unmet("Class:Sorcerer >= 1")},
+        {"caster level", [](DCharacter* c) { c->SetCharacterStat(kStatSpellCasterLevel, 0); }, Unmet("Spell Caster >= 1")},
+        // An undead humanoid (a lich): of the type excluded.
+        {"excluded type",
+         [](DCharacter* c) {
+             const FCRef<DTemplateEffect> undead(new DTemplateEffect);
+             undead->SetEffectType(DTemplateEffect::kEffectCreatureType);
+             undead->SetDataGuid2(kUndead);
+             undead->SetIsApplied(true);
+             c->GetTemplateEffectArray().Add(undead.get());
+         },
+         Unmet("Not Monster:Undead")},
         {"template", [](DCharacter* c) { c->GetAppliedTemplateArray().Add(kCelestial); }, Unmet("Not Template:Celestial")},
     };
     for (const Case& c : cases) {

@@ -3,12 +3,20 @@
 // alignment, resistances, fast healing and spell resistance), as the stat block shows it.
 #include "tests/core-rules/BundledRules.h"
 
+#include "core/character/DRace.h"
 #include "core/documents/DFileObject.h"
 #include "core/documents/DOutput.h"
 #include "core/records/Template.h"
 #include "tests/common/FactsTable.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <tuple>
+
+// Texts in the failures as they read.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace creature_templates_test {
 
@@ -48,6 +56,36 @@ protected:
             return FCRef<DCharacter>();
         monster->HandleHasChanged();
         return monster;
+    }
+
+    // A creature of the tests: a bestiary monster by its document's name, or "Class N" for a human
+    // of that class and level as the editor makes him.
+    static FCRef<DCharacter> Creature(const QString& name)
+    {
+        const QRegularExpression classed(QStringLiteral("^(\\w+) (\\d+)$"));
+        const QRegularExpressionMatch match = classed.match(name);
+        if (!match.hasMatch()) {
+            DFileObject* document = DObjectManager::FindObject(kObjectSetMonsters, FCString(name), kSetFauna);
+            return FCRef<DCharacter>(
+                document != nullptr ? DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr) : nullptr);
+        }
+        FCRef<DCharacter> character(
+            BundledRulesTest::NewCharacterOfClass(qPrintable(match.captured(1)), match.captured(2).toInt()));
+        // Every die at its average, as the bestiary's blocks count them.
+        character->AddCharacterFlag(DCharacter::kFlagAveragedHitPoints);
+        DHandBook::ComputeAndSetHitPoints(character.get(), true, false);
+        return character;
+    }
+
+    // Applies the templates (comma separated) as the Templates page does, their requirements aside.
+    static bool ApplyAll(DCharacter* creature, const QString& names)
+    {
+        for (const QString& name : names.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (!creature->AddTemplate(BundledRulesTest::GuidOf("[info Template]", qPrintable(name.trimmed()))))
+                return false;
+            creature->HandleHasChanged();
+        }
+        return true;
     }
 
     static QString Block(DCharacter* creature)
@@ -129,7 +167,7 @@ protected:
 // Templates page offers them: the facts' creature types of templates.csv (an undead wolf is no
 // animal), and where the facts leave them out the rules' own: the lich and the vampire are
 // humanoids (the vampire monstrous humanoids too), the half-celestial and the half-fiend need an
-// Intelligence of 4 (a wolf has 2).
+// Intelligence of 4 (a wolf has 2). (The lich's caster level: below.)
 TEST_F(CreatureTemplates, ATemplateIsOfferedToTheCreaturesItAppliesTo)
 {
     struct Case
@@ -148,7 +186,6 @@ TEST_F(CreatureTemplates, ATemplateIsOfferedToTheCreaturesItAppliesTo)
         {"Half-Celestial", "Wolf", false},
         {"Half-Fiend", "Minotaur", true},
         {"Half-Fiend", "Wolf", false},
-        {"Lich", "Bugbear", true},
         {"Lich", "Wolf", false},
         {"Lycanthrope", "Bugbear", true},
         {"Lycanthrope", "Wolf", false},
@@ -239,6 +276,406 @@ TEST_F(CreatureTemplates, AlignmentsResistancesAndSpellResistanceFollowTheTempla
                 EXPECT_TRUE(expected.contains(quality)) << quality.toStdString();
             }
         }
+    }
+}
+
+
+// The text of a stat block's field: "HD (.*?);" gives "8d12+3".
+QString Field(const QString& block, const QString& pattern) { return QRegularExpression(pattern).match(block).captured(1); }
+
+// A block's "+N natural" of its armour class.
+int NaturalArmor(const QString& armorClass) { return Field(armorClass, QStringLiteral("\\+(\\d+) natural")).toInt(); }
+
+// Every template of templates.csv on a creature it applies to and on one it is refused for: its
+// creature types (a lycanthrope is a humanoid or giant, a wolf neither), the types it excludes (a
+// half-celestial is no undead: not after a lich), the lich's caster level of 11 and more, and the
+// alignments of the templates the creature has already: none is shared by a half-celestial and a
+// half-fiend (templates.csv: LG/LN/NG/N/CG/CN against LE/NE/CE), nor by a good half-dragon and a
+// half-fiend, an evil one and a half-celestial, a skeleton or zombie (NE) and a half-celestial, a
+// celestial and a fiendish creature.
+TEST_F(CreatureTemplates, EveryTemplateIsOfferedToACreatureItAllowsAndRefusedToAnother)
+{
+    struct Case
+    {
+        const char* templateName;
+        const char* creature;
+        const char* before;
+        bool allowed;
+    } const cases[] = {
+        {"Celestial", "Wolf", "", true},
+        {"Celestial", "Wolf", "Fiendish", false},
+        {"Fiendish", "Wolf", "", true},
+        {"Fiendish", "Wolf", "Celestial", false},
+        {"Half-Celestial", "Minotaur", "", true},
+        {"Half-Celestial", "Minotaur", "Lich", false},
+        {"Half-Celestial", "Minotaur", "Half-Fiend", false},
+        {"Half-Fiend", "Minotaur", "", true},
+        {"Half-Fiend", "Minotaur", "Half-Celestial", false},
+        {"Half Dragon (Black)", "Troll", "", true},
+        {"Half Dragon (Black)", "Troll", "Half-Celestial", false},
+        {"Half Dragon (Blue)", "Troll", "", true},
+        {"Half Dragon (Blue)", "Troll", "Half-Celestial", false},
+        {"Half Dragon (Green)", "Troll", "", true},
+        {"Half Dragon (Green)", "Troll", "Half-Celestial", false},
+        {"Half Dragon (Red)", "Troll", "", true},
+        {"Half Dragon (Red)", "Troll", "Half-Celestial", false},
+        {"Half Dragon (White)", "Troll", "", true},
+        {"Half Dragon (White)", "Troll", "Half-Celestial", false},
+        {"Half Dragon (Brass)", "Troll", "", true},
+        {"Half Dragon (Brass)", "Troll", "Half-Fiend", false},
+        {"Half Dragon (Bronze)", "Troll", "", true},
+        {"Half Dragon (Bronze)", "Troll", "Half-Fiend", false},
+        {"Half Dragon (Copper)", "Troll", "", true},
+        {"Half Dragon (Copper)", "Troll", "Half-Fiend", false},
+        {"Half Dragon (Gold)", "Troll", "", true},
+        {"Half Dragon (Gold)", "Troll", "Half-Fiend", false},
+        {"Half Dragon (Silver)", "Troll", "", true},
+        {"Half Dragon (Silver)", "Troll", "Half-Fiend", false},
+        {"Lycanthrope", "Bugbear", "", true},
+        {"Lycanthrope", "Wolf", "", false},
+        {"Ghost", "Wolf", "", true},
+        {"Ghost", "Wolf Skeleton", "", false},
+        {"Lich", "Wizard 11", "", true},
+        {"Lich", "Wizard 10", "", false},
+        {"Lich", "Warrior 1", "", false},
+        {"Skeleton", "Ogre", "", true},
+        {"Skeleton", "Ogre", "Half-Celestial", false},
+        {"Vampire", "Bugbear", "", true},
+        {"Vampire", "Wolf", "", false},
+        {"Zombie", "Ogre", "", true},
+        {"Zombie", "Ogre", "Half-Celestial", false},
+        {"Phrenic", "Wolf", "", true},
+        {"Phrenic", "Brain Mole", "", false},
+    };
+    QSet<QString> allowed;
+    QSet<QString> refused;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.templateName) + " on " + c.creature + " after " + c.before);
+        FCRef<DCharacter> creature = Creature(QLatin1String(c.creature));
+        ASSERT_NE(creature, nullptr);
+        ASSERT_TRUE(ApplyAll(creature.get(), QLatin1String(c.before)));
+        QStringList lines;
+        EXPECT_EQ(Template::areRequirementsMet(creature.get(), GuidOf("[info Template]", c.templateName), &lines), c.allowed)
+            << lines.join(QLatin1Char('\n')).toStdString();
+        (c.allowed ? allowed : refused).insert(QLatin1String(c.templateName));
+    }
+    // The table holds every template of the facts both ways.
+    for (const QString& name : mTemplates.Column(QStringLiteral("name"))) {
+        EXPECT_TRUE(allowed.contains(name)) << name.toStdString();
+        EXPECT_TRUE(refused.contains(name)) << name.toStdString();
+    }
+}
+
+// The skeletons and zombies of the bestiary made anew: the template on the base creature gives
+// the block's numbers (monsters.csv): hit dice (the zombie's doubled, d12 by templates.csv), hit
+// points, base attack and grapple, saves, scores (Int -, Wis 10, Cha 1), the skeleton's Improved
+// Initiative or the zombie's Toughness alone, natural armour by size, the rating by hit dice,
+// the qualities in place of the base creature's (those that improve its attacks kept), and the
+// type without the base creature's kind. A human warrior or commoner has the scores of the
+// block's less the template's changes. What a block gives against the rules it follows is left
+// out of its row, with the cause.
+TEST_F(CreatureTemplates, SkeletonsAndZombiesAreTheBestiarysUndead)
+{
+    struct Case
+    {
+        const char* base;
+        const char* templateName;
+        const char* block;
+        // Fields of the block left out, and why.
+        QStringList skipped;
+    } const cases[] = {
+        {"Warrior 1", "Skeleton", "Human Warrior Skeleton", {}},
+        {"Wolf", "Skeleton", "Wolf Skeleton", {}},
+        {"Owlbear", "Skeleton", "Owlbear Skeleton", {}},
+        {"Troll", "Skeleton", "Troll Skeleton", {}},
+        {"Chimera", "Skeleton", "Chimera Skeleton", {}},
+        // It writes the ettin's superior two-weapon fighting as "Superior twoweapon", its darkvision
+        // twice and leaves out the undead traits.
+        {"Ettin", "Skeleton", "Ettin Skeleton", {QStringLiteral("qualities")}},
+        // It leaves out the cloud giant's Air sub-type, which only alignment and kind sub-types do,
+        // and writes its "Oversized weapon" as "Oversize weapon".
+        {"Giant, Cloud", "Skeleton", "Cloud Giant Skeleton", {QStringLiteral("type"), QStringLiteral("qualities")}},
+        // Its Will of +8 is no good save of 19 hit dice (+11); its immunity to fire is its Fire
+        // sub-type's, which the program does not name.
+        {"Dragon, Red, Young Adult",
+         "Skeleton",
+         "Young Adult Red Dragon Skeleton",
+         {QStringLiteral("will"), QStringLiteral("qualities")}},
+        // Its Strength of 8 is not the bundled kobold warrior's 9 and the zombie's +2.
+        {"Kobold, 1st-Level Warrior",
+         "Zombie",
+         "Kobold Zombie",
+         {QStringLiteral("str"), QStringLiteral("grapple"), QStringLiteral("attack")}},
+        {"Commoner 1", "Zombie", "Human Commoner Zombie", {}},
+        {"Troglodyte", "Zombie", "Troglodyte Zombie", {}},
+        {"Bugbear", "Zombie", "Bugbear Zombie", {}},
+        {"Ogre", "Zombie", "Ogre Zombie", {}},
+        {"Minotaur", "Zombie", "Minotaur Zombie", {}},
+        // Its armour class and slam count it Huge (-2 size, +12 natural, 2d6) where its size is Large.
+        {"Wyvern", "Zombie", "Wyvern Zombie", {QStringLiteral("natural"), QStringLiteral("attack")}},
+        // Its +8 natural is not the gray render's +10 and a Large zombie's +3.
+        {"Gray Render", "Zombie", "Gray Render Zombie", {QStringLiteral("natural")}},
+    };
+    const auto rating = [](const QString& text) {
+        return text.contains(QLatin1Char('/'))
+                   ? text.section(QLatin1Char('/'), 0, 0).toDouble() / text.section(QLatin1Char('/'), 1).toDouble()
+                   : text.toDouble();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.templateName) + " of " + c.base);
+        const QString name = QLatin1String(c.block);
+        const auto check = [&c](const char* field) { return !c.skipped.contains(QLatin1String(field)); };
+        FCRef<DCharacter> undead = Creature(QLatin1String(c.base));
+        ASSERT_NE(undead, nullptr);
+        if (undead->GetRace() != nullptr && undead->GetRace()->GetHitDieCount() < 1.0f) {
+            for (const auto& [ability, column, adjustment] :
+                 {std::tuple{kAbilityStrength, "str", "str_adj"}, std::tuple{kAbilityDexterity, "dex", "dex_adj"}})
+                DHandBook::SetCharacterAbilityStatBase(undead.get(), DAbilityStatType(ability),
+                                                       Cell(name, column).toInt() - Adjustment(c.templateName, adjustment), true);
+        }
+        ASSERT_TRUE(ApplyAll(undead.get(), QLatin1String(c.templateName)));
+        const QString block = Block(undead.get());
+        const int templateRow = int(mTemplates.Column(QStringLiteral("name")).indexOf(QLatin1String(c.templateName)));
+        EXPECT_EQ(Field(block, QStringLiteral("; HD (\\d+)d\\d+")), QString::number(HitDice(name))) << block.toStdString();
+        EXPECT_EQ(QStringLiteral("d") + Field(block, QStringLiteral("; HD \\d+d(\\d+)")),
+                  mTemplates.Cell(templateRow, QStringLiteral("hit_die")));
+        EXPECT_EQ(Field(block, QStringLiteral("; hp (\\d+);")), Cell(name, "hit_points"));
+        EXPECT_EQ(Field(block, QStringLiteral("; Base Atk ([-+]\\d+);")), Cell(name, "base_attack"));
+        if (check("grapple")) {
+            EXPECT_EQ(Field(block, QStringLiteral("; Grp ([-+]\\d+);")), Cell(name, "grapple"));
+        }
+        EXPECT_EQ(Field(block, QStringLiteral("SV Fort ([-+]\\d+),")), Cell(name, "fort"));
+        EXPECT_EQ(Field(block, QStringLiteral("SV Fort [-+]\\d+, Ref ([-+]\\d+)")), Cell(name, "ref"));
+        if (check("will")) {
+            EXPECT_EQ(Field(block, QStringLiteral("SV Fort [-+]\\d+, Ref [-+]\\d+, Will ([-+]\\d+)")), Cell(name, "will"));
+        }
+        for (const char* score : {"str", "dex", "con", "int", "wis", "cha"}) {
+            if (!check(score))
+                continue;
+            const QString shown = Cell(name, score) == QLatin1String("-") ? QStringLiteral("--") : Cell(name, score);
+            const QString label = QString::fromLatin1(score).left(1).toUpper() + QString::fromLatin1(score).mid(1);
+            EXPECT_EQ(Field(block, label + QStringLiteral(" ([-0-9]+)[,.]")), shown) << score;
+        }
+        EXPECT_NEAR(rating(Field(block, QStringLiteral("; CR ([^;]+);"))), rating(Cell(name, "challenge_rating")), 1e-3);
+        EXPECT_EQ(Field(block, QStringLiteral("<b>Feats:</b> (.*?)\\.<br>")), Cell(name, "feats"));
+        if (check("natural")) {
+            EXPECT_EQ(DHandBook::GetRacialNaturalArmor(undead.get()), NaturalArmor(Cell(name, "armor_class")));
+        }
+        const QString subtypes = Cell(name, "subtypes");
+        if (check("type")) {
+            EXPECT_EQ(Field(block, QStringLiteral("; \\w+ (Undead[^;]*); HD")),
+                      subtypes.isEmpty() ? QStringLiteral("Undead") : QStringLiteral("Undead (%1)").arg(subtypes));
+        }
+        if (check("qualities")) {
+            QStringList expected = Cell(name, "special_qualities").toLower().split(QLatin1Char(';'));
+            QStringList qualities = Qualities(block).join(QLatin1Char(';')).toLower().split(QLatin1Char(';'));
+            expected.sort();
+            qualities.sort();
+            EXPECT_EQ(qualities, expected);
+        }
+        // The block's natural attacks that the template gives (the skeleton's claws, the zombie's
+        // slam), with their bonus and dice.
+        const QRegularExpression natural(QStringLiteral("(?:\\d+ )?(claws?|slam) ?\\+(\\d+) melee,? \\((\\d+d\\d+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch given = natural.match(Cell(name, "full_attack"));
+        if (given.hasMatch() && check("attack")) {
+            const QRegularExpressionMatch made = natural.match(Field(block, QStringLiteral("; Full Atk (.*?); Space")));
+            EXPECT_TRUE(made.hasMatch()) << block.toStdString();
+            EXPECT_EQ(made.captured(2), given.captured(2));
+            EXPECT_EQ(made.captured(3), given.captured(3));
+        }
+        // Saved and opened again, the undead is the same.
+        QTemporaryDir folder;
+        const QString path = folder.path() + QStringLiteral("/undead.mon");
+        ASSERT_TRUE(undead->SaveToFile(FCString(path)));
+        const FCRef<DCharacter> reopened(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(Block(reopened.get()), block);
+    }
+}
+
+// The undead templates' numbers (template_effects.csv): the lich's touch (1d8+5 negative
+// energy), its fear aura (60 ft., creatures of less than 5 HD) and paralysing touch with their
+// save DC of 10 + half the hit dice + the Charisma modifier, its immunities; the turn resistance
+// of the lich, the ghost and the vampire with its +4; and every undead's darkvision 60 ft. and
+// undead traits. A lich wizard's hit dice are d12s (first die whole, then the average).
+TEST_F(CreatureTemplates, UndeadTemplatesGiveTheirNumbers)
+{
+    FCRef<DCharacter> lich = Creature(QStringLiteral("Wizard 11"));
+    ASSERT_NE(lich, nullptr);
+    const int charisma = lich->GetAbilityStat(kAbilityCharisma) + Adjustment("Lich", "cha_adj");
+    ASSERT_TRUE(ApplyAll(lich.get(), QStringLiteral("Lich")));
+    const QString block = Block(lich.get());
+    const int dc = 10 + 11 / 2 + Modifier(charisma);
+    const auto effect = [this](const char* templateName, const char* kind, const char* target, const char* column) {
+        for (int row = 0; row < mEffects.RowCount(); ++row)
+            if (mEffects.Cell(row, QStringLiteral("template")) == QLatin1String(templateName) &&
+                mEffects.Cell(row, QStringLiteral("effect")) == QLatin1String(kind) &&
+                mEffects.Cell(row, QStringLiteral("target")) == QLatin1String(target))
+                return mEffects.Cell(row, QLatin1String(column));
+        return QString();
+    };
+    const QString attacks = Field(block, QStringLiteral("; SA (.*?); SQ "));
+    EXPECT_TRUE(attacks.contains(QStringLiteral("Touch attack %1 (negative energy, Will DC %2 half)")
+                                     .arg(effect("Lich", "special_attack", "touch", "value"))
+                                     .arg(dc)))
+        << attacks.toStdString();
+    EXPECT_TRUE(attacks.contains(QStringLiteral("Fear aura %1 (%2, Will DC %3)")
+                                     .arg(effect("Lich", "special_attack", "fear aura", "value"),
+                                          effect("Lich", "special_attack", "fear aura", "condition"))
+                                     .arg(dc)))
+        << attacks.toStdString();
+    EXPECT_TRUE(attacks.contains(QStringLiteral("Paralyzing touch (Fort DC %1)").arg(dc))) << attacks.toStdString();
+    EXPECT_TRUE(Field(block, QStringLiteral("; SQ (.*?); AL "))
+                    .contains(QStringLiteral("Immunity to cold, electricity, polymorph, and mind-affecting attacks")));
+    // 11d12 without a Constitution: the first die whole, then 6 and 7 in turn.
+    EXPECT_TRUE(block.contains(QStringLiteral("HD 11d12; hp %1;").arg(12 + 5 * 6 + 5 * 7))) << block.toStdString();
+
+    struct Case
+    {
+        const char* templateName;
+        const char* creature;
+    } const undead[] = {{"Lich", "Wizard 11"}, {"Ghost", "Wolf"}, {"Vampire", "Bugbear"}};
+    for (const Case& c : undead) {
+        SCOPED_TRACE(c.templateName);
+        FCRef<DCharacter> creature = Creature(QLatin1String(c.creature));
+        ASSERT_NE(creature, nullptr);
+        ASSERT_TRUE(ApplyAll(creature.get(), QLatin1String(c.templateName)));
+        const QStringList qualities = Qualities(Block(creature.get()));
+        EXPECT_TRUE(
+            qualities.contains(QStringLiteral("+%1 turn resistance").arg(effect(c.templateName, "turn_resistance", "", "value"))))
+            << qualities.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(qualities.contains(QStringLiteral("Darkvision 60 ft.")));
+        EXPECT_TRUE(qualities.contains(QStringLiteral("Undead traits")));
+    }
+}
+
+// A lycanthrope takes the form of its animal: the bestiary's were-creatures made anew from a
+// human of their class with the scores of their human form (Wisdom less the template's +2) and
+// the animal of their kind. The animal's hit dice count the form's Constitution (the block's
+// "plus 2d8+6"); base attack, grapple and saves as the human form's block; the animal's bonus
+// feats (its block's "(B)") with the template's Iron Will; the animal form's curse, damage
+// reduction and empathy; a whole challenge rating: 1/2 for the warrior and the step of the animal's
+// hit dice (+2 for 1-2, +3 for 3-5, +4 for 6-10), rounded up. The wererat's block gives 2 where the
+// same rule gives the werewolf 3, and the weretiger's counts its tiger form's Constitution 16 where
+// the tiger's 17 adds 6 to the human's 12, and the wererat's Will of +4 a good Will save the
+// bundled dire rat has not: those are left out.
+TEST_F(CreatureTemplates, ALycanthropeTakesItsAnimalsForm)
+{
+    struct Case
+    {
+        const char* base;
+        const char* animal;
+        const char* human;
+        const char* animalForm;
+        bool rated;
+        bool formDice;
+        bool will;
+    } const cases[] = {
+        {"Warrior 1", "Wolf", "Werewolf, Human Form", "Werewolf, Wolf Form", true, true, true},
+        {"Warrior 1", "Bear, Brown", "Werebear, Human Form", "Werebear, Bear Form", true, true, true},
+        {"Warrior 1", "Boar", "Wereboar, Human Form", "Wereboar, Boar Form", true, true, true},
+        {"Warrior 1", "Tiger", "Weretiger, Human Form", "Weretiger, Tiger Form", true, false, true},
+        {"Warrior 1", "Dire Rat", "Wererat, Human Form", "Wererat, Dire Rat Form", false, true, false},
+    };
+    const QUuid lycanthrope = GuidOf("[info Template]", "Lycanthrope");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.human);
+        const QString human = QLatin1String(c.human);
+        FCRef<DCharacter> were = Creature(QLatin1String(c.base));
+        ASSERT_NE(were, nullptr);
+        int ability = 0;
+        for (const char* score : {"str", "dex", "con", "int", "wis", "cha"}) {
+            const int value = Cell(human, score).toInt() - (ability == kAbilityWisdom ? Adjustment("Lycanthrope", "wis_adj") : 0);
+            DHandBook::SetCharacterAbilityStatBase(were.get(), DAbilityStatType(ability++), value, true);
+        }
+        DFileObject* file = DObjectManager::FindObject(kObjectSetRaces, FCString(QLatin1String(c.animal)), kSetFauna);
+        ASSERT_NE(file, nullptr);
+        const auto* animal = dynamic_cast<const DRace*>(file->GetCoreObject(kFileObjectComplete));
+        ASSERT_NE(animal, nullptr);
+        ASSERT_TRUE(were->AddTemplate(lycanthrope, animal, true));
+        were->HandleHasChanged();
+        const QString block = Block(were.get());
+        if (c.formDice) {
+            EXPECT_EQ(Field(block, QStringLiteral("; HD .*( plus .*?); hp")),
+                      Field(Cell(human, "hit_dice"), QStringLiteral("( plus .*)")));
+        }
+        EXPECT_EQ(Field(block, QStringLiteral("; Base Atk ([-+]\\d+);")), Cell(human, "base_attack"));
+        EXPECT_EQ(Field(block, QStringLiteral("; Grp ([-+]\\d+);")), Cell(human, "grapple"));
+        EXPECT_EQ(Field(block, QStringLiteral("SV Fort ([-+]\\d+),")), Cell(human, "fort"));
+        EXPECT_EQ(Field(block, QStringLiteral("SV Fort [-+]\\d+, Ref ([-+]\\d+)")), Cell(human, "ref"));
+        if (c.will) {
+            EXPECT_EQ(Field(block, QStringLiteral("SV Fort [-+]\\d+, Ref [-+]\\d+, Will ([-+]\\d+)")), Cell(human, "will"));
+        }
+        if (c.rated) {
+            EXPECT_EQ(Field(block, QStringLiteral("; CR ([^;]+);")), Cell(human, "challenge_rating"));
+        }
+        const QStringList qualities = Qualities(block);
+        const QString animalForm = QLatin1String(c.animalForm);
+        for (const QString& quality : Cell(animalForm, "special_qualities").split(QLatin1Char(';'))) {
+            if (quality.startsWith(QLatin1String("Damage reduction")) || quality.endsWith(QLatin1String(" empathy"))) {
+                EXPECT_TRUE(qualities.contains(quality, Qt::CaseInsensitive))
+                    << quality.toStdString() << " in " << block.toStdString();
+            }
+        }
+        EXPECT_TRUE(Field(block, QStringLiteral("; SA (.*?); SQ ")).contains(QStringLiteral("Curse of lycanthropy")));
+        // The template's Iron Will and the animal's bonus feats.
+        const QString feats = Field(block, QStringLiteral("<b>Feats:</b> (.*?)\\.<br>"));
+        EXPECT_TRUE(feats.contains(QStringLiteral("Iron Will"))) << feats.toStdString();
+        for (const QString& feat : Cell(QLatin1String(c.animal), "feats").split(QLatin1Char(';'))) {
+            if (feat.endsWith(QLatin1String(" (B)"))) {
+                EXPECT_TRUE(feats.contains(feat.chopped(4))) << feat.toStdString() << " in " << feats.toStdString();
+            }
+        }
+    }
+}
+
+// The outsider and planar templates on the bestiary: a half-fiend minotaur's greataxe takes both
+// hands, so its claws make a routine of their own with its gore and bite (1d8 and 1d6 at Large by
+// the facts' Medium 1d6 and 1d4); its powerful charge follows its Strength of 23 (4d6 + 1 1/2 x
+// +6); it smites good once a day for its 6 hit dice; its spell-like abilities are those of up to
+// 6 hit dice at caster level 6 (darkness 3/day, desecrate, unholy blight; poison only at 7). A
+// fiendish dire wolf and a celestial wolf become magical beasts of Intelligence 3 that smite for
+// their hit dice.
+TEST_F(CreatureTemplates, OutsiderAndPlanarTemplatesOnTheBestiary)
+{
+    FCRef<DCharacter> minotaur = Creature(QStringLiteral("Minotaur"));
+    ASSERT_NE(minotaur, nullptr);
+    ASSERT_TRUE(ApplyAll(minotaur.get(), QStringLiteral("Half-Fiend")));
+    const QString block = Block(minotaur.get());
+    const QStringList routines = Field(block, QStringLiteral("; Full Atk (.*?); Space")).split(QStringLiteral(" or "));
+    ASSERT_EQ(routines.size(), 2) << block.toStdString();
+    EXPECT_TRUE(routines.at(0).contains(QStringLiteral("Greataxe")) && !routines.at(0).contains(QStringLiteral("Claw")))
+        << routines.at(0).toStdString();
+    EXPECT_TRUE(routines.at(1).contains(QStringLiteral("2 Claw")) && routines.at(1).contains(QStringLiteral("(1d6+")) &&
+                routines.at(1).contains(QStringLiteral("Bite")) && routines.at(1).contains(QStringLiteral("Gore")))
+        << routines.at(1).toStdString();
+    const int strength = Cell(QStringLiteral("Minotaur"), "str").toInt() + Adjustment("Half-Fiend", "str_adj");
+    const QString attacks = Field(block, QStringLiteral("; SA (.*?); SQ "));
+    EXPECT_TRUE(attacks.contains(QStringLiteral("Powerful charge 4d6+%1").arg(Modifier(strength) * 3 / 2)))
+        << attacks.toStdString();
+    EXPECT_TRUE(attacks.contains(QStringLiteral("Smite good 1/day (+%1 damage)").arg(HitDice(QStringLiteral("Minotaur")))));
+    EXPECT_EQ(Field(block, QStringLiteral("<b>Spell-Like Abilities:</b> (.*?)\\.<br>")),
+              QStringLiteral("Darkness 3/day, Desecrate 1/day, Unholy Blight 1/day (caster level 6)"));
+
+    struct Case
+    {
+        const char* templateName;
+        const char* creature;
+        const char* smite;
+    } const planar[] = {{"Fiendish", "Dire Wolf", "good"}, {"Celestial", "Wolf", "evil"}};
+    for (const Case& c : planar) {
+        SCOPED_TRACE(c.templateName);
+        FCRef<DCharacter> beast = Creature(QLatin1String(c.creature));
+        ASSERT_NE(beast, nullptr);
+        ASSERT_TRUE(ApplyAll(beast.get(), QLatin1String(c.templateName)));
+        const QString text = Block(beast.get());
+        EXPECT_EQ(Field(text, QStringLiteral("; \\w+ (Magical Beast) \\(")), QStringLiteral("Magical Beast"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(", Int 3, "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("Smite %1 1/day (+%2 damage)").arg(QLatin1String(c.smite)).arg(HitDice(QLatin1String(c.creature)))))
+            << text.toStdString();
     }
 }
 

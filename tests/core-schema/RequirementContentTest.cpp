@@ -50,6 +50,32 @@ struct TemplateFacts
         }
         return named.size();
     }
+    // The sizes a natural armour of that kind ("increase", "replaces") names, a row each: "Tiny or
+    // smaller" three, "Medium or Large" two.
+    qint64 SizeRows(const char* kind) const
+    {
+        qint64 rows = 0;
+        for (int row = 0; row < effectRows.RowCount(); ++row) {
+            const QString condition = effectRows.Cell(row, QStringLiteral("condition"));
+            if (effectRows.Cell(row, QStringLiteral("effect")) != QLatin1String("natural_armor") ||
+                !condition.endsWith(QLatin1String(kind)))
+                continue;
+            rows += condition.startsWith(QLatin1String("Tiny or smaller")) ? 3
+                    : condition.contains(QLatin1String(" or "))            ? 2
+                                                                           : 1;
+        }
+        return rows;
+    }
+    // The rows of an effect whose condition starts so ("animal form", "afflicted").
+    qint64 EffectsWhere(const char* effect, const char* condition) const
+    {
+        qint64 rows = 0;
+        for (int row = 0; row < effectRows.RowCount(); ++row)
+            if (effectRows.Cell(row, QStringLiteral("effect")) == QLatin1String(effect) &&
+                effectRows.Cell(row, QStringLiteral("condition")).startsWith(QLatin1String(condition)))
+                ++rows;
+        return rows;
+    }
     // Spell resistance "HD + 5", "max 25": a row for each hit die below 20, and one from 20 up.
     qint64 SpellResistanceRows() const
     {
@@ -66,12 +92,34 @@ struct TemplateFacts
 constexpr int kFactsNewTypes = 17; // new_type given, or a "type" effect
 constexpr int kFactsHitDice = 5; // hit_die given as a die
 constexpr int kFactsHitDieSteps = 10; // hit_die given as steps up ("+1 step")
-constexpr int kFactsChallengeSteps = 45; // cr_adjustment steps, or "cr" effects
+// cr_adjustment steps, or "cr" effects, of the templates rated neither by their hit dice (the
+// skeleton and zombie: "cr_by_hd" effects) nor by their animal form (the lycanthrope).
+constexpr int kFactsChallengeSteps = 26;
 constexpr int kFactsAbilityAdjustments = 66; // *_adj given, or "ability" effects
-constexpr int kFactsNaturalArmor = 17; // natural_armor given, or "natural_armor" effects
+constexpr int kFactsNaturalArmor = 15; // natural_armor given, or a "natural_armor" effect of no size
 // template_effects.csv "attack" effects at Medium, one row for each size the rules' damage steps
 // reach: 1d6 (11 bites, 1 slam) at all nine sizes, 1d4 (11 claws) from Diminutive up.
 constexpr int kNaturalAttackRows = 12 * 9 + 11 * 8;
+// What the rules give where the facts are silent (gen_templates.py): the celestial and fiendish
+// animal or vermin a magical beast (two templates, each of Animal, Animal (Will), Vermin and
+// Vermin (Intelligent)) of Intelligence 3; the skeleton and zombie mindless (no Intelligence,
+// Wisdom 10, Charisma 1), their hit dice replaced, the base creature's specials lost but two that
+// improve its attacks, its 20 sub-types of kind and alignment lost, the zombie's slam (1d6 at all
+// nine sizes) and Toughness and the skeleton's claws (1d4 from Diminutive up); every undead's
+// darkvision and traits; the lich's immunities; the half-celestial's 15 and the half-fiend's 11
+// spell-like abilities; smites a row for each hit die up to 20; the lycanthrope's curse.
+constexpr int kMagicalBeastChanges = 2 * 4;
+constexpr int kLeastIntelligence = 2;
+constexpr int kMindless = 2;
+constexpr int kKeptSpecials = 2;
+constexpr int kLostSubtypes = 20;
+constexpr int kZombieSlamRows = 9;
+constexpr int kSkeletonClawRows = 8;
+constexpr int kSpellLikeRows = 15 + 11;
+constexpr int kSmiteRows = 20;
+constexpr int kFeatsOfTheRules = 1;
+constexpr int kQualitiesOfTheRules = 1;
+constexpr int kAttacksOfTheRules = 1;
 // Bonus feats of the classes whose class record counts them by formula (fighter, wizard, ...).
 constexpr int kFormulaBonusFeats = 24;
 // The cleric's choice of two domains, a feature the facts leave to the class's description.
@@ -131,32 +179,60 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
     const qint64 speeds = facts.Effects("speed");
     const qint64 halfDragons = facts.HalfDragons();
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template]")), facts.templates.RowCount());
-    EXPECT_EQ(Effects(5), kFactsNewTypes);
+    EXPECT_EQ(Effects(5), kFactsNewTypes + kMagicalBeastChanges);
     EXPECT_EQ(Effects(11), kFactsHitDice);
     EXPECT_EQ(Effects(10), kFactsHitDieSteps);
     EXPECT_EQ(Effects(16), addedSubtypes);
     EXPECT_EQ(Effects(4), kFactsChallengeSteps);
     EXPECT_EQ(Effects(14), kFactsAbilityAdjustments);
-    EXPECT_EQ(Effects(7), kFactsNaturalArmor);
+    EXPECT_EQ(Effects(7), kFactsNaturalArmor + facts.SizeRows("increase"));
     EXPECT_EQ(Effects(13), skills);
-    // Each damage reduction is a quality with an amount, its later steps modifiers of it.
+    // The effects the original program did not have: the rating by hit dice and by animal form,
+    // natural armour in place of the creature's by size, the damage reduction of the lycanthrope
+    // born or bitten, and what the rules give the mindless undead and the lycanthrope.
+    const qint64 byForm = facts.EffectsWhere("cr", "animal form");
+    const qint64 byKind = facts.EffectsWhere("damage_reduction", "afflicted") + facts.EffectsWhere("damage_reduction", "natural");
+    EXPECT_EQ(Effects(22), facts.Effects("cr_by_hd"));
+    EXPECT_EQ(Effects(30), byForm);
+    EXPECT_EQ(Effects(23), facts.SizeRows("replaces"));
+    EXPECT_EQ(Effects(31), byKind);
+    EXPECT_EQ(Effects(6), kLeastIntelligence);
+    EXPECT_EQ(Effects(24), kMindless);
+    EXPECT_EQ(Effects(25), 2 * kMindless);
+    EXPECT_EQ(Effects(27), kMindless * (1 + kKeptSpecials));
+    EXPECT_EQ(Effects(28), kMindless * kLostSubtypes);
+    EXPECT_EQ(Effects(26), kSkeletonClawRows);
+    EXPECT_EQ(Effects(29), byForm > 0 ? 1 : 0);
+    // Each damage reduction is a quality with an amount, its later steps modifiers of it; the
+    // lycanthrope's are one for each kind.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Race Special Quality] q "
                                     "WHERE e.DataGuid1=q.Guid AND q.Name LIKE 'Damage Reduction ^%d/%' ESCAPE '^'")),
-              reductions);
+              reductions + byKind);
     // Resistances and fast healing come a row for each amount of theirs, spell resistance a row for
     // each hit die up to its largest.
     const qint64 amounted = facts.Amounts() - facts.AmountedAbilities() + facts.SpellResistanceRows();
+    // A smite is a row for each hit die in place of its one ability; every undead has two more
+    // qualities.
+    const qint64 smites =
+        facts.templates.Items(QStringLiteral("special_abilities")).filter(QRegularExpression(QStringLiteral("^Smite "))).size();
+    const qint64 ofTheRules = smites * (kSmiteRows - 1) + kSpellLikeRows + kAttacksOfTheRules + 2 * facts.NewTypes("Undead") +
+                              kQualitiesOfTheRules + kFeatsOfTheRules;
     EXPECT_EQ(Effects(1) + Effects(2) + Effects(17) + Effects(19),
-              specialAbilities + reductions + qualities + 2 * halfDragons + amounted);
-    EXPECT_EQ(Effects(8), kNaturalAttackRows);
+              specialAbilities + reductions + qualities + 2 * halfDragons + amounted + ofTheRules);
+    EXPECT_EQ(Effects(8), kNaturalAttackRows + kZombieSlamRows);
     EXPECT_EQ(Effects(20), speeds + halfDragons);
-    // An undead has no Constitution; each alignment a template allows is a row.
-    EXPECT_EQ(Effects(15), facts.NewTypes("Undead"));
+    // An undead has no Constitution, a mindless one no Intelligence; each alignment a template
+    // allows is a row.
+    EXPECT_EQ(Effects(15), facts.NewTypes("Undead") + kMindless);
     EXPECT_EQ(Effects(21), facts.Alignments());
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects]")),
-              kFactsNewTypes + kFactsHitDice + addedSubtypes + kFactsChallengeSteps + kFactsAbilityAdjustments +
-                  kFactsNaturalArmor + reductions + specialAbilities + skills + kFactsHitDieSteps + qualities + 2 * halfDragons +
-                  kNaturalAttackRows + speeds + halfDragons + amounted + facts.NewTypes("Undead") + facts.Alignments());
+              kFactsNewTypes + kMagicalBeastChanges + kFactsHitDice + addedSubtypes + kFactsChallengeSteps +
+                  kFactsAbilityAdjustments + kFactsNaturalArmor + facts.SizeRows("increase") + reductions + specialAbilities +
+                  skills + kFactsHitDieSteps + qualities + 2 * halfDragons + kNaturalAttackRows + kZombieSlamRows + speeds +
+                  halfDragons + amounted + ofTheRules + facts.NewTypes("Undead") + kMindless + facts.Alignments() +
+                  facts.Effects("cr_by_hd") + byForm + facts.SizeRows("replaces") + byKind + kLeastIntelligence + kMindless +
+                  2 * kMindless + kMindless * (1 + kKeptSpecials) + kMindless * kLostSubtypes + kSkeletonClawRows +
+                  (byForm > 0 ? 1 : 0));
     // Every effect names what exists.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE NOT EXISTS "
                                     "(SELECT 1 FROM [info Template] t WHERE t.Guid=e.Id)")),
@@ -173,7 +249,7 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE e.Type=17 AND NOT EXISTS "
                                     "(SELECT 1 FROM [info Feat] f WHERE f.Guid=e.DataGuid1)")),
               0);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE e.Type=8 AND NOT EXISTS "
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE e.Type IN (8, 26) AND NOT EXISTS "
                                     "(SELECT 1 FROM [types Race Attack] a WHERE a.Guid=e.DataGuid1)")),
               0);
     // The red half-dragon: its cone of fire of 6d8 with a Constitution DC (ability 2), its bite of
@@ -219,8 +295,20 @@ TEST_F(StagedRequirements, TemplateRequirementsNameTheCreatureTypesTheyApplyTo)
         appliesTo += variants(type);
     ASSERT_GT(appliesTo, 0);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Class] c "
-                                    "WHERE r.Type=1 AND c.Guid=r.DataGuid AND c.ClassType=2")),
+                                    "WHERE r.Type=1 AND r.Data<>1 AND c.Guid=r.DataGuid AND c.ClassType=2")),
               appliesTo);
+    // The types a template excludes, each variant marked with Data 1 (the half-celestial's undead
+    // and constructs).
+    qint64 excluded = 0;
+    for (const QString& type : facts.templates.Items(QStringLiteral("excluded_types")))
+        excluded += variants(type);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Class] c "
+                                    "WHERE r.Type=1 AND r.Data=1 AND c.Guid=r.DataGuid AND c.ClassType=2")),
+              excluded);
+    // The lich is a caster of level 11 or more (kind 7).
+    EXPECT_EQ(Texts(QStringLiteral("SELECT t.Name || ':' || r.Data FROM [info Template Requirements] r, [info Template] t "
+                                   "WHERE t.Guid=r.Id AND r.Type=7")),
+              QStringList{QStringLiteral("Lich:11")});
     // The half-celestial and the half-fiend ask an Intelligence of 4 (ability 3).
     EXPECT_EQ(Texts(QStringLiteral("SELECT t.Name FROM [info Template Requirements] r, [info Template] t "
                                    "WHERE t.Guid=r.Id AND r.Type=2 AND r.DataId=3 AND r.Data=4 ORDER BY t.Name")),

@@ -106,17 +106,8 @@ bool Prepare(QString* why)
     world.reports = std::make_unique<ReportRecorder>();
     world.scratch = std::make_unique<QTemporaryDir>();
     FCClassInfo::InitializeClasses();
-    QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
-    if (!schema.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("no schema at ") + schema.fileName();
-        return false;
-    }
-    world.templateDb = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
-    if (!world.templateDb->isValid()) {
-        *why = world.templateDb->error();
-        return false;
-    }
-    return true;
+    world.templateDb = TestDatabase::WithSchema(RowsSql(), why);
+    return world.templateDb != nullptr;
 }
 
 bool Start(QString* why, const QString& extraSql) { return StartCopy(TheWorld().templateDb->path(), extraSql, why); }

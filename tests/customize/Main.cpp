@@ -20,81 +20,11 @@
 #include "tests/customize/WindowTest.h"
 
 #include <QApplication>
-#include <QTest>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QString why;
-    if (!cw::Prepare(&why)) {
-        qCritical("The test database was not made: %s", qPrintable(why));
-        return 1;
-    }
-    int failures = 0;
-    {
-        LanguagePageTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        GodDomainPagesTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        FavoredWeaponTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        WindowTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        BundledTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        RecordPageTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        SkillPageTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        FeatPageTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        BundledSkillFeatTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        ClassPageTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        ClassDialogsTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        ItemPagesTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        BonusDialogsTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        EquipmentPagesTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        SpellPageTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        TemplatePageTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    cw::Stop();
-    return failures == 0 ? 0 : 1;
+    return RunOnWorld<LanguagePageTest, GodDomainPagesTest, FavoredWeaponTest, WindowTest, BundledTest, RecordPageTest,
+                      SkillPageTest, FeatPageTest, BundledSkillFeatTest, ClassPageTest, ClassDialogsTest, ItemPagesTest,
+                      BonusDialogsTest, EquipmentPagesTest, SpellPageTest, TemplatePageTest>(argc, argv, cw::Prepare, cw::Stop);
 }

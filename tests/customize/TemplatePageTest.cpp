@@ -188,11 +188,13 @@ void TemplatePageTest::coreTemplateIsReadOnly()
     DB_CustomTemplate page;
     QCOMPARE(page.mList->topLevelItemCount(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Template]")));
     // Every effect and requirement type the page knows is offered.
-    QCOMPARE(page.mEffectType->count(), 21);
-    for (int type = 1; type <= 21; ++type)
+    const int effectTypes = int(Count(QStringLiteral("SELECT COUNT(*) FROM [types Template Effects] WHERE Id > 0")));
+    QCOMPARE(effectTypes, 31);
+    QCOMPARE(page.mEffectType->count(), effectTypes);
+    for (int type = 1; type <= effectTypes; ++type)
         QVERIFY(Util::GetIndexOfItemWithData(page.mEffectType, type) >= 0);
-    QCOMPARE(page.mRequirementType->count(), 7);
-    for (int type = 0; type <= 6; ++type)
+    QCOMPARE(page.mRequirementType->count(), 8);
+    for (int type = 0; type <= 7; ++type)
         QVERIFY(Util::GetIndexOfItemWithData(page.mRequirementType, type) >= 0);
     QTreeWidgetItem* core = RowNamed(page.mList, QStringLiteral("Vampire"));
     QVERIFY(core != nullptr);
@@ -591,9 +593,12 @@ void TemplatePageTest::requirementTypesStoreTheirRows_data()
     QTest::newRow("alignment") << 0 << "Chaotic Evil" << 7 << false << "18|Z|-1"
                                << "Alignment+"
                                << "Chaotic Evil";
-    QTest::newRow("creature type") << 1 << "Undead" << 7 << false << "0|+|-1"
+    QTest::newRow("creature type") << 1 << "Undead" << 7 << false << "0|+|0"
                                    << "Race Class+"
                                    << "Undead";
+    QTest::newRow("creature type excluded") << 1 << "Undead" << 7 << true << "0|+|1"
+                                            << "Not Race Class"
+                                            << "Undead";
     QTest::newRow("ability") << 2 << "Strength" << 15 << false << "0|Z|15"
                              << "Ability"
                              << "Strength >= 15";
@@ -628,7 +633,7 @@ void TemplatePageTest::requirementTypesStoreTheirRows()
     MakeTemplate(page, QStringLiteral("Needy"));
     QVERIFY(ChooseData(page.mRequirementType, type));
     QVERIFY2(Choose(page.mRequirementInfo, entry), qPrintable(entry));
-    QCOMPARE(page.mInvertLogic->isEnabled(), type == 4 || type == 6);
+    QCOMPARE(page.mInvertLogic->isEnabled(), type == 1 || type == 4 || type == 6);
     QCOMPARE(page.mRequirementData->isEnabled(), type == 2 || type == 5);
     if (type == 2)
         QCOMPARE(page.mRequirementDataLabel->text(), QStringLiteral("Min:"));

@@ -1,25 +1,16 @@
 #include "tests/editor-character/EditorWorld.h"
 
-#include "System/DOptions.h"
-#include "System/FCFileManager.h"
-#include "System/FCObject.h"
-#include "tests/common/ReportRecorder.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenSpeed.h"
 #include "core/character/DRace.h"
-#include "core/database/DDatabase.h"
 #include "core/documents/DFileObject.h"
-#include "core/documents/DObjectManager.h"
-#include "core/records/Class.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace world {
@@ -101,43 +92,23 @@ const char* const kBlockSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 </xsl:stylesheet>
 )";
 
-struct World
-{
-    std::unique_ptr<ReportRecorder> reports;
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<QTemporaryDir> root;
-    QString app;
-    int scratch = 0;
-};
-
-World& TheWorld()
-{
-    static World world;
-    return world;
-}
-
 } // namespace
 
 bool Start(QString* why)
 {
-    World& world = TheWorld();
-    FCClassInfo::InitializeClasses();
-    world.database = TestDatabase::WithSchema(RowsSql(), why);
-    if (world.database == nullptr)
+    TestWorld& world = TestWorld::Begin();
+    if (!world.BuildDatabase(RowsSql(), why))
         return false;
-    world.root = std::make_unique<QTemporaryDir>();
-    world.app = world.root->filePath(QStringLiteral("app"));
-    const bool races = SaveRace(world.app + QStringLiteral("/Core/Races/Human.rac"), kHumanClass, 0, 0) &&
-                       SaveRace(world.app + QStringLiteral("/Core/Races/Dragon.rac"), kDragonClass, 10, 16) &&
-                       SaveRace(world.app + QStringLiteral("/Core/Races/Ooze.rac"), kOozeClass, 4, 0, kAbilityIntelligence);
+    const QString app = world.AppPath();
+    const bool races = SaveRace(app + QStringLiteral("/Core/Races/Human.rac"), kHumanClass, 0, 0) &&
+                       SaveRace(app + QStringLiteral("/Core/Races/Dragon.rac"), kDragonClass, 10, 16) &&
+                       SaveRace(app + QStringLiteral("/Core/Races/Ooze.rac"), kOozeClass, 4, 0, kAbilityIntelligence);
     if (!races) {
         *why = QStringLiteral("the race documents could not be written");
         return false;
     }
-    for (const char* folder : {"/Core/Characters", "/Core/Monsters", "/User/Characters", "/User/Monsters", "/xml/Monster"})
-        QDir().mkpath(world.app + QString::fromLatin1(folder));
-    QDir().mkpath(world.app + QStringLiteral("/xml/Character"));
-    QFile sheet(world.app + QStringLiteral("/xml/Character/Sheet.xsl"));
+    world.MakeFolders({"Core/Characters", "Core/Monsters", "User/Characters", "User/Monsters", "xml/Monster", "xml/Character"});
+    QFile sheet(app + QStringLiteral("/xml/Character/Sheet.xsl"));
     if (!sheet.open(QIODevice::WriteOnly) || sheet.write(kSheet) < 0) {
         *why = QStringLiteral("the style sheet could not be written");
         return false;
@@ -145,7 +116,7 @@ bool Start(QString* why)
     sheet.close();
     // Each kind's stat block names its kind, so a test sees which style sheet made it.
     for (const char* kind : {"Character", "Monster"}) {
-        QFile block(world.app + QStringLiteral("/xml/%1/Stat Block.xsl").arg(QLatin1String(kind)));
+        QFile block(app + QStringLiteral("/xml/%1/Stat Block.xsl").arg(QLatin1String(kind)));
         const QByteArray text = QByteArray(kBlockSheet).replace("KIND", kind);
         if (!block.open(QIODevice::WriteOnly) || block.write(text) < 0) {
             *why = QStringLiteral("the stat block style sheets could not be written");
@@ -153,47 +124,21 @@ bool Start(QString* why)
         }
     }
     // Pictures are taken in the program's own skins and with its help icon.
-    const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
-    if (!qEnvironmentVariable("VALTOR_SCREENSHOT_DIR").isEmpty() && QFileInfo(stage + QStringLiteral("/Art")).isDir()) {
-        QDirIterator art(stage + QStringLiteral("/Art"), QDir::Files, QDirIterator::Subdirectories);
-        while (art.hasNext()) {
-            const QString from = art.next();
-            const QString to = world.app + from.mid(stage.size());
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
-    }
-    DOptions::SetAppPath(FCString(world.app));
-    FCFileManager::StartUp();
-    world.reports = std::make_unique<ReportRecorder>();
-    if (!DDatabase::StartUp(FCString(world.database->path()), nullptr)) {
-        *why = QStringLiteral("the database did not start");
+    if (!qEnvironmentVariable("VALTOR_SCREENSHOT_DIR").isEmpty() && !world.CopyStaged({"Art"}, why))
         return false;
-    }
-    Class::reloadMap();
-    DObjectManager::StartUp(nullptr);
-    return true;
+    return world.Open(why);
 }
 
-void Stop()
-{
-    World& world = TheWorld();
-    DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCFileManager::ShutDown();
-    world.reports.reset();
-    world.database.reset();
-    world.root.reset();
-}
+void Stop() { TestWorld::End(); }
 
-QString AppPath() { return TheWorld().app; }
+QString AppPath() { return TestWorld::Current().AppPath(); }
 
-ReportRecorder& Reports() { return *TheWorld().reports; }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
 QString ScratchFolder()
 {
-    World& world = TheWorld();
-    const QString path = world.root->filePath(QStringLiteral("scratch%1").arg(++world.scratch));
+    static int scratch = 0;
+    const QString path = TestWorld::Current().Root() + QStringLiteral("/scratch%1").arg(++scratch);
     QDir().mkpath(path);
     return path;
 }

@@ -1,6 +1,6 @@
 #include "tests/editor-charpages/PagesWorld.h"
 
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 #include "System/UIListItems.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
@@ -73,15 +73,15 @@ bool Start(QString* why)
 {
     if (!world::Start(why))
         return false;
-    const FCString path = DDatabase::GetPath();
+    TestWorld& world = TestWorld::Current();
+    // Written while the program's connection is closed.
     DDatabase::ShutDown();
-    if (!TestDatabase::Build(path, RowsSql(), why))
+    if (!TestDatabase::Build(world.DatabasePath(), RowsSql(), why))
         return false;
-    if (!DDatabase::StartUp(path, nullptr)) {
+    if (!world.Reopen()) {
         *why = QStringLiteral("the database did not start again");
         return false;
     }
-    Class::reloadMap();
     Feat::reloadMap();
     Template::reloadMap();
     return true;

@@ -192,6 +192,49 @@ void SkillsPageTest::buttonsFollowTheClickedSkill()
     QCOMPARE(Ranks(owned.get(), kSkillJump), 1.0f);
 }
 
+// A skill of kinds the user opened stays open, and the chosen row chosen, whatever button then
+// changes the ranks; one he did not open stays closed.
+void SkillsPageTest::openBranchesStayOpen()
+{
+    FCRef<DCharacter> owned(Fighter(6, 0, 20));
+    CharPageHarness harness(owned.get(), Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    const auto craft = [page] { return page->mList->findItems(QStringLiteral("Craft"), Qt::MatchExactly).value(0); };
+    QVERIFY(craft() != nullptr && !craft()->isExpanded());
+    QVERIFY(ClickRow(page->mList, craft()));
+    QTest::keyClick(page->mList, Qt::Key_Right);
+    QVERIFY(craft()->isExpanded());
+    const struct
+    {
+        const char* what;
+        QUuid skill, subSkill;
+        QPushButton* button;
+    } steps[] = {{"Max Ranks on Alchemy", kCraft, kCraftAlchemy, page->mMaxRanksButton},
+                 {"Add on Bowmaking", kCraft, kCraftBows, page->mAddButton},
+                 {"Remove on Bowmaking", kCraft, kCraftBows, page->mRemoveButton},
+                 {"Add on Jump", kSkillJump, QUuid(), page->mAddButton}};
+    for (const auto& step : steps) {
+        QVERIFY2(ClickRow(page->mList, page->FindRow(step.skill, step.subSkill)), step.what);
+        QVERIFY2(step.button->isEnabled(), step.what);
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        QVERIFY2(craft()->isExpanded(), step.what);
+        SkillItem* chosen = page->FindRow(step.skill, step.subSkill);
+        QVERIFY2(chosen != nullptr && chosen->isSelected(), step.what);
+    }
+    QCOMPARE(Ranks(owned.get(), kCraft, kCraftAlchemy), 9.0f);
+    QCOMPARE(Ranks(owned.get(), kSkillJump), 1.0f);
+    // Closed by the user, it stays closed.
+    QVERIFY(ClickRow(page->mList, craft()));
+    QTest::keyClick(page->mList, Qt::Key_Left);
+    QVERIFY(!craft()->isExpanded());
+    QVERIFY(ClickRow(page->mList, page->FindRow(kSkillJump, QUuid())));
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QVERIFY(!craft()->isExpanded());
+}
+
 void SkillsPageTest::maxRanksAboveTheMaximum()
 {
     // A fighter 1 / wizard 1 (Climb's maximum 5) with 4 fighter ranks and 2 locked wizard

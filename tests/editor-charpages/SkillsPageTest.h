@@ -17,6 +17,7 @@ private slots:
     void maxRanksWithinThePoints();
     void maxRanksAboveTheMaximum();
     void buttonsFollowTheClickedSkill();
+    void openBranchesStayOpen();
     void removeOnlyForActiveClassRanks();
     void jumpSpeedAdjustment_data();
     void jumpSpeedAdjustment();

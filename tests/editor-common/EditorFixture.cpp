@@ -1,8 +1,7 @@
 #include "tests/editor-common/EditorFixture.h"
 
 #include "System/FCObject.h"
-#include "tests/common/ReportRecorder.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 #include "core/database/DDatabase.h"
 #include "core/records/Class.h"
 
@@ -99,26 +98,17 @@ class EditorDatabase : public ::testing::Environment
 public:
     void SetUp() override
     {
-        sReports = std::make_unique<ReportRecorder>();
-        FCClassInfo::InitializeClasses();
-        sDb = TestDatabase::WithSchema(RowsSql(), &sWhy);
-        if (sDb == nullptr)
-            return;
-        sReady = DDatabase::StartUp(FCString(sDb->path()), nullptr);
-        Class::reloadMap();
-        if (!sReady)
-            sWhy = QStringLiteral("the database did not start");
+        sWorld = std::make_unique<TestWorld>();
+        sReady = sWorld->BuildDatabase(RowsSql(), &sWhy) && sWorld->Open(&sWhy, TestWorld::kDatabaseOnly);
     }
     void TearDown() override
     {
         Class::reloadMap();
-        DDatabase::ShutDown();
-        sDb.reset();
-        sReports.reset();
+        sWorld->Close();
+        sWorld.reset();
     }
 
-    static inline std::unique_ptr<ReportRecorder> sReports;
-    static inline std::unique_ptr<TestDatabase> sDb;
+    static inline std::unique_ptr<TestWorld> sWorld;
     static inline bool sReady = false;
     static inline QString sWhy;
 };
@@ -134,12 +124,10 @@ bool EditorDatabaseReady(QString* why)
     return EditorDatabase::sReady;
 }
 
-ReportRecorder& Reports() { return *EditorDatabase::sReports; }
+ReportRecorder& Reports() { return EditorDatabase::sWorld->Reports(); }
 
 bool RestartEditorDatabase()
 {
-    DDatabase::ShutDown();
-    EditorDatabase::sReady = EditorDatabase::sDb != nullptr && DDatabase::StartUp(FCString(EditorDatabase::sDb->path()), nullptr);
-    Class::reloadMap();
+    EditorDatabase::sReady = EditorDatabase::sWorld->Reopen();
     return EditorDatabase::sReady;
 }

@@ -1045,6 +1045,54 @@ void EquipmentTest::flurryOfBlowsMarksTheDocument()
     QCOMPARE(h.words.size(), 2);
 }
 
+// A monk's Flurry of Blows box works on the row of the attack group holding his unarmed strike
+// as on the strike's own row: clicked there, it marks every strike of the group and says so on
+// the strike's row too.
+void EquipmentTest::flurryOfBlowsOnTheGroupRow()
+{
+    FCRef<DCharacter> monk(MakeCharacter(QStringLiteral("Human"), QStringLiteral("Monk"), 0, 2));
+    QVERIFY(monk != nullptr);
+    CharPageHarness h(monk.get(), Reports());
+    auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
+    QVERIFY(page != nullptr);
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    ChooseType(page, 0);
+    // The group holding the unarmed strike, and the strike's row in it.
+    QTreeWidgetItem* group = nullptr;
+    QTreeWidgetItem* strike = nullptr;
+    for (int i = 0; strike == nullptr && i < page->mToList->topLevelItemCount(); ++i)
+        for (int e = 0; e < page->mToList->topLevelItem(i)->childCount(); ++e)
+            if (page->mToList->topLevelItem(i)->child(e)->text(0).contains(QStringLiteral("Unarmed Strike"))) {
+                group = page->mToList->topLevelItem(i);
+                strike = group->child(e);
+            }
+    QVERIFY2(strike != nullptr, "no unarmed strike listed");
+    const int index = page->mToList->indexOfTopLevelItem(group);
+    const auto flurry = [&] {
+        DOffenseGroup* held = monk->GetOffenseGroup(index);
+        bool all = held != nullptr && held->GetOffenseItemArray().GetSize() > 0;
+        for (int e = 0; held != nullptr && e < held->GetOffenseItemArray().GetSize(); ++e)
+            all = all && held->GetOffenseItem(e)->HasOffenseFlag(DOffenseItem::kFlagFlurry);
+        return all;
+    };
+    QVERIFY(!flurry());
+    QVERIFY(ClickRow(page->mToList, group));
+    QVERIFY(page->mUseAsMonk->isEnabled());
+    QVERIFY(!page->mUseAsMonk->isChecked());
+    h.clearRecords();
+    QVERIFY(ClickCheckBox(page->mUseAsMonk));
+    QVERIFY(flurry());
+    QCOMPARE(h.words, ChangeList({kNoChange}));
+    // The strike's own row shows the choice, and takes it back.
+    QVERIFY(ClickRow(page->mToList, strike));
+    QVERIFY(page->mUseAsMonk->isEnabled() && page->mUseAsMonk->isChecked());
+    QVERIFY(ClickCheckBox(page->mUseAsMonk));
+    QVERIFY(!flurry());
+    QVERIFY(ClickRow(page->mToList, group));
+    QVERIFY(!page->mUseAsMonk->isChecked());
+}
+
 // ---- Monster Treasure ----
 
 namespace {

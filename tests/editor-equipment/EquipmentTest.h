@@ -37,6 +37,7 @@ private slots:
     void weaponInTwoGroupsStaysEquipped();
     void newGroupObeysTheChosenUse();
     void flurryOfBlowsMarksTheDocument();
+    void flurryOfBlowsOnTheGroupRow();
 
     void monsterTreasureGenerateReplaces();
     void monsterTreasureOkAndCancel();

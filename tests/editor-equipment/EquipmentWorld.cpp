@@ -1,9 +1,6 @@
 #include "tests/editor-equipment/EquipmentWorld.h"
 
-#include "System/DOptions.h"
-#include "System/FCFileManager.h"
-#include "System/FCObject.h"
-#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestWorld.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenItem.h"
@@ -13,32 +10,16 @@
 #include "core/documents/DFileObject.h"
 #include "core/documents/DObjectManager.h"
 #include "core/odbc/Odbc.h"
-#include "core/records/Class.h"
 #include "core/records/DItemInfo.h"
 #include "core/records/DRulesGuids.h"
 #include "core/rules/DHandBook.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <memory>
 
 namespace eworld {
 namespace {
 
-struct World
-{
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<ReportRecorder> reports;
-};
-
-World& TheWorld()
-{
-    static World world;
-    return world;
-}
-
-QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+QString Stage() { return TestWorld::Stage(); }
 
 DItemInfo* FindInList(int listType, const QString& name)
 {
@@ -56,37 +37,14 @@ DItemInfo* FindInList(int listType, const QString& name)
 
 bool Start(QString* why)
 {
-    World& world = TheWorld();
-    FCClassInfo::InitializeClasses();
-    world.folder = std::make_unique<QTemporaryDir>();
-    const QString copy = world.folder->filePath(QStringLiteral("rules.sqlite"));
-    if (Stage().isEmpty() || !QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy)) {
-        *why = QStringLiteral("no staged rules database");
-        return false;
-    }
-    DOptions::SetAppPath(FCString(Stage()));
-    FCFileManager::StartUp();
-    world.reports = std::make_unique<ReportRecorder>();
-    if (!DDatabase::StartUp(FCString(copy), nullptr)) {
-        *why = QStringLiteral("the database did not start");
-        return false;
-    }
-    Class::reloadMap();
-    DObjectManager::StartUp(nullptr);
-    return true;
+    TestWorld& world = TestWorld::Begin();
+    world.SetAppPath(Stage());
+    return world.CopyBundledDatabase(why) && world.Open(why);
 }
 
-void Stop()
-{
-    World& world = TheWorld();
-    DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCFileManager::ShutDown();
-    world.reports.reset();
-    world.folder.reset();
-}
+void Stop() { TestWorld::End(); }
 
-ReportRecorder& Reports() { return *TheWorld().reports; }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
 QUuid GuidOf(const QString& table, const QString& name)
 {

@@ -418,6 +418,27 @@ void GearOfHisSizeTest::clearAllAsksBeforeSellingEverything()
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
 }
 
+// The Purchase page's goods and their kinds read "Artisan's Tools", as the facts write them, though
+// the rules database stores an apostrophe as a backtick.
+void GearOfHisSizeTest::goodsReadWithTheirApostrophes()
+{
+    FCRef<DCharacter> c(MakeFighter(100));
+    CharPageHarness h(c.get(), Reports());
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    auto* page = gear::ClickPage<CharInvFrame>(h, QStringLiteral("Purchase"));
+    QVERIFY(page != nullptr);
+    QVERIFY(ClickComboEntry(page->mCombo1, QStringLiteral("Goods")));
+    QVERIFY(ClickComboEntry(page->mCombo2, QStringLiteral("Tools and Skill Kits")));
+    QStringList names;
+    for (int i = 0; i < page->mFromList->topLevelItemCount(); ++i)
+        names << page->mFromList->topLevelItem(i)->text(0);
+    // mundane_items.csv: "Artisan's tools", "Thieves' tools".
+    for (const char* name : {"Artisan's Tools (Pottery)", "Thieves' Tools"})
+        QVERIFY2(names.contains(QLatin1String(name)), qPrintable(names.join(QLatin1Char('|'))));
+    QVERIFY2(!names.join(QString()).contains(QLatin1Char('`')), qPrintable(names.join(QLatin1Char('|'))));
+}
+
 // Clear All names the sum it brings back whatever pages the user went through first: each page
 // that lists the items walks them.
 void GearOfHisSizeTest::clearAllNamesTheSumAfterEveryPage()

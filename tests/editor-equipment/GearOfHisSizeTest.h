@@ -20,6 +20,7 @@ private slots:
     void bardingOnlyForABodyThatIsNotHumanoid();
     void clearAllAsksBeforeSellingEverything();
     void clearAllNamesTheSumAfterEveryPage();
+    void goodsReadWithTheirApostrophes();
     void headersAndNamesReadWhole();
     void paladinPagesShowHisArmorClassAndFeatureNumbers();
 

@@ -7,29 +7,9 @@
 #include "tests/editor-equipment/WeaponsInHandTest.h"
 
 #include <QApplication>
-#include <QTest>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QString why;
-    if (!eworld::Start(&why)) {
-        qCritical("The test world did not start: %s", qPrintable(why));
-        return 1;
-    }
-    int failures = 0;
-    {
-        EquipmentTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        GearOfHisSizeTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    {
-        WeaponsInHandTest test;
-        failures += ExecTests(&test, argc, argv);
-    }
-    eworld::Stop();
-    return failures == 0 ? 0 : 1;
+    return RunOnWorld<EquipmentTest, GearOfHisSizeTest, WeaponsInHandTest>(argc, argv, eworld::Start, eworld::Stop);
 }

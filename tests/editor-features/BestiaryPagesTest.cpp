@@ -20,6 +20,14 @@
 #include "core/database/DDatabase.h"
 #include "core/rules/DHandBook.h"
 #include "tests/common/Shot.h"
+#include "System/UIListItems.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
+
+#include <memory>
 
 #include <QComboBox>
 #include <QLabel>
@@ -264,6 +272,170 @@ void BestiaryPagesTest::advancingANewAnkheg()
     QVERIFY(statBlock != nullptr);
     const QString block = statBlock->mStatBlock->toPlainText();
     QVERIFY2(block.contains(QStringLiteral("; CR 5; Huge Magical Beast; HD 7d10")), qPrintable(block.left(200)));
+}
+
+// Improved Natural Armor needs Con 13 and natural armor, Improved Natural Attack base attack
+// +4 and a natural weapon: on the Feats page of a bestiary monster each is open (its row drawn as
+// usable, Add on once it is clicked) exactly when the monster's block meets its needs.
+void BestiaryPagesTest::naturalFeatsOpenAsTheBlockMeetsTheirNeeds()
+{
+    const struct
+    {
+        const char* monster;
+        bool armor; // Con 13 and +1 natural armor or more
+        bool attack; // base attack +4 and a natural weapon
+    } cases[] = {
+        {"Minotaur", true, true}, // Con 15, +5 natural, BAB +6, gore
+        {"Owlbear", true, true}, // Con 21, +5 natural, BAB +5, claws and bite
+        {"Wolf", true, false}, // Con 15, +2 natural, BAB +1
+        {"Ogre", true, false}, // Con 15, +5 natural, BAB +3, no natural weapon
+        {"Goblin, 1st-Level Warrior", false, false}, // no natural armor, BAB +1
+    };
+    for (const auto& each : cases) {
+        const QString name = QLatin1String(each.monster);
+        FCRef<DCharacter> monster(fworld::Load(QStringLiteral("Core/Monsters/Fauna Register/%1.mon").arg(name)));
+        QVERIFY2(monster != nullptr, each.monster);
+        CharPageHarness harness(monster.get(), fworld::Reports());
+        harness.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+        auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+        QVERIFY(page != nullptr);
+        const std::pair<const char*, bool> feats[] = {{"Improved Natural Armor", each.armor},
+                                                      {"Improved Natural Attack", each.attack}};
+        for (const auto& [feat, open] : feats) {
+            const QString what = name + QStringLiteral(": ") + QLatin1String(feat);
+            QTreeWidgetItem* row = nullptr;
+            for (int i = 0; row == nullptr && i < page->mFromList->topLevelItemCount(); ++i)
+                if (page->mFromList->topLevelItem(i)->text(0) == QLatin1String(feat))
+                    row = page->mFromList->topLevelItem(i);
+            QVERIFY2(row != nullptr, qPrintable(what));
+            QVERIFY2((dynamic_cast<UIListViewItem*>(row)->GetItemState() == 0) == open, qPrintable(what));
+            QVERIFY2(bool(row->flags() & Qt::ItemIsSelectable) == open, qPrintable(what));
+            QVERIFY2(ClickRow(page->mFromList, row), qPrintable(what));
+            QVERIFY2(page->mAddButton->isEnabled() == open, qPrintable(what));
+        }
+    }
+}
+
+// A feat that may be taken again stays chosen with Add on after an Add, so each click of Add takes
+// it once more; a feat taken once only closes.
+void BestiaryPagesTest::addStaysOnForAFeatTakenAgain()
+{
+    FCRef<DCharacter> minotaur(fworld::Load(QStringLiteral("Core/Monsters/Fauna Register/Minotaur.mon")));
+    QVERIFY(minotaur != nullptr);
+    CharPageHarness harness(minotaur.get(), fworld::Reports());
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    // Its feats are spent: the points may go below zero.
+    QVERIFY(ClickCheckBox(page->chkAllowNegative));
+    const struct
+    {
+        const char* feat;
+        bool again;
+    } cases[] = {{"Toughness", true}, {"Improved Natural Armor", true}, {"Iron Will", false}};
+    for (const auto& each : cases) {
+        const auto row = [&] {
+            for (int i = 0; i < page->mFromList->topLevelItemCount(); ++i)
+                if (page->mFromList->topLevelItem(i)->text(0) == QLatin1String(each.feat))
+                    return page->mFromList->topLevelItem(i);
+            return static_cast<QTreeWidgetItem*>(nullptr);
+        };
+        QVERIFY2(row() != nullptr && ClickRow(page->mFromList, row()), each.feat);
+        QVERIFY2(page->mAddButton->isEnabled(), each.feat);
+        const int words = harness.words.size();
+        QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+        QCOMPARE(harness.words.size(), words + 1);
+        QVERIFY2(page->mAddButton->isEnabled() == each.again, each.feat);
+        if (!each.again)
+            continue;
+        QVERIFY2(row()->isSelected(), each.feat);
+        QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+        QCOMPARE(harness.words.size(), words + 2);
+    }
+}
+
+// A 4th-level human bard on the Skills page: the kinds of Perform he opened stay open, and the kind
+// he chose stays chosen, after Max Ranks, Add and Remove on them and Max Ranks on a skill that
+// gives a synergy bonus (which fills the list again).
+void BestiaryPagesTest::performKindsStayOpen()
+{
+    std::unique_ptr<odbc::PreparedStatement> query(
+        DDatabase::GetConnection()->prepareStatement(QStringLiteral("SELECT [Guid] FROM [info Class] WHERE [Name]=?")));
+    query->setString(1, QStringLiteral("Bard"));
+    odbc::ResultSet* found = query->executeQuery();
+    QVERIFY(found->next());
+    const QUuid bardClass = found->getGUID(1);
+    FCRef<DCharacter> bard(new DCharacter);
+    DHandBook::SetupCharacterWithRace(bard.get(),
+                                      DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Human")), kSetCore));
+    for (int level = 1; level <= 4; ++level) {
+        bard->AddHistory(bardClass, 1.0f);
+        DHandBook::CharacterSetup(bard.get(), level == 1);
+    }
+    CharPageHarness harness(bard.get(), fworld::Reports());
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    const auto top = [page](const char* name) { return page->mList->findItems(QLatin1String(name), Qt::MatchExactly).value(0); };
+    const auto kind = [&](const char* name) -> QTreeWidgetItem* {
+        QTreeWidgetItem* perform = top("Perform");
+        for (int i = 0; perform != nullptr && i < perform->childCount(); ++i)
+            if (perform->child(i)->text(0) == QLatin1String(name))
+                return perform->child(i);
+        return nullptr;
+    };
+    QVERIFY(top("Perform") != nullptr && !top("Perform")->isExpanded());
+    QVERIFY(ClickRow(page->mList, top("Perform")));
+    QTest::keyClick(page->mList, Qt::Key_Right);
+    QVERIFY(top("Perform")->isExpanded());
+    const struct
+    {
+        const char* what;
+        std::function<QTreeWidgetItem*()> row;
+        QPushButton* button;
+    } steps[] = {{"Max Ranks on Oratory", [&] { return kind("Oratory"); }, page->mMaxRanksButton},
+                 {"Add on Sing", [&] { return kind("Sing"); }, page->mAddButton},
+                 {"Remove on Sing", [&] { return kind("Sing"); }, page->mRemoveButton},
+                 {"Max Ranks on Tumble", [&] { return top("Tumble"); }, page->mMaxRanksButton}};
+    for (const auto& step : steps) {
+        QVERIFY2(step.row() != nullptr && ClickRow(page->mList, step.row()), step.what);
+        QVERIFY2(step.button->isEnabled(), step.what);
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        QVERIFY2(top("Perform")->isExpanded(), step.what);
+        QVERIFY2(step.row()->isSelected(), step.what);
+    }
+}
+
+// A character never named, of the bestiary's minotaur race (six monstrous humanoid hit dice) with
+// two fighter levels, is named by his race and class, "Minotaur Fighter", and his stat block's
+// classes leave the racial hit dice to the race: "Ftr2", not "Monstrous Humanoid6/Ftr2".
+void BestiaryPagesTest::unnamedCharacterOfAMonstrousRace()
+{
+    std::unique_ptr<odbc::PreparedStatement> query(
+        DDatabase::GetConnection()->prepareStatement(QStringLiteral("SELECT [Guid] FROM [info Class] WHERE [Name]=?")));
+    query->setString(1, QStringLiteral("Fighter"));
+    odbc::ResultSet* found = query->executeQuery();
+    QVERIFY(found->next());
+    const QUuid fighterClass = found->getGUID(1);
+    DFileObject* minotaur = DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Minotaur")), QUuid());
+    QVERIFY(minotaur != nullptr);
+    FCRef<DCharacter> character(new DCharacter);
+    DHandBook::SetupCharacterWithRace(character.get(), minotaur);
+    for (int level = 1; level <= 2; ++level) {
+        character->AddHistory(fighterClass, 1.0f);
+        DHandBook::CharacterSetup(character.get(), level == 1);
+    }
+    CharPageHarness harness(character.get(), fworld::Reports());
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QCOMPARE(harness.frame()->getDocumentName(), QStringLiteral("Minotaur Fighter"));
+    auto* block = harness.show<CharBlockFrame>(QStringLiteral("Stat Block"));
+    QVERIFY(block != nullptr);
+    const QString text = block->mStatBlock->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("Ftr2")) && !text.contains(QStringLiteral("Humanoid6")), qPrintable(text.left(300)));
 }
 
 void BestiaryPagesTest::pictures()

@@ -17,5 +17,9 @@ private slots:
     void halfDragonTroll();
     void youngBlackDragonFeatures();
     void advancingANewAnkheg();
+    void naturalFeatsOpenAsTheBlockMeetsTheirNeeds();
+    void addStaysOnForAFeatTakenAgain();
+    void performKindsStayOpen();
+    void unnamedCharacterOfAMonstrousRace();
     void pictures();
 };

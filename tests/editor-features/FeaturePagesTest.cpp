@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QHeaderView>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -617,6 +618,65 @@ void FeaturePagesTest::aSpecialistIsToldWhereTheGreyedSchoolsAre()
         if (State(FindRow(page->mFromList2, name)) == 0)
             ++freed;
     QVERIFY(freed > 0);
+}
+
+// A wizard who has chosen no school yet, on one prohibited school: each greyed specialist school
+// says why in its tooltip, and the hint under the list names the entry of the number box that
+// opens them; chosen there, they open.
+void FeaturePagesTest::greyedSpecialistSchoolsSayWhy()
+{
+    // The bundled rules: a specialist gives up two schools, a diviner one.
+    DDatabase::gameStyle = 1;
+    FCRef<DCharacter> wizard(fworld::Load(kWizard));
+    QVERIFY(wizard != nullptr);
+    wizard->SetActiveClassId(kClassWizard);
+    wizard->SetSchool(QUuid());
+    wizard->RemoveAllProhibitedSchools();
+    wizard->SetNumProhibitedSchools(1);
+    CharPageHarness harness(wizard.get(), fworld::Reports());
+    auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QStringList greyed;
+    for (int i = 0; i < page->mFromList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = page->mFromList->topLevelItem(i);
+        const bool grey = State(row) != 0;
+        if (grey)
+            greyed << row->text(0);
+        QVERIFY2(row->toolTip(0).isEmpty() != grey, qPrintable(row->text(0) + QStringLiteral(": ") + row->toolTip(0)));
+    }
+    QVERIFY(greyed.contains(QStringLiteral("Evocation")));
+    // No wizard specialises in universal magic, whatever he chose.
+    QCOMPARE(FindRow(page->mFromList, QStringLiteral("Universal"))->toolTip(0),
+             QStringLiteral("A wizard cannot specialise in it."));
+    QVERIFY(!greyed.contains(QStringLiteral("Divination")));
+    QVERIFY(page->mSchoolHint->isVisible());
+    const QString hint = page->mSchoolHint->text();
+    QString entry;
+    for (int i = 0; i < page->mNumProhibited->count(); ++i)
+        if (hint.contains(QLatin1Char('"') + page->mNumProhibited->itemText(i) + QLatin1Char('"')))
+            entry = page->mNumProhibited->itemText(i);
+    QVERIFY2(!entry.isEmpty(), qPrintable(hint));
+    QVERIFY2(FindRow(page->mFromList, QStringLiteral("Evocation"))->toolTip(0).contains(entry), qPrintable(entry));
+    QVERIFY(ClickComboEntry(page->mNumProhibited, entry));
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Evocation"))), 0);
+}
+
+// The Features list's second column, the choice mark, has a heading, shown whole.
+void FeaturePagesTest::choiceColumnIsLabelled()
+{
+    FCRef<DCharacter> fighter(fworld::Load(kFighter));
+    QVERIFY(fighter != nullptr);
+    CharPageHarness harness(fighter.get(), fworld::Reports());
+    auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QCOMPARE(page->mToList->headerItem()->text(1), QStringLiteral("Choice"));
+    const QHeaderView* header = page->mToList->header();
+    QVERIFY2(header->sectionSize(1) >= header->fontMetrics().horizontalAdvance(QStringLiteral("Choice")),
+             qPrintable(QString::number(header->sectionSize(1))));
 }
 
 // The help pane is shared by the pages: after another class is picked in the header, it

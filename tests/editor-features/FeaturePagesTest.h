@@ -24,6 +24,8 @@ private slots:
     void deitiesAndDomains();
     void clicksChooseDeityDomainAndSchool();
     void aSpecialistIsToldWhereTheGreyedSchoolsAre();
+    void greyedSpecialistSchoolsSayWhy();
+    void choiceColumnIsLabelled();
     void helpFollowsTheHighlightedRowAfterAClassChange();
     void cleaveFollowsPowerAttackAtOnce();
     void classGrantedDomainIsKept();

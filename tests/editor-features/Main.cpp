@@ -5,35 +5,13 @@
 #include "tests/editor-features/FeaturesWorld.h"
 #include "tests/editor-features/MonkBonusFeatsTest.h"
 #include "tests/editor-features/RangerEnemiesTest.h"
+#include "tests/editor-features/TemplatesOnBestiaryTest.h"
 
 #include <QApplication>
-#include <QTest>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QString why;
-    if (!fworld::Start(&why)) {
-        qCritical("The test world did not start: %s", qPrintable(why));
-        return 1;
-    }
-    int failures = 0;
-    {
-        FeaturePagesTest pages;
-        failures += ExecTests(&pages, argc, argv);
-    }
-    {
-        RangerEnemiesTest enemies;
-        failures += ExecTests(&enemies, argc, argv);
-    }
-    {
-        MonkBonusFeatsTest monks;
-        failures += ExecTests(&monks, argc, argv);
-    }
-    {
-        BestiaryPagesTest bestiary;
-        failures += ExecTests(&bestiary, argc, argv);
-    }
-    fworld::Stop();
-    return failures == 0 ? 0 : 1;
+    return RunOnWorld<FeaturePagesTest, RangerEnemiesTest, MonkBonusFeatsTest, BestiaryPagesTest, TemplatesOnBestiaryTest>(
+        argc, argv, fworld::Start, fworld::Stop);
 }

@@ -5,10 +5,10 @@
 #include "tests/common/ClickRow.h"
 #include "tests/common/FactsTable.h"
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/TestWorld.h"
 #include "tests/common/Shot.h"
 
 #include "System/DOptions.h"
-#include "System/FCFileManager.h"
 #include "System/FCObject.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
@@ -62,7 +62,7 @@ public:
     using CharacterFrame::decodeItem;
 };
 
-QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+QString Stage() { return TestWorld::Stage(); }
 
 // The facts of a table by the value of a column (the first row of each value).
 QHash<QString, int> RowsBy(const FactsTable& table, const QString& column)
@@ -174,31 +174,23 @@ private slots:
     void theMonsterGeneratorAdvancesWithTheFeatsReachAndRatingOfTheNewSize();
 
 private:
-    QTemporaryDir mFolder;
-    bool mStarted = false;
+    std::unique_ptr<TestWorld> mWorld;
 };
 
 void BundledGeneratorTest::initTestCase()
 {
-    FCClassInfo::InitializeClasses();
-    const QString copy = mFolder.filePath(QStringLiteral("rules.sqlite"));
-    QVERIFY2(QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy), "no staged rules database");
-    DOptions::SetAppPath(FCString(Stage()));
-    FCFileManager::StartUp();
-    QVERIFY(DDatabase::StartUp(FCString(copy), nullptr));
-    Class::reloadMap();
+    mWorld = std::make_unique<TestWorld>();
+    mWorld->SetAppPath(Stage());
+    QString why;
+    QVERIFY2(mWorld->CopyBundledDatabase(&why) && mWorld->Open(&why), qPrintable(why));
     Feat::reloadMap();
-    DObjectManager::StartUp(nullptr);
-    mStarted = true;
 }
 
 void BundledGeneratorTest::cleanupTestCase()
 {
-    if (!mStarted)
-        return;
-    DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCFileManager::ShutDown();
+    if (mWorld != nullptr)
+        mWorld->Close();
+    mWorld.reset();
 }
 
 void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()

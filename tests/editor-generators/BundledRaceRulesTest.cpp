@@ -4,10 +4,10 @@
 // Dragon Disciple's natural armour and the prestige requirements the facts name.
 #include "tests/common/FactsTable.h"
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/TestWorld.h"
 #include "tests/common/Shot.h"
 
 #include "System/DOptions.h"
-#include "System/FCFileManager.h"
 #include "System/FCObject.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
@@ -46,7 +46,7 @@ public:
     using CharacterFrame::decodeItem;
 };
 
-QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+QString Stage() { return TestWorld::Stage(); }
 
 QUuid GuidByName(const QString& table, const QString& name)
 {
@@ -108,8 +108,7 @@ private:
     // Levels of a class added one at a time as the level-up does.
     static void AddLevels(DCharacter* character, const QUuid& classGuid, int count);
 
-    QTemporaryDir mFolder;
-    bool mStarted = false;
+    std::unique_ptr<TestWorld> mWorld;
     std::unique_ptr<Panel> mPanel;
     FactsTable mRaces{FactsFile(QStringLiteral("races.csv"))};
     FactsTable mTraits{FactsFile(QStringLiteral("racial_traits.csv"))};
@@ -118,27 +117,20 @@ private:
 void BundledRaceRulesTest::initTestCase()
 {
     QVERIFY2(!mRaces.IsEmpty() && !mTraits.IsEmpty(), "a facts file is missing");
-    FCClassInfo::InitializeClasses();
-    const QString copy = mFolder.filePath(QStringLiteral("rules.sqlite"));
-    QVERIFY2(QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy), "no staged rules database");
-    DOptions::SetAppPath(FCString(Stage()));
-    FCFileManager::StartUp();
-    QVERIFY(DDatabase::StartUp(FCString(copy), nullptr));
-    Class::reloadMap();
+    mWorld = std::make_unique<TestWorld>();
+    mWorld->SetAppPath(Stage());
+    QString why;
+    QVERIFY2(mWorld->CopyBundledDatabase(&why) && mWorld->Open(&why), qPrintable(why));
     Feat::reloadMap();
-    DObjectManager::StartUp(nullptr);
-    mStarted = true;
     mPanel = std::make_unique<Panel>();
 }
 
 void BundledRaceRulesTest::cleanupTestCase()
 {
     mPanel.reset();
-    if (!mStarted)
-        return;
-    DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCFileManager::ShutDown();
+    if (mWorld != nullptr)
+        mWorld->Close();
+    mWorld.reset();
 }
 
 FCRef<DCharacter> BundledRaceRulesTest::Generate(const QString& race, const QString& className, int level)
@@ -371,7 +363,7 @@ void BundledRaceRulesTest::gnomesRaiseTheirIllusionsDCs()
         FCRef<DCharacter> wizard = Generate(it.key(), QStringLiteral("Wizard"), 1);
         QVERIFY2(wizard != nullptr, qPrintable(it.key()));
         const int modifier = DHandBook::GetAbilityModifier(wizard->GetAbilityStat(kAbilityIntelligence));
-        const QString page = mFolder.filePath(QStringLiteral("sheet.html"));
+        const QString page = mWorld->Root() + QStringLiteral("/sheet.html");
         QVERIFY(DOutput::ExportToHTML(wizard.get(), FCString(page), FCString("Character Sheet.xsl")));
         QFile file(page);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,10 +1,6 @@
 #include "tests/editor-generators/GeneratorWorld.h"
 
-#include "System/DOptions.h"
-#include "System/FCFileManager.h"
-#include "System/FCObject.h"
-#include "tests/common/ReportRecorder.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
@@ -15,14 +11,11 @@
 #include "core/documents/DTable.h"
 #include "core/documents/DTableItem.h"
 #include "core/odbc/Odbc.h"
-#include "core/records/Class.h"
 #include "core/rules/DHandBook.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace gworld {
@@ -65,20 +58,6 @@ QString RowsSql()
     return sql;
 }
 
-struct World
-{
-    std::unique_ptr<ReportRecorder> reports;
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<QTemporaryDir> root;
-    QString app;
-};
-
-World& TheWorld()
-{
-    static World world;
-    return world;
-}
-
 bool SaveRace(const QString& name, const QUuid& raceClass, float hitDice, float maxHitDice, int adjustment)
 {
     auto* race = new DRace;
@@ -88,8 +67,8 @@ bool SaveRace(const QString& name, const QUuid& raceClass, float hitDice, float 
     race->SetMaxHitDieCount(maxHitDice);
     race->SetLevelAdjustment(adjustment);
     race->SetSizeId(4);
-    const bool saved =
-        race->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Races/") + name + QStringLiteral(".rac")));
+    const bool saved = race->SaveToFile(
+        FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Races/") + name + QStringLiteral(".rac")));
     race->Release();
     return saved;
 }
@@ -103,7 +82,8 @@ DCharacter* NewCreature(const QString& raceName, bool monster)
     race.SetRelativeFilePath(FCString(raceName + QStringLiteral(".rac")));
     c->SetRaceFileObject(&race);
     if (DRace* loaded = DRace::CreateFromFile(
-            FCString(TheWorld().app + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")), false)) {
+            FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")),
+            false)) {
         c->SetRace(loaded);
         loaded->Release();
     }
@@ -130,8 +110,8 @@ bool SaveFighter(int level)
         c->AddHistory(kFighter, 1.0f)->AddHistoryFlag(DCharHistory::kFlagApplied);
     c->SetCharacterLevel(float(level));
     c->SetActiveClassId(kFighter);
-    const bool saved =
-        c->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Characters/") + name + QStringLiteral(".chr")));
+    const bool saved = c->SaveToFile(
+        FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Characters/") + name + QStringLiteral(".chr")));
     c->Release();
     return saved;
 }
@@ -145,8 +125,8 @@ bool SaveMonster(const QString& fileName, const QString& raceName, const QUuid& 
     if (DCharacterClass* added = c->AddClass(raceClass))
         added->SetLevel(hitDice);
     c->SetCharacterLevel(hitDice);
-    const bool saved =
-        c->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Monsters/") + fileName + QStringLiteral(".mon")));
+    const bool saved = c->SaveToFile(
+        FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Monsters/") + fileName + QStringLiteral(".mon")));
     c->Release();
     return saved;
 }
@@ -178,18 +158,14 @@ const char* const kBlockSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 bool Start(QString* why)
 {
-    World& world = TheWorld();
-    FCClassInfo::InitializeClasses();
-    world.database = TestDatabase::WithSchema(RowsSql(), why);
-    if (world.database == nullptr)
+    TestWorld& world = TestWorld::Begin();
+    if (!world.BuildDatabase(RowsSql(), why))
         return false;
-    world.root = std::make_unique<QTemporaryDir>();
-    world.app = world.root->filePath(QStringLiteral("app"));
+    const QString app = world.AppPath();
     // Intermediate files and the generator's records go below the world, not the user's cache.
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(world.root->filePath(QStringLiteral("cache"))));
-    for (const char* folder : {"/Core/Races", "/Core/Characters", "/Core/Monsters", "/Core/Table", "/Core/Treasure",
-                               "/User/Characters", "/User/Monsters", "/User/Races", "/User/Table", "/User/Treasure"})
-        QDir().mkpath(world.app + QString::fromLatin1(folder));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(world.Root() + QStringLiteral("/cache")));
+    world.MakeFolders({"Core/Races", "Core/Characters", "Core/Monsters", "Core/Table", "Core/Treasure", "User/Characters",
+                       "User/Monsters", "User/Races", "User/Table", "User/Treasure"});
 
     const bool races = SaveRace(QStringLiteral("Human"), kHumanoid, 1, 0, 0) &&
                        SaveRace(QStringLiteral("Elf"), kHumanoid, 1, 0, 0) && SaveRace(QStringLiteral("Ogre"), kGiant, 2, 0, 2) &&
@@ -198,7 +174,7 @@ bool Start(QString* why)
                        SaveRace(QStringLiteral("Black Dragon"), kDragon, 2.5f, 10, 0) &&
                        SaveRace(QStringLiteral("Winter Wolf"), kBeast, 6, 18, 0);
     // Not a race document at all: found by name, but it does not load.
-    const bool broken = WriteFile(world.app + QStringLiteral("/Core/Races/Broken.rac"), QByteArray("not a race"));
+    const bool broken = WriteFile(app + QStringLiteral("/Core/Races/Broken.rac"), QByteArray("not a race"));
     if (!races || !broken) {
         *why = QStringLiteral("the race documents could not be written");
         return false;
@@ -219,35 +195,17 @@ bool Start(QString* why)
         *why = QStringLiteral("the monsters could not be written");
         return false;
     }
-    if (!WriteFile(world.app + QStringLiteral("/xml/Character/Generated"), kGeneratedSheet) ||
-        !WriteFile(world.app + QStringLiteral("/xml/Character/Stat Block.xsl"),
-                   QByteArray(kBlockSheet).replace("KIND", "Character")) ||
-        !WriteFile(world.app + QStringLiteral("/xml/Monster/Stat Block.xsl"),
-                   QByteArray(kBlockSheet).replace("KIND", "Monster"))) {
+    if (!WriteFile(app + QStringLiteral("/xml/Character/Generated"), kGeneratedSheet) ||
+        !WriteFile(app + QStringLiteral("/xml/Character/Stat Block.xsl"), QByteArray(kBlockSheet).replace("KIND", "Character")) ||
+        !WriteFile(app + QStringLiteral("/xml/Monster/Stat Block.xsl"), QByteArray(kBlockSheet).replace("KIND", "Monster"))) {
         *why = QStringLiteral("the style sheets could not be written");
         return false;
     }
     // Pictures are taken in the program's own skins and with its button pictures.
-    const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
-    if (QFileInfo(stage + QStringLiteral("/Art")).isDir()) {
-        QDirIterator art(stage + QStringLiteral("/Art"), QDir::Files, QDirIterator::Subdirectories);
-        while (art.hasNext()) {
-            const QString from = art.next();
-            const QString to = world.app + from.mid(stage.size());
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
-    }
-
-    DOptions::SetAppPath(FCString(world.app));
-    FCFileManager::StartUp();
-    world.reports = std::make_unique<ReportRecorder>();
-    if (!DDatabase::StartUp(FCString(world.database->path()), nullptr)) {
-        *why = QStringLiteral("the database did not start");
+    if (QFileInfo(TestWorld::Stage() + QStringLiteral("/Art")).isDir() && !world.CopyStaged({"Art"}, why))
         return false;
-    }
-    Class::reloadMap();
-    DObjectManager::StartUp(nullptr);
+    if (!world.Open(why))
+        return false;
 
     const bool tables =
         SaveTable(QStringLiteral("Random NPC, Alignment"), 1, 0, {{1, 1, QStringLiteral("Good")}}) &&
@@ -261,31 +219,19 @@ bool Start(QString* why)
     return true;
 }
 
-void Stop()
-{
-    World& world = TheWorld();
-    DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCFileManager::ShutDown();
-    world.reports.reset();
-    world.database.reset();
-    world.root.reset();
-}
+void Stop() { TestWorld::End(); }
 
-QString AppPath() { return TheWorld().app; }
+QString AppPath() { return TestWorld::Current().AppPath(); }
 
-QString DatabasePath() { return TheWorld().database->path(); }
+QString DatabasePath() { return TestWorld::Current().DatabasePath(); }
 
-ReportRecorder& Reports() { return *TheWorld().reports; }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
 bool SetMaxCharacterLevel(int level)
 {
     if (!TestDatabase::Build(DatabasePath(), QStringLiteral("UPDATE [Valtor Internal] SET [LData]=%1 WHERE [Id]=2;").arg(level)))
         return false;
-    DDatabase::ShutDown();
-    const bool started = DDatabase::StartUp(FCString(DatabasePath()), nullptr);
-    Class::reloadMap();
-    return started && DDatabase::GetMaxCharacterLevel() == level;
+    return TestWorld::Current().Reopen() && DDatabase::GetMaxCharacterLevel() == level;
 }
 
 bool SaveTable(const QString& name, int die, int modifier, const QList<Row>& rows)

@@ -7,33 +7,10 @@
 #include "tests/editor-generators/TableGeneratorTest.h"
 
 #include <QApplication>
-#include <QTest>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QString why;
-    if (!gworld::Start(&why)) {
-        qCritical("The test world did not start: %s", qPrintable(why));
-        return 1;
-    }
-    int failures = 0;
-    {
-        CharacterGeneratorTest characters;
-        failures += ExecTests(&characters, argc, argv);
-    }
-    {
-        MonsterGeneratorTest monsters;
-        failures += ExecTests(&monsters, argc, argv);
-    }
-    {
-        TableGeneratorTest tables;
-        failures += ExecTests(&tables, argc, argv);
-    }
-    {
-        GeneratorScreenshots pictures;
-        failures += ExecTests(&pictures, argc, argv);
-    }
-    gworld::Stop();
-    return failures == 0 ? 0 : 1;
+    return RunOnWorld<CharacterGeneratorTest, MonsterGeneratorTest, TableGeneratorTest, GeneratorScreenshots>(
+        argc, argv, gworld::Start, gworld::Stop);
 }

@@ -4,7 +4,7 @@
 // complete, with the gear of his level.
 #include "System/DOptions.h"
 #include "System/FCObject.h"
-#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestWorld.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenAnimal.h"
@@ -41,33 +41,24 @@
 namespace {
 
 
-QString Stage() { return QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_STAGE_DIR")); }
+QString Stage() { return TestWorld::Stage(); }
 
 class NpcContent : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        FCClassInfo::InitializeClasses();
+        sWorld = std::make_unique<TestWorld>();
+        sWorld->SetAppPath(Stage());
         // A copy, so nothing reaches the build's database.
-        sFolder = std::make_unique<QTemporaryDir>();
-        const QString copy = sFolder->filePath(QStringLiteral("rules.sqlite"));
-        sStarted = QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) &&
-                   DDatabase::StartUp(FCString(copy), nullptr);
-        Class::reloadMap();
-        if (sStarted) {
-            DOptions::SetAppPath(FCString(Stage()));
-            DObjectManager::StartUp(nullptr);
-        }
+        QString why;
+        sStarted = sWorld->CopyBundledDatabase(&why) && sWorld->Open(&why);
     }
     static void TearDownTestSuite()
     {
-        if (sStarted) {
-            DObjectManager::ShutDown();
-            DDatabase::ShutDown();
-        }
+        sWorld->Close();
         Class::reloadMap();
-        sFolder.reset();
+        sWorld.reset();
     }
     void SetUp() override { ASSERT_TRUE(sStarted) << "no staged installation"; }
 
@@ -109,7 +100,7 @@ protected:
     }
 
     static inline bool sStarted = false;
-    static inline std::unique_ptr<QTemporaryDir> sFolder;
+    static inline std::unique_ptr<TestWorld> sWorld;
 };
 
 TEST_F(NpcContent, EveryTableOfTheChainYieldsWhatTheNextStepUses)

@@ -5,8 +5,7 @@
 #include "System/FCFileManager.h"
 #include "System/FCObject.h"
 #include "tests/common/RacePageHarness.h"
-#include "tests/common/ReportRecorder.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 #include "System/UIListItems.h"
 #include "core/character/DFamiliarBonus.h"
 #include "core/character/DRace.h"
@@ -120,9 +119,7 @@ QString RowsSql()
 
 struct World
 {
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<QTemporaryDir> root;
-    std::unique_ptr<ReportRecorder> reports;
+    std::unique_ptr<TestWorld> world;
     QString outside;
 };
 
@@ -213,39 +210,26 @@ QByteArray FileBytes(const QString& path)
 
 void RaceCompletionTest::initTestCase()
 {
-    World& world = TheWorld();
-    FCClassInfo::InitializeClasses();
-    QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
-    QVERIFY(schema.open(QIODevice::ReadOnly));
-    world.database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
-    QVERIFY2(world.database->isValid(), qPrintable(world.database->error()));
-    world.root = std::make_unique<QTemporaryDir>();
-    const QString app = world.root->filePath(QStringLiteral("app"));
-    QDir().mkpath(app + QStringLiteral("/Core/Races"));
+    World& completion = TheWorld();
+    completion.world = std::make_unique<TestWorld>();
+    TestWorld& world = *completion.world;
+    QString why;
+    QVERIFY2(world.BuildDatabase(RowsSql(), &why) && world.MakeFolders({"Core/Races"}), qPrintable(why));
+    const QString app = world.AppPath();
     WritePicture(app + QStringLiteral("/Portraits/PC/Elf.jpg"), Qt::green);
     WritePicture(app + QStringLiteral("/Portraits/PC/Dwarf.jpg"), Qt::red);
     WritePicture(app + QStringLiteral("/Portraits/User/Traveller.jpg"), Qt::blue);
     WritePicture(app + QStringLiteral("/Portraits/BST/Wolf.jpg"), Qt::gray);
     // A picture beside the installation that no portrait name may reach.
-    world.outside = world.root->filePath(QStringLiteral("Secret.jpg"));
-    WritePicture(world.outside, Qt::yellow);
-    DOptions::SetAppPath(FCString(app));
-    FCFileManager::StartUp();
-    world.reports = std::make_unique<ReportRecorder>();
-    QVERIFY(DDatabase::StartUp(FCString(world.database->path()), nullptr));
-    Class::reloadMap();
-    DObjectManager::StartUp(nullptr);
+    completion.outside = world.Root() + QStringLiteral("/Secret.jpg");
+    WritePicture(completion.outside, Qt::yellow);
+    QVERIFY2(world.Open(&why), qPrintable(why));
 }
 
 void RaceCompletionTest::cleanupTestCase()
 {
-    World& world = TheWorld();
-    DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCFileManager::ShutDown();
-    world.reports.reset();
-    world.database.reset();
-    world.root.reset();
+    TheWorld().world->Close();
+    TheWorld().world.reset();
 }
 
 void RaceCompletionTest::pagesListedInTheirPlaces()
@@ -385,7 +369,7 @@ void RaceCompletionTest::agesHeightsAndWeights()
     QCOMPARE(race->GetStartHeight(0), 70);
     QCOMPARE(race->GetStartWeight(1), 85);
     QCOMPARE(race->GetMaxAgeMod().GetDieCount(), 2);
-    const QString path = TheWorld().root->filePath(QStringLiteral("Ages.rac"));
+    const QString path = TheWorld().world->Root() + QStringLiteral("/Ages.rac");
     QVERIFY(harness.frame()->saveToFile(path));
     QCOMPARE(race->GetStartHeight(0), 71);
     QCOMPARE(race->GetStartHeight(1), 65);
@@ -781,7 +765,7 @@ void RaceCompletionTest::notes()
     page->mDescType->setCurrentIndex(6);
     page->DescTypeChanged(6);
     page->mDescText->setPlainText(QStringLiteral("Hoards copper."));
-    QVERIFY(harness.frame()->saveToFile(TheWorld().root->filePath(QStringLiteral("Notes.rac"))));
+    QVERIFY(harness.frame()->saveToFile(TheWorld().world->Root() + QStringLiteral("/Notes.rac")));
     QCOMPARE(race->GetRaceText(6), QStringLiteral("Hoards copper."));
 }
 
@@ -857,7 +841,7 @@ void RaceCompletionTest::saveAndReloadTheWholeRace()
 {
     RacePtr race = Hold(MakeRace());
     race->SetRaceFamilyId(2);
-    const QString path = TheWorld().root->filePath(QStringLiteral("Whole.rac"));
+    const QString path = TheWorld().world->Root() + QStringLiteral("/Whole.rac");
     {
         RacePageHarness harness(race.get());
         auto* climate = harness.show<RaceClimateRoleFrame>(QStringLiteral("Climate & Role"));
@@ -940,8 +924,8 @@ void RaceCompletionTest::saveAndReloadTheWholeRace()
     QCOMPARE(QString(loaded->GetPortraitName()), QStringLiteral("PC/Dwarf"));
 
     // The whole race: the edited race and the one read back write the same bytes.
-    const QString again = TheWorld().root->filePath(QStringLiteral("Whole again.rac"));
-    const QString original = TheWorld().root->filePath(QStringLiteral("Whole original.rac"));
+    const QString again = TheWorld().world->Root() + QStringLiteral("/Whole again.rac");
+    const QString original = TheWorld().world->Root() + QStringLiteral("/Whole original.rac");
     QVERIFY(loaded->SaveToFile(FCString(again)));
     QVERIFY(race->SaveToFile(FCString(original)));
     QVERIFY(!FileBytes(again).isEmpty());

@@ -6,8 +6,7 @@
 #include "System/FCObject.h"
 #include "tests/common/RacePageHarness.h"
 #include "tests/common/Shot.h"
-#include "tests/common/ReportRecorder.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 #include "System/UIListItems.h"
 #include "core/character/DCharacterTypes.h"
 #include "core/character/DRace.h"
@@ -109,19 +108,6 @@ QString RowsSql()
     return sql.join(QLatin1Char('\n'));
 }
 
-struct World
-{
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<QTemporaryDir> root;
-    std::unique_ptr<ReportRecorder> reports;
-};
-
-World& TheWorld()
-{
-    static World world;
-    return world;
-}
-
 // The fixture race: a Large dragon with two sub types, no Constitution, a natural armour bonus.
 DRace* MakeDragon()
 {
@@ -209,30 +195,14 @@ RaceFrame* MakeRecordingPage(QWidget* parent)
 
 void RaceEditorTest::initTestCase()
 {
-    World& world = TheWorld();
-    FCClassInfo::InitializeClasses();
-    QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
-    QVERIFY(schema.open(QIODevice::ReadOnly));
-    world.database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
-    QVERIFY2(world.database->isValid(), qPrintable(world.database->error()));
-    world.root = std::make_unique<QTemporaryDir>();
-    DOptions::SetAppPath(FCString(world.root->path()));
-    FCFileManager::StartUp();
-    world.reports = std::make_unique<ReportRecorder>();
-    QVERIFY(DDatabase::StartUp(FCString(world.database->path()), nullptr));
-    Class::reloadMap();
+    TestWorld& world = TestWorld::Begin();
+    world.SetAppPath(world.Root());
+    QString why;
+    QVERIFY2(world.BuildDatabase(RowsSql(), &why) && world.Open(&why, TestWorld::kNoDocuments), qPrintable(why));
     Feat::reloadMap();
 }
 
-void RaceEditorTest::cleanupTestCase()
-{
-    World& world = TheWorld();
-    DDatabase::ShutDown();
-    FCFileManager::ShutDown();
-    world.reports.reset();
-    world.database.reset();
-    world.root.reset();
-}
+void RaceEditorTest::cleanupTestCase() { TestWorld::End(); }
 
 void RaceEditorTest::headerAndPageList()
 {
@@ -269,7 +239,7 @@ void RaceEditorTest::onlyFilledPagesAreCommitted()
 {
     QVERIFY(RacePages::Register(RacePages::kNotes, &MakeRecordingPage));
     RacePtr race = Hold(MakeDragon());
-    const QString path = TheWorld().root->filePath(QStringLiteral("Committed.rac"));
+    const QString path = TestWorld::Current().Root() + QStringLiteral("/Committed.rac");
     {
         RacePageHarness harness(race.get());
         RecordingPage* page = RecordingPage::last;
@@ -533,7 +503,7 @@ void RaceEditorTest::statsFavoredClassAndSchool()
 void RaceEditorTest::saveAndReloadKeepsEveryEdit()
 {
     RacePtr race = Hold(MakeDragon());
-    const QString path = TheWorld().root->filePath(QStringLiteral("Edited.rac"));
+    const QString path = TestWorld::Current().Root() + QStringLiteral("/Edited.rac");
     {
         RacePageHarness harness(race.get());
         auto* stats = harness.show<RaceStatsFrame>(QStringLiteral("Stats"));

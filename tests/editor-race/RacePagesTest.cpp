@@ -5,8 +5,7 @@
 #include "System/FCObject.h"
 #include "tests/common/ClickRow.h"
 #include "tests/common/RacePageHarness.h"
-#include "tests/common/ReportRecorder.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 #include "System/UIListItems.h"
 #include "core/character/DChosenLanguage.h"
 #include "core/character/DRace.h"
@@ -129,9 +128,7 @@ QString PageRowsSql()
 
 struct PagesWorld
 {
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<QTemporaryDir> root;
-    std::unique_ptr<ReportRecorder> reports;
+    std::unique_ptr<TestWorld> world;
     QList<int> helpTopics;
 };
 
@@ -201,33 +198,20 @@ void AddAttack(RaceAttackFrame* page, int group, const QUuid& kind, int count = 
 
 void RacePagesTest::initTestCase()
 {
-    PagesWorld& world = ThePagesWorld();
-    FCClassInfo::InitializeClasses();
-    QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
-    QVERIFY(schema.open(QIODevice::ReadOnly));
-    world.database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + PageRowsSql());
-    QVERIFY2(world.database->isValid(), qPrintable(world.database->error()));
-    world.root = std::make_unique<QTemporaryDir>();
-    DOptions::SetAppPath(FCString(world.root->path()));
-    FCFileManager::StartUp();
-    world.reports = std::make_unique<ReportRecorder>();
-    QVERIFY(DDatabase::StartUp(FCString(world.database->path()), nullptr));
-    Class::reloadMap();
-    QDir(world.root->path()).mkpath(QStringLiteral("Core/Races"));
-    DObjectManager::StartUp(nullptr);
+    PagesWorld& pages = ThePagesWorld();
+    pages.world = std::make_unique<TestWorld>();
+    TestWorld& world = *pages.world;
+    world.SetAppPath(world.Root());
+    QString why;
+    QVERIFY2(world.BuildDatabase(PageRowsSql(), &why) && world.MakeFolders({"Core/Races"}) && world.Open(&why), qPrintable(why));
     EditorHelp::SetHook([](const QString&, int topic) { ThePagesWorld().helpTopics << topic; });
 }
 
 void RacePagesTest::cleanupTestCase()
 {
-    PagesWorld& world = ThePagesWorld();
     EditorHelp::SetHook({});
-    DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCFileManager::ShutDown();
-    world.reports.reset();
-    world.database.reset();
-    world.root.reset();
+    ThePagesWorld().world->Close();
+    ThePagesWorld().world.reset();
 }
 
 void RacePagesTest::windowHeadersAndMenus()
@@ -373,7 +357,7 @@ void RacePagesTest::helpAsksTheHelpService()
 
 void RacePagesTest::savesReportedOnlyAfterAWrite()
 {
-    const QString folder = ThePagesWorld().root->filePath(QStringLiteral("Core/Races/Kept"));
+    const QString folder = ThePagesWorld().world->Root() + QStringLiteral("/Core/Races/Kept");
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/Kept.rac");
     PageRace race = HoldRace(MakeRace());
@@ -384,9 +368,9 @@ void RacePagesTest::savesReportedOnlyAfterAWrite()
     QVERIFY(window.load(path));
     // The folder is gone: the write fails and the document sets hear nothing.
     QVERIFY(QDir(folder).removeRecursively());
-    const int messages = ThePagesWorld().reports->count();
+    const int messages = ThePagesWorld().world->Reports().count();
     QCOMPARE(window.save(), FCResultFailure);
-    QCOMPARE(ThePagesWorld().reports->count(), messages + 1);
+    QCOMPARE(ThePagesWorld().world->Reports().count(), messages + 1);
     QCOMPARE(DObjectManager::GetRaceFileSet().GetSize(), before);
     QVERIFY(!QFileInfo::exists(path));
 
@@ -698,7 +682,7 @@ void RacePagesTest::attackFileWithManyGroupsAndADanglingEntry()
     }
     // An entry whose attack the file does not hold.
     race->AddOffenseToGroup(DOffenseItem::kOffenseAttack, 99, 1, 3);
-    const QString path = ThePagesWorld().root->filePath(QStringLiteral("TenGroups.rac"));
+    const QString path = ThePagesWorld().world->Root() + QStringLiteral("/TenGroups.rac");
     QVERIFY(race->SaveToFile(FCString(path)));
 
     {
@@ -838,7 +822,7 @@ void RacePagesTest::proficiencyListsByName()
 void RacePagesTest::newRaceStartsWithTheHumansAgesAndBody()
 {
     const QString shipped = qEnvironmentVariable("VALTOR_STAGE_DIR") + QStringLiteral("/Core/Races/Human.rac");
-    const QString human = ThePagesWorld().root->filePath(QStringLiteral("Core/Races/Human.rac"));
+    const QString human = ThePagesWorld().world->Root() + QStringLiteral("/Core/Races/Human.rac");
     QVERIFY2(QFile::copy(shipped, human), qPrintable(shipped));
     DObjectManager::HandleRaceSave(FCString(human));
     RaceDialog dialog(nullptr, "RaceDialog", true);
@@ -1060,7 +1044,7 @@ void RacePagesTest::languagesGreyEachOther()
 void RacePagesTest::saveAndReloadKeepEveryEdit()
 {
     PageRace race = HoldRace(MakeRace(2.0f));
-    const QString path = ThePagesWorld().root->filePath(QStringLiteral("EveryPage.rac"));
+    const QString path = ThePagesWorld().world->Root() + QStringLiteral("/EveryPage.rac");
     {
         RacePageHarness harness(race.get());
         auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));

@@ -582,6 +582,60 @@ void SpellPagesTest::preparingCountsAndGivesSlotsBack()
     QCOMPARE(harness.reports().size(), 0);
 }
 
+// A spell prepared stays chosen with Add on: each further click of Add prepares it once more.
+void SpellPagesTest::addStaysOnForTheSpellStillChosen()
+{
+    FCRef<DCharacter> wizard(MakeHuman("Wizard", 5, kWizardScores));
+    Learn(wizard.get(), "Sleep", 1, kClassWizard);
+    CharPageHarness harness(wizard.get(), Reports());
+    auto* page = harness.show<CharSpellPreparedFrame>(QStringLiteral("Spells Prepared"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QVERIFY(ClickRow(page->mFromList, Row(page->mFromList, "Sleep")));
+    for (const char* count : {"1", "2", "3"}) {
+        QVERIFY2(page->mAddButton->isEnabled(), count);
+        QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+        QCOMPARE(Cell(page->mToList, "Sleep", 2), QLatin1String(count));
+        QVERIFY(Row(page->mFromList, "Sleep")->isSelected());
+    }
+    QCOMPARE(harness.words.size(), 3);
+}
+
+// The spell level reads centred under its heading on every row, whatever the level, on both
+// pages.
+void SpellPagesTest::levelsAreCentredOnEveryRow()
+{
+    FCRef<DCharacter> wizard(MakeHuman("Wizard", 5, kWizardScores));
+    const std::pair<const char*, int> spells[] = {{"Sleep", 1}, {"Web", 2}, {"Fireball", 3}};
+    for (const auto& [spell, level] : spells)
+        Learn(wizard.get(), spell, level, kClassWizard);
+    CharPageHarness harness(wizard.get(), Reports());
+    auto* prepared = harness.show<CharSpellPreparedFrame>(QStringLiteral("Spells Prepared"));
+    QVERIFY(prepared != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    for (const auto& [spell, level] : spells) {
+        QVERIFY(ClickRow(prepared->mFromList, Row(prepared->mFromList, spell)));
+        QTest::mouseClick(prepared->mAddButton, Qt::LeftButton);
+    }
+    auto* known = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells Known"));
+    QVERIFY(known != nullptr);
+    const std::pair<const char*, QTreeWidget*> lists[] = {{"Spells Known", known->mToList},
+                                                          {"Spells Prepared", prepared->mToList}};
+    for (const auto& [page, list] : lists) {
+        QStringList levels;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = list->topLevelItem(i);
+            levels.append(row->text(1));
+            QVERIFY2(Qt::Alignment(row->textAlignment(1)).testFlag(Qt::AlignHCenter),
+                     qPrintable(QStringLiteral("%1: %2, level %3").arg(QLatin1String(page), row->text(0), row->text(1))));
+        }
+        for (const char* level : {"1", "2", "3"})
+            QVERIFY2(levels.contains(QLatin1String(level)), page);
+    }
+}
+
 void SpellPagesTest::metamagicRaisesTheSlotAndFullLevelsSpillUpwards()
 {
     // Heighten Spell raises the spell's own level by a chosen number of levels.

@@ -19,6 +19,8 @@ private slots:
     void bundledPsionicClassesKnowTheirPowersByLevel();
     void racialCasterOnlyStartsOnRaceSpells();
     void preparingCountsAndGivesSlotsBack();
+    void addStaysOnForTheSpellStillChosen();
+    void levelsAreCentredOnEveryRow();
     void metamagicRaisesTheSlotAndFullLevelsSpillUpwards();
     void extraSlotsOnlyForTheSchoolOrAWorshippedDomain();
     void racialCasterPreparesWithoutSlotChecks();

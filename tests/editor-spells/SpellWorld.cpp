@@ -1,21 +1,14 @@
 #include "tests/editor-spells/SpellWorld.h"
 
-#include "System/DOptions.h"
-#include "System/FCFileManager.h"
 #include "System/FCGuid.h"
-#include "System/FCObject.h"
-#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestWorld.h"
 #include "core/character/DCharacter.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DObjectManager.h"
 #include "core/odbc/Odbc.h"
-#include "core/records/Class.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -23,22 +16,6 @@ namespace spellworld {
 
 QUuid kMindThrust = QUuid::fromString(QStringLiteral("{5be11000-0000-4000-8000-000000000001}"));
 QUuid kThoughtShield = QUuid::fromString(QStringLiteral("{5be11000-0000-4000-8000-000000000002}"));
-
-namespace {
-
-struct World
-{
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<ReportRecorder> reports;
-};
-
-World& TheWorld()
-{
-    static World world;
-    return world;
-}
-
-} // namespace
 
 bool Run(const QString& sql)
 {
@@ -72,25 +49,11 @@ QUuid GuidOf(const char* table, const char* name)
 
 bool Start(QString* why)
 {
-    World& world = TheWorld();
-    const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
-    world.folder = std::make_unique<QTemporaryDir>();
-    const QString copy = world.folder->filePath(QStringLiteral("rules.sqlite"));
-    if (!QFile::copy(stage + QStringLiteral("/Database/rules_v30e.sqlite"), copy)) {
-        *why = QStringLiteral("no staged rules database in ") + stage;
+    TestWorld& world = TestWorld::Begin();
+    world.SetAppPath(TestWorld::Stage());
+    if (!world.CopyBundledDatabase(why) || !world.Open(why))
         return false;
-    }
-    FCClassInfo::InitializeClasses();
-    DOptions::SetAppPath(FCString(stage));
-    FCFileManager::StartUp();
-    world.reports = std::make_unique<ReportRecorder>();
-    if (!DDatabase::StartUp(FCString(copy), nullptr)) {
-        *why = QStringLiteral("the database did not start");
-        return false;
-    }
-    Class::reloadMap();
     Feat::reloadMap();
-    DObjectManager::StartUp(nullptr);
     // The classic psionic rules know combat modes; the bundled powers are of the revised rules.
     bool added = Run(QStringLiteral("INSERT INTO [info Spell] (Guid, Name, SchoolId) VALUES (%1, 'Mind Thrust', %2), "
                                     "(%3, 'Thought Shield', %4)")
@@ -103,17 +66,9 @@ bool Start(QString* why)
     return true;
 }
 
-void Stop()
-{
-    World& world = TheWorld();
-    DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCFileManager::ShutDown();
-    world.reports.reset();
-    world.folder.reset();
-}
+void Stop() { TestWorld::End(); }
 
-ReportRecorder& Reports() { return *TheWorld().reports; }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
 DCharacter* MakeHuman(const char* className, int level, const int (&scores)[6])
 {

@@ -113,7 +113,7 @@ DTableItem* AddRow(TableMainFrame* page, int value, int kind, const QString& wha
             return nullptr;
         page->mGenerateList->setCurrentItem(leaf);
     }
-    DTable* table = page->GetTable();
+    DTable* table = page->GetDocument();
     const int before = table->GetItemArray().GetSize();
     page->mAddButton->click();
     return table->GetItemArray().GetSize() == before + 1 ? table->GetItemArray().GetAt(before) : nullptr;

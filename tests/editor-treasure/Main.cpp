@@ -5,29 +5,9 @@
 #include "tests/editor-treasure/TreasureWorld.h"
 
 #include <QApplication>
-#include <QTest>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QString why;
-    if (!tworld::Start(&why)) {
-        qCritical("The test world did not start: %s", qPrintable(why));
-        return 1;
-    }
-    int failures = 0;
-    {
-        TreasureListTest list;
-        failures += ExecTests(&list, argc, argv);
-    }
-    {
-        TreasureWindowTest window;
-        failures += ExecTests(&window, argc, argv);
-    }
-    {
-        TreasurePanelTest panels;
-        failures += ExecTests(&panels, argc, argv);
-    }
-    tworld::Stop();
-    return failures == 0 ? 0 : 1;
+    return RunOnWorld<TreasureListTest, TreasureWindowTest, TreasurePanelTest>(argc, argv, tworld::Start, tworld::Stop);
 }

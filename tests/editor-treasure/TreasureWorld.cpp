@@ -1,106 +1,31 @@
 #include "tests/editor-treasure/TreasureWorld.h"
 
-#include "System/DOptions.h"
-#include "System/FCFileManager.h"
-#include "System/FCObject.h"
-#include "System/FCRandom.h"
-#include "tests/common/ReportRecorder.h"
-#include "tests/common/TestDatabase.h"
-#include "core/database/DDatabase.h"
-#include "core/documents/DObjectManager.h"
+#include "tests/common/TestWorld.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
 namespace tworld {
-namespace {
-
-struct World
-{
-    std::unique_ptr<ReportRecorder> reports;
-    std::unique_ptr<QTemporaryDir> root;
-    QString app;
-    QString database;
-};
-
-World& TheWorld()
-{
-    static World world;
-    return world;
-}
-
-bool CopyTree(const QString& from, const QString& to)
-{
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool Start(QString* why)
 {
-    World& world = TheWorld();
-    const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
-    const QString bundled = stage + QStringLiteral("/Database/rules_v30e.sqlite");
-    if (!QFileInfo::exists(bundled)) {
-        *why = QStringLiteral("no staged rules database at ") + bundled;
+    TestWorld& world = TestWorld::Begin();
+    if (!world.CopyBundledDatabase(why) || !world.CopyStaged({"xml", "Art"}, why))
         return false;
-    }
-    world.root = std::make_unique<QTemporaryDir>();
-    world.app = world.root->path() + QStringLiteral("/app");
-    world.database = world.root->path() + QStringLiteral("/rules.sqlite");
-    if (!QFile::copy(bundled, world.database) || !CopyTree(stage + QStringLiteral("/xml"), world.app + QStringLiteral("/xml")) ||
-        !CopyTree(stage + QStringLiteral("/Art"), world.app + QStringLiteral("/Art"))) {
-        *why = QStringLiteral("the installation could not be copied");
-        return false;
-    }
-    QFile(world.database).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const char* folder : {"Core/Treasure", "User/Treasure"})
-        QDir().mkpath(world.app + QLatin1Char('/') + QLatin1String(folder));
-
-    FCClassInfo::InitializeClasses();
-    DOptions::SetAppPath(FCString(world.app));
-    FCFileManager::StartUp();
-    world.reports = std::make_unique<ReportRecorder>();
-    if (!DDatabase::StartUp(FCString(world.database), nullptr)) {
-        *why = QStringLiteral("the database did not start");
-        return false;
-    }
-    DObjectManager::StartUp(nullptr);
-    return true;
+    world.MakeFolders({"Core/Treasure", "User/Treasure"});
+    return world.Open(why);
 }
 
-void Stop()
-{
-    World& world = TheWorld();
-    DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCFileManager::ShutDown();
-    world.reports.reset();
-    world.root.reset();
-}
+void Stop() { TestWorld::End(); }
 
-QString AppPath() { return TheWorld().app; }
+QString AppPath() { return TestWorld::Current().AppPath(); }
 
-QString DatabasePath() { return TheWorld().database; }
+QString DatabasePath() { return TestWorld::Current().DatabasePath(); }
 
-ReportRecorder& Reports() { return *TheWorld().reports; }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
-bool Exec(const QString& sql) { return TestDatabase::Build(TheWorld().database, sql); }
+bool Exec(const QString& sql) { return TestDatabase::Build(DatabasePath(), sql); }
 
 void OnNextModal(std::function<void(QDialog*)> act, bool accept)
 {

@@ -202,17 +202,31 @@
 			<xsl:call-template name="break"/>
 		</xsl:if>
 		<!-- The spell-like abilities with their uses ("Dancing Lights 1/day"): the spells of the
-		     special attacks, then those the race names as features. -->
+		     special attacks, each attack's own, those of a template with its caster level
+		     ("Darkness 3/day (caster level 6)"), then those the race names as features. -->
 		<xsl:variable name="attack-spells" select="features/special-attacks/special-attack/spell[string(name) != '']"/>
 		<xsl:if test="$racial-spells | $attack-spells">
 			<xsl:call-template name="label"><xsl:with-param name="text">Spell-Like Abilities:</xsl:with-param></xsl:call-template>
-			<xsl:for-each select="$attack-spells">
-				<xsl:if test="position() &gt; 1">, </xsl:if>
-				<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
-				<xsl:choose>
-					<xsl:when test="times-per-day = 'At Will'"><xsl:text> at will</xsl:text></xsl:when>
-					<xsl:otherwise><xsl:text> </xsl:text><xsl:value-of select="times-per-day"/><xsl:text>/day</xsl:text></xsl:otherwise>
-				</xsl:choose>
+			<xsl:for-each select="$attack-spells/..">
+				<xsl:if test="position() &gt; 1">
+					<xsl:choose>
+						<xsl:when test="caster-level">; </xsl:when>
+						<xsl:otherwise>, </xsl:otherwise>
+					</xsl:choose>
+				</xsl:if>
+				<xsl:for-each select="spell[string(name) != '']">
+					<xsl:if test="position() &gt; 1">, </xsl:if>
+					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+					<xsl:choose>
+						<xsl:when test="times-per-day = 'At Will'"><xsl:text> at will</xsl:text></xsl:when>
+						<xsl:otherwise><xsl:text> </xsl:text><xsl:value-of select="times-per-day"/><xsl:text>/day</xsl:text></xsl:otherwise>
+					</xsl:choose>
+				</xsl:for-each>
+				<xsl:if test="caster-level">
+					<xsl:text> (caster level </xsl:text>
+					<xsl:value-of select="caster-level"/>
+					<xsl:text>)</xsl:text>
+				</xsl:if>
 			</xsl:for-each>
 			<xsl:for-each select="$racial-spells">
 				<xsl:if test="position() &gt; 1 or $attack-spells">, </xsl:if>

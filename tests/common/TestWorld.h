@@ -1,0 +1,181 @@
+#pragma once
+
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
+#include "core/records/Class.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+#include <memory>
+
+// The start of every test world, in the program's own order: the classes registered, a
+// recorder of the messages (none ever blocks a test), a temporary folder holding a rules
+// database (a copy of the bundled one, or the program's schema with a fixture's rows) and an
+// installation folder; then Open sets the installation folder and starts the file manager, the
+// database, its class map and the document manager. Close stops them in reverse.
+class TestWorld
+{
+public:
+    // What Open starts.
+    enum Services {
+        kDatabaseOnly, // the database and its class map
+        kNoDocuments, // also the installation folder and the file manager
+        kEverything, // also the document manager
+    };
+
+    TestWorld() : mReports(std::make_unique<ReportRecorder>()) { FCClassInfo::InitializeClasses(); }
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+
+    // The test program's world: Begin makes it anew, End closes and removes it.
+    static TestWorld& Begin()
+    {
+        Slot() = std::make_unique<TestWorld>();
+        return *Slot();
+    }
+    static TestWorld& Current() { return *Slot(); }
+    static void End()
+    {
+        if (Slot() != nullptr)
+            Slot()->Close();
+        Slot().reset();
+    }
+
+    // The staged installation the build made, and its rules database.
+    static QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+    static QString BundledDatabase() { return Stage() + QStringLiteral("/Database/rules_v30e.sqlite"); }
+
+    // Copies the files below from into to, keeping their relative paths and the placeholders
+    // that keep empty folders; false at the first that cannot be copied.
+    static bool CopyTree(const QString& from, const QString& to)
+    {
+        QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString source = files.next();
+            const QString target = to + source.mid(from.size());
+            if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
+                return false;
+        }
+        return true;
+    }
+
+    // The temporary folder; the installation folder is "app" below it unless set otherwise.
+    QString Root() const { return mRoot.path(); }
+    QString AppPath() const { return mApp; }
+    void SetAppPath(const QString& app) { mApp = app; }
+    QString DatabasePath() const { return mDatabasePath; }
+    ReportRecorder& Reports() { return *mReports; }
+
+    // A copy of the bundled rules database in the temporary folder, which tests may change.
+    bool CopyBundledDatabase(QString* why)
+    {
+        mDatabasePath = mRoot.filePath(QStringLiteral("rules.sqlite"));
+        if (Stage().isEmpty() || !QFile::copy(BundledDatabase(), mDatabasePath)) {
+            *why = QStringLiteral("no staged rules database at ") + BundledDatabase();
+            return false;
+        }
+        QFile(mDatabasePath).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
+    }
+
+    // The program's schema with the fixture's rows.
+    bool BuildDatabase(const QString& rows, QString* why)
+    {
+        mDatabase = TestDatabase::WithSchema(rows, why);
+        if (mDatabase == nullptr)
+            return false;
+        mDatabasePath = mDatabase->path();
+        return true;
+    }
+
+    // Copies these folders of the staged installation into the installation folder.
+    bool CopyStaged(std::initializer_list<const char*> folders, QString* why)
+    {
+        for (const char* folder : folders) {
+            const QString name = QLatin1Char('/') + QLatin1String(folder);
+            if (!CopyTree(Stage() + name, mApp + name)) {
+                *why = QStringLiteral("the staged %1 folder could not be copied").arg(QLatin1String(folder));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Makes these folders below the installation folder.
+    bool MakeFolders(std::initializer_list<const char*> folders) const
+    {
+        for (const char* folder : folders)
+            if (!QDir(mApp).mkpath(QLatin1String(folder)))
+                return false;
+        return true;
+    }
+
+    bool Open(QString* why, Services services = kEverything)
+    {
+        if (services != kDatabaseOnly) {
+            DOptions::SetAppPath(FCString(mApp));
+            FCFileManager::StartUp();
+            mFiles = true;
+        }
+        if (!DDatabase::StartUp(FCString(mDatabasePath), nullptr)) {
+            *why = QStringLiteral("the database did not start");
+            return false;
+        }
+        mOpen = true;
+        Class::reloadMap();
+        if (services == kEverything) {
+            DObjectManager::StartUp(nullptr);
+            mDocuments = true;
+        }
+        return true;
+    }
+
+    // The rules database opened again, for a world whose rows changed under it.
+    bool Reopen()
+    {
+        DDatabase::ShutDown();
+        mOpen = DDatabase::StartUp(FCString(mDatabasePath), nullptr);
+        Class::reloadMap();
+        return mOpen;
+    }
+
+    void Close()
+    {
+        if (mDocuments)
+            DObjectManager::ShutDown();
+        if (mOpen)
+            DDatabase::ShutDown();
+        if (mFiles)
+            FCFileManager::ShutDown();
+        mDocuments = mOpen = mFiles = false;
+        mReports.reset();
+        mDatabase.reset();
+    }
+
+private:
+    static std::unique_ptr<TestWorld>& Slot()
+    {
+        static std::unique_ptr<TestWorld> world;
+        return world;
+    }
+
+    QTemporaryDir mRoot;
+    QString mApp = mRoot.filePath(QStringLiteral("app"));
+    QString mDatabasePath;
+    std::unique_ptr<TestDatabase> mDatabase;
+    std::unique_ptr<ReportRecorder> mReports;
+    bool mFiles = false;
+    bool mOpen = false;
+    bool mDocuments = false;
+};
