@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 class FCArchive;
 class FCClassInfo;
@@ -59,6 +60,24 @@ template <class T> FCRef<T> FCRetain(T* object)
         object->Retain();
     return FCRef<T>(object);
 }
+
+// A parameter for an object the callee shares: it keeps a reference of its own where it stores
+// the object, and the caller keeps (and gives back) its own. Only an FCRef (of T or a derived
+// class) is accepted, so a bare `new` cannot be handed over and lost; a temporary
+// `FCRef<T>(new T(...))` gives its reference back once the call is over.
+template <class T> class FCShared
+{
+public:
+    template <class U>
+    requires std::is_convertible_v<U*, T*> FCShared(const FCRef<U>& ref) : mObject(ref.get()) {}
+    T* get() const { return mObject; }
+    T* operator->() const { return mObject; }
+    T& operator*() const { return *mObject; }
+    explicit operator bool() const { return mObject != nullptr; }
+
+private:
+    T* mObject;
+};
 
 // The object of a scope's FCRef that a counting container now holds as well, so it outlives the
 // scope. (A bare `return ref.get();` reads to clang as a pointer into a local owner.)

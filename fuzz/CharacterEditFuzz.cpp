@@ -366,7 +366,7 @@ void AddFeat(DCharacter* character, Choices& choices)
         chosen->AddFeatFlag(DChosenFeat::kFlagClassBonus);
     if (epic)
         chosen->AddFeatFlag(0x40000000);
-    DHandBook::AddFeat(character, true, chosen.get());
+    DHandBook::AddFeat(character, true, chosen);
 }
 
 void RemoveFeat(DCharacter* character, Choices& choices)
@@ -720,7 +720,7 @@ void LearnSpell(DCharacter* character, Choices& choices)
     case 2: chosen->SetPurchaseType(DChosenSpell::kPurchaseFunds); break;
     default: chosen->SetPurchaseType(DChosenSpell::kPurchaseFree); break;
     }
-    DHandBook::AddSpellKnown(character, chosen.get());
+    DHandBook::AddSpellKnown(character, chosen);
 }
 
 void ForgetSpell(DCharacter* character, Choices& choices)
@@ -813,7 +813,7 @@ void AddLanguage(DCharacter* character, Choices& choices)
     if (left <= 0 && !allowNegative)
         return;
     FCRef<DChosenLanguage> chosen(new DChosenLanguage(*language));
-    DHandBook::AddLanguage(character, chosen.get(), fromSkill);
+    DHandBook::AddLanguage(character, chosen, fromSkill);
 }
 
 void RemoveLanguage(DCharacter* character, Choices& choices)
@@ -899,7 +899,7 @@ void ChooseFeatures(DCharacter* character, Choices& choices)
     const std::vector<FCRef<DChosenDynamicFeature>> rows = GroupRows(groupGuid);
     if (rows.empty())
         return;
-    DChosenDynamicFeature* feature = rows[row % rows.size()].get();
+    const FCRef<DChosenDynamicFeature>& feature = rows[row % rows.size()];
     feature->SetClassGuid(characterClass != nullptr ? characterClass->GetClassGuid() : QUuid());
     DHandBook::AddChosenFeature(character, characterClass, feature);
 }

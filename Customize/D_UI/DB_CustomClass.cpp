@@ -12,6 +12,7 @@
 #include "core/database/DSimpleInfo.h"
 #include "core/odbc/Odbc.h"
 #include "core/records/Class.h"
+#include "core/records/ClassRequirementKinds.h"
 #include "core/records/DClassInfo.h"
 #include "core/records/DLanguageInfo.h"
 #include "core/records/DRulesGuids.h"
@@ -40,7 +41,7 @@ constexpr int kMaxId = std::numeric_limits<int>::max();
 // The last requirement kind this page can add; the later ones (a spell he can cast, spontaneous
 // casting, a class feature, a caster level, feats of a type) come with the bundled classes and
 // are shown only.
-constexpr int kLastAddedRequirement = 15;
+constexpr int kLastAddedRequirement = classreq::kSpellcasting;
 
 // A caster kind's name ("Arcane") or "???".
 QString CasterKindName(int kind)
@@ -70,7 +71,170 @@ int AttackIndex(float multiplier)
     return 2;
 }
 
-QString WithNumber(const QString& text, int number) { return number != 0 ? text + QStringLiteral(" (%1)").arg(number) : text; }
+// ---- The requirement kinds the page edits and shows ----
+
+// A stored requirement row, with the names joined to it.
+struct ReqRow
+{
+    int type, raceId, alignmentId, data;
+    QUuid feat, skill, school, dataGuid;
+    QString reqName, raceName, featName, schoolName;
+};
+
+// What fills the data box of a kind.
+enum class ReqSource {
+    kNone, // no list
+    kIds, // the table's rows by Id, lowId to highId
+    kGuids, // the table's rows by GUID
+    kSkills // the skills; a skill of several kinds switches the row to its sub-skill kind
+};
+
+// The columns of "[info Class Requirements]" the page writes and matches.
+enum class ReqColumn { kNone, kRaceId, kFeatId, kSkillId, kAlignmentId, kSchool, kData, kDataGuid };
+
+struct ReqKindPage
+{
+    int kind;
+    ReqSource source;
+    int table;
+    int lowId;
+    int highId;
+    bool sorted; // the data box's rows by name
+    bool dropNone; // the row of Id 0 is left out
+    bool number; // the number box is on and written to Data
+    ReqColumn listColumn; // where the data box's value goes (a sub-skill: the second box's)
+    // The list row: the column its GUID holds (kAlignmentId: that Id as a GUID's first field, so that
+    // Remove finds the row again), the column of its number, and which of the two Remove matches.
+    ReqColumn rowGuid;
+    ReqColumn rowValue;
+    bool removeByGuid;
+    bool removeByValue;
+    bool plus; // the kind's name shows "+": any one row of it is enough
+    QString (*text)(const ReqRow&);
+};
+
+QString ReqNumber(const ReqRow& row) { return QString::number(row.data); }
+QString NameOr(bool found, const QString& name, const QString& otherwise) { return found ? name : otherwise; }
+
+QString SubSkillText(const ReqRow& row)
+{
+    const QString S = ClassT(kTableInfoSkillSub);
+    const QString K = ClassT(kTableInfoSkill);
+    DSimpleGuidInfo sub;
+    const QString query = QStringLiteral("SELECT %1.[SubGuid] AS [Guid],%2.[Name] || ' (' || %1.[Name] || ')' AS Name "
+                                         "FROM %1,%2 WHERE (%1.[SubGuid]=%3) AND (%2.[Guid]=%1.[Guid])")
+                              .arg(S, K, toODBCString(row.skill));
+    return WithNumber(DDatabase::GetInfo(query, &sub) ? QString(sub.GetInfoName()) : toODBCString(row.skill), row.data);
+}
+
+// A spell or a class feature by name (a feature's "%d" takes Data when there is one), or the GUID.
+QString RecordText(const ReqRow& row)
+{
+    FCString name;
+    if (!DRecordNames::ByGuid(row.type == classreq::kCanCast ? kTableInfoSpell : kTableInfoFeatures, row.dataGuid, name))
+        name = toODBCString(row.dataGuid);
+    return row.type == classreq::kClassFeature && row.data > 0 ? FormatRecordText(name, {row.data, 0, 0}) : QString(name);
+}
+
+// A kind the page offers with only a number, or shows (kinds it cannot add) by its Data.
+constexpr ReqKindPage ReqNumberOnly(int kind)
+{
+    return {
+        kind,  ReqSource::kNone, 0, 0, 0, false, false, true, ReqColumn::kNone, ReqColumn::kNone, ReqColumn::kData, false, true,
+        false, ReqNumber};
+}
+// A kind that comes with the bundled classes only: shown, removed by its Data.
+constexpr ReqKindPage ReqShown(int kind, ReqColumn rowGuid, QString (*text)(const ReqRow&))
+{
+    return {kind,    ReqSource::kNone, 0,     0,    0,     false, false, true, ReqColumn::kNone,
+            rowGuid, ReqColumn::kData, false, true, false, text};
+}
+
+// clang-format off
+constexpr ReqKindPage kReqKindPages[] = {
+    {classreq::kRace, ReqSource::kIds, kTableTypesRaceFamily, 0, kMaxId, false, true, false, ReqColumn::kRaceId,
+     ReqColumn::kNone, ReqColumn::kRaceId, false, true, true, [](const ReqRow& row) { return row.raceName; }},
+    ReqNumberOnly(classreq::kBaseAttack),
+    {classreq::kFeat, ReqSource::kGuids, kTableInfoFeat, 0, 0, true, false, false, ReqColumn::kFeatId,
+     ReqColumn::kFeatId, ReqColumn::kData, true, false, false, [](const ReqRow& row) { return row.featName; }},
+    {classreq::kSkill, ReqSource::kSkills, kTableInfoSkill, 0, 0, true, false, true, ReqColumn::kSkillId,
+     ReqColumn::kSkillId, ReqColumn::kData, true, true, false, [](const ReqRow& row) {
+         DSkillInfo* skill = DDatabase::GetSkillInfo(row.skill);
+         return WithNumber(skill != nullptr ? QString(skill->GetSkillName()) : QStringLiteral("???"), row.data);
+     }},
+    {classreq::kAlignment, ReqSource::kIds, kTableInfoAlignment, 1, 20, false, false, false, ReqColumn::kAlignmentId,
+     ReqColumn::kNone, ReqColumn::kAlignmentId, false, true, true, [](const ReqRow& row) {
+         DSimpleInfo alignment;
+         const bool found = DDatabase::GetInfo(kTableInfoAlignment, row.alignmentId, &alignment);
+         return NameOr(found, QString(alignment.GetInfoName()), QStringLiteral("???"));
+     }},
+    {classreq::kSchoolLevel, ReqSource::kGuids, kTableInfoSpellSchools, 0, 0, false, false, true, ReqColumn::kSchool,
+     ReqColumn::kSchool, ReqColumn::kData, true, true, true, [](const ReqRow& row) { return WithNumber(row.schoolName, row.data); }},
+    {classreq::kSchoolNumber, ReqSource::kGuids, kTableInfoSpellSchools, 0, 0, false, false, true, ReqColumn::kSchool,
+     ReqColumn::kSchool, ReqColumn::kData, true, true, true, [](const ReqRow& row) { return WithNumber(row.schoolName, row.data); }},
+    ReqNumberOnly(classreq::kEffectiveLevel),
+    ReqNumberOnly(classreq::kBasePowerPoints),
+    ReqNumberOnly(classreq::kBaseFortitude),
+    ReqNumberOnly(classreq::kBaseReflex),
+    ReqNumberOnly(classreq::kBaseWill),
+    {classreq::kSubSkill, ReqSource::kSkills, kTableInfoSkill, 0, 0, true, false, true, ReqColumn::kSkillId,
+     ReqColumn::kSkillId, ReqColumn::kData, true, true, false, SubSkillText},
+    {classreq::kVariable, ReqSource::kIds, kTableInfoVariableNames, 0, kMaxId, false, false, true, ReqColumn::kAlignmentId,
+     ReqColumn::kAlignmentId, ReqColumn::kData, true, true, false, [](const ReqRow& row) {
+         DSimpleInfo variable;
+         if (!DDatabase::GetInfo(kTableInfoVariableNames, row.alignmentId, &variable))
+             return QString();
+         return QString(variable.GetInfoName()) + QStringLiteral(" (%1)").arg(row.data);
+     }},
+    {classreq::kLanguage, ReqSource::kGuids, kTableInfoLanguage, 0, 0, true, false, false, ReqColumn::kDataGuid,
+     ReqColumn::kDataGuid, ReqColumn::kData, true, false, false, [](const ReqRow& row) {
+         DLanguageInfo language;
+         const bool found = DDatabase::GetInfo(kTableInfoLanguage, row.dataGuid, &language);
+         return NameOr(found, QString(language.GetLanguageName()), toODBCString(row.dataGuid));
+     }},
+    // Arcane, divine or psionic, and the spell level.
+    {classreq::kSpellcasting, ReqSource::kIds, kTableTypesSpellCaster, 1, kMaxId, false, false, true, ReqColumn::kAlignmentId,
+     ReqColumn::kAlignmentId, ReqColumn::kData, true, true, false, [](const ReqRow& row) {
+         DSimpleInfo kind;
+         const bool found = DDatabase::GetInfo(kTableTypesSpellCaster, row.alignmentId, &kind);
+         return WithNumber(NameOr(found, QString(kind.GetInfoName()), QStringLiteral("???")), row.data);
+     }},
+    ReqShown(classreq::kCanCast, ReqColumn::kDataGuid, RecordText),
+    ReqShown(classreq::kSpontaneous, ReqColumn::kAlignmentId, [](const ReqRow& row) { return CasterKindName(row.alignmentId); }),
+    ReqShown(classreq::kClassFeature, ReqColumn::kDataGuid, RecordText),
+    ReqShown(classreq::kCasterLevel, ReqColumn::kAlignmentId,
+             [](const ReqRow& row) { return WithNumber(CasterKindName(row.alignmentId), row.data); }),
+    ReqShown(classreq::kFeatType, ReqColumn::kAlignmentId, [](const ReqRow& row) {
+        DSimpleInfo type;
+        const bool found = DDatabase::GetInfo(kTableTypesFeat, row.alignmentId, &type);
+        return WithNumber(NameOr(found, QString(type.GetInfoName()), QStringLiteral("???")), row.data);
+    }),
+};
+// clang-format on
+
+const ReqKindPage& ReqPageOf(int kind)
+{
+    static constexpr ReqKindPage unknown = ReqNumberOnly(-1);
+    for (const ReqKindPage& page : kReqKindPages)
+        if (page.kind == kind)
+            return page;
+    return unknown;
+}
+
+QString ReqColumnName(ReqColumn column)
+{
+    switch (column) {
+    case ReqColumn::kRaceId: return QStringLiteral("RaceId");
+    case ReqColumn::kFeatId: return QStringLiteral("FeatId");
+    case ReqColumn::kSkillId: return QStringLiteral("SkillId");
+    case ReqColumn::kAlignmentId: return QStringLiteral("AlignmentId");
+    case ReqColumn::kSchool: return QStringLiteral("School");
+    case ReqColumn::kData: return QStringLiteral("Data");
+    case ReqColumn::kDataGuid: return QStringLiteral("DataGuid");
+    case ReqColumn::kNone: break;
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -307,16 +471,10 @@ void DB_CustomClass::FillRequirementList()
                        " AND (%3.[Id]=%6.[RaceId]) AND (%4.[Guid]=%6.[FeatId]) AND (%5.[Guid]=%6.[School]) AND (%6.[Id]=?)%7%8")
             .arg(CLS, TYP, FAM, FEAT, SCH, REQ, DDatabase::MakeSourceFilter(kTableInfoFeat, false, FCString()),
                  DDatabase::MakeSourceFilter(kTableInfoSpellSchools, false, FCString()));
-    struct Row
-    {
-        int type, raceId, alignmentId, data;
-        QUuid feat, skill, school, dataGuid;
-        QString reqName, raceName, featName, schoolName;
-    };
-    QList<Row> rows;
+    QList<ReqRow> rows;
     Query({sql, {mRecordGuid}}, [&](odbc::ResultSet* r) {
         while (r->next()) {
-            Row row;
+            ReqRow row;
             row.type = r->getInt(QStringLiteral("Type"));
             row.raceId = r->getInt(QStringLiteral("RaceId"));
             row.alignmentId = r->getInt(QStringLiteral("AlignmentId"));
@@ -332,98 +490,22 @@ void DB_CustomClass::FillRequirementList()
             rows.append(row);
         }
     });
-    for (const Row& r : rows) {
-        int value = r.data;
+    for (const ReqRow& r : rows) {
+        const ReqKindPage& page = ReqPageOf(r.type);
         QUuid guid;
-        QString text;
-        switch (r.type) {
-        case 0:
-            value = r.raceId;
-            text = r.raceName;
-            break;
-        case 2:
-            guid = r.feat;
-            text = r.featName;
-            break;
-        case 3: {
-            guid = r.skill;
-            DSkillInfo* skill = DDatabase::GetSkillInfo(guid);
-            text = WithNumber(skill != nullptr ? QString(skill->GetSkillName()) : QStringLiteral("???"), r.data);
-            break;
+        switch (page.rowGuid) {
+        case ReqColumn::kFeatId: guid = r.feat; break;
+        case ReqColumn::kSkillId: guid = r.skill; break;
+        case ReqColumn::kSchool: guid = r.school; break;
+        case ReqColumn::kDataGuid: guid = r.dataGuid; break;
+        case ReqColumn::kAlignmentId: guid = QUuid(uint(r.alignmentId), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); break;
+        default: break;
         }
-        case 4: {
-            value = r.alignmentId;
-            DSimpleInfo alignment;
-            text = DDatabase::GetInfo(kTableInfoAlignment, value, &alignment) ? QString(alignment.GetInfoName())
-                                                                              : QStringLiteral("???");
-            break;
-        }
-        case 5:
-        case 6:
-            guid = r.school;
-            text = WithNumber(r.schoolName, r.data);
-            break;
-        case 12: {
-            guid = r.skill;
-            const QString S = ClassT(kTableInfoSkillSub);
-            const QString K = ClassT(kTableInfoSkill);
-            DSimpleGuidInfo sub;
-            const QString query = QStringLiteral("SELECT %1.[SubGuid] AS [Guid],%2.[Name] || ' (' || %1.[Name] || ')' AS Name "
-                                                 "FROM %1,%2 WHERE (%1.[SubGuid]=%3) AND (%2.[Guid]=%1.[Guid])")
-                                      .arg(S, K, toODBCString(guid));
-            text = WithNumber(DDatabase::GetInfo(query, &sub) ? QString(sub.GetInfoName()) : toODBCString(guid), r.data);
-            break;
-        }
-        case 13: {
-            // The variable id rides in the row's GUID so that Remove finds the row again.
-            guid = QUuid(uint(r.alignmentId), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-            DSimpleInfo variable;
-            if (DDatabase::GetInfo(kTableInfoVariableNames, r.alignmentId, &variable))
-                text = QString(variable.GetInfoName()) + QStringLiteral(" (%1)").arg(r.data);
-            break;
-        }
-        case 15: {
-            // The caster kind rides in the row's GUID, as a variable's does, so that Remove finds the row.
-            guid = QUuid(uint(r.alignmentId), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-            DSimpleInfo kind;
-            text = WithNumber(DDatabase::GetInfo(kTableTypesSpellCaster, r.alignmentId, &kind) ? QString(kind.GetInfoName())
-                                                                                               : QStringLiteral("???"),
-                              r.data);
-            break;
-        }
-        case 14: {
-            guid = r.dataGuid;
-            DLanguageInfo language;
-            text = DDatabase::GetInfo(kTableInfoLanguage, guid, &language) ? QString(language.GetLanguageName())
-                                                                           : toODBCString(guid);
-            break;
-        }
-        case 16:
-        case 18: {
-            guid = r.dataGuid;
-            FCString name;
-            if (!DRecordNames::ByGuid(r.type == 16 ? kTableInfoSpell : kTableInfoFeatures, guid, name))
-                name = toODBCString(guid);
-            text = r.type == 18 && r.data > 0 ? FormatRecordText(name, {r.data, 0, 0}) : QString(name);
-            break;
-        }
-        case 17:
-        case 19:
-            guid = QUuid(uint(r.alignmentId), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-            text = r.type == 17 ? CasterKindName(r.alignmentId) : WithNumber(CasterKindName(r.alignmentId), r.data);
-            break;
-        case 20: {
-            guid = QUuid(uint(r.alignmentId), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-            DSimpleInfo type;
-            text = WithNumber(DDatabase::GetInfo(kTableTypesFeat, r.alignmentId, &type) ? QString(type.GetInfoName())
-                                                                                        : QStringLiteral("???"),
-                              r.data);
-            break;
-        }
-        default: text = QString::number(r.data); break;
-        }
-        const bool plus = r.type == 0 || r.type == 4 || r.type == 5 || r.type == 6;
-        UIListViewGuidItem* item = AddGuidRow(mReqList, guid, {r.reqName + (plus ? QStringLiteral("+") : QString()), text});
+        const int value = page.rowValue == ReqColumn::kRaceId        ? r.raceId
+                          : page.rowValue == ReqColumn::kAlignmentId ? r.alignmentId
+                                                                     : r.data;
+        UIListViewGuidItem* item =
+            AddGuidRow(mReqList, guid, {r.reqName + (page.plus ? QStringLiteral("+") : QString()), page.text(r)});
         item->SetData(r.type * 10000 + value);
     }
     Util::UpdateSelectionStatus(mReqList);
@@ -434,7 +516,7 @@ void DB_CustomClass::UpdateRequirementButtons()
     // A type whose value comes from an empty box has nothing to add.
     bool valueReady = true;
     const int type = Util::GetCurrentItemData(mReqType);
-    if (type == 12)
+    if (type == classreq::kSubSkill)
         valueReady = mReqDataCombo2->currentIndex() >= 0;
     else if (mReqComboUsed)
         valueReady = mReqDataCombo->currentIndex() >= 0;
@@ -445,55 +527,25 @@ void DB_CustomClass::UpdateRequirementButtons()
 void DB_CustomClass::reqTypeChanged(int)
 {
     mReqType->setEnabled(mEditable);
-    const int type = Util::GetCurrentItemData(mReqType);
-    bool combo = false;
-    bool number = false;
-    switch (type) {
-    case 0: {
-        Util::FillComboWithTable(mReqDataCombo, kTableTypesRaceFamily, 0, kMaxId, FCString("Id"), FCString("Name"));
+    const ReqKindPage& page = ReqPageOf(Util::GetCurrentItemData(mReqType));
+    const bool combo = page.source != ReqSource::kNone;
+    const bool number = page.number;
+    switch (page.source) {
+    case ReqSource::kNone: break;
+    case ReqSource::kIds:
+        Util::FillComboWithTable(mReqDataCombo, page.table, page.lowId, page.highId, FCString("Id"), FCString("Name"));
+        break;
+    case ReqSource::kGuids: Util::FillComboBoxWithGuidTable(mReqDataCombo, page.table, true); break;
+    case ReqSource::kSkills: Util::FillComboWithGuidTable(mReqDataCombo, page.table, true, FCString("GUID"), FCString()); break;
+    }
+    if (page.dropNone) {
         const int none = Util::GetIndexOfItemWithData(mReqDataCombo, 0);
         if (none >= 0)
             mReqDataCombo->removeItem(none);
         mReqDataCombo->setCurrentIndex(mReqDataCombo->count() > 0 ? 0 : -1);
-        combo = true;
-        break;
     }
-    case 2:
-        Util::FillComboBoxWithGuidTable(mReqDataCombo, kTableInfoFeat, true);
+    if (page.sorted)
         SortCombo(mReqDataCombo);
-        combo = true;
-        break;
-    case 3:
-    case 12:
-        Util::FillComboWithGuidTable(mReqDataCombo, kTableInfoSkill, true, FCString("GUID"), FCString());
-        SortCombo(mReqDataCombo);
-        combo = number = true;
-        break;
-    case 4:
-        Util::FillComboWithTable(mReqDataCombo, kTableInfoAlignment, 1, 20, FCString("Id"), FCString("Name"));
-        combo = true;
-        break;
-    case 5:
-    case 6:
-        Util::FillComboBoxWithGuidTable(mReqDataCombo, kTableInfoSpellSchools, true);
-        combo = number = true;
-        break;
-    case 13:
-        Util::FillComboWithTable(mReqDataCombo, kTableInfoVariableNames, 0, kMaxId, FCString("Id"), FCString("Name"));
-        combo = number = true;
-        break;
-    case 15:
-        // Arcane, divine or psionic, and the spell level.
-        Util::FillComboWithTable(mReqDataCombo, kTableTypesSpellCaster, 1, kMaxId, FCString("Id"), FCString("Name"));
-        combo = number = true;
-        break;
-    case 14:
-        Util::FillComboBoxWithGuidTable(mReqDataCombo, kTableInfoLanguage, true);
-        SortCombo(mReqDataCombo);
-        combo = true;
-        break;
-    default: number = true; break;
-    }
     if (!number)
         mReqDataSpin->setValue(0);
     Util::ClearRows(mReqDataCombo2);
@@ -512,7 +564,7 @@ void DB_CustomClass::reqTypeChanged(int)
 void DB_CustomClass::reqDataChanged(int)
 {
     const int type = Util::GetCurrentItemData(mReqType);
-    if (type == 3 || type == 12) {
+    if (ReqPageOf(type).source == ReqSource::kSkills) {
         const QUuid skillGuid = Util::GetCurrentItemGuid(mReqDataCombo);
         DSkillInfo skill;
         if (!skillGuid.isNull() && DDatabase::GetInfo(kTableInfoSkill, skillGuid, &skill) && skill.GetIsMultiType()) {
@@ -521,17 +573,17 @@ void DB_CustomClass::reqDataChanged(int)
                                            DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()));
             Util::FillComboBoxWithGuidQuery(mReqDataCombo2, FCString(query), true, FCString("Name"), FCString("SubGuid"));
             mReqDataCombo2->setCurrentIndex(mReqDataCombo2->count() > 0 ? 0 : -1);
-            if (type == 3) {
+            if (type == classreq::kSkill) {
                 const QSignalBlocker blocker(mReqDataCombo);
-                Util::SetCurrentItemWithData(mReqType, 12);
+                Util::SetCurrentItemWithData(mReqType, classreq::kSubSkill);
             }
             mReqDataCombo2->setEnabled(mEditable);
             UpdateRequirementButtons();
             return;
         }
-        if (type == 12) {
+        if (type == classreq::kSubSkill) {
             const QSignalBlocker blocker(mReqDataCombo);
-            Util::SetCurrentItemWithData(mReqType, 3);
+            Util::SetCurrentItemWithData(mReqType, classreq::kSkill);
         }
     }
     if (mReqDataCombo2->isEnabled()) {
@@ -556,34 +608,21 @@ void DB_CustomClass::InsertRequirement()
     int data = 0;
     QUuid feat, skill, school, dataGuid;
     const int type = Util::GetCurrentItemData(mReqType);
-    switch (type) {
-    case 0: raceId = Util::GetCurrentItemData(mReqDataCombo); break;
-    case 2: feat = Util::GetCurrentItemGuid(mReqDataCombo); break;
-    case 3:
-        skill = Util::GetCurrentItemGuid(mReqDataCombo);
-        data = mReqDataSpin->value();
-        break;
-    case 4: alignmentId = Util::GetCurrentItemData(mReqDataCombo); break;
-    case 5:
-    case 6:
-        school = Util::GetCurrentItemGuid(mReqDataCombo);
-        data = mReqDataSpin->value();
-        break;
-    case 12:
-        skill = Util::GetCurrentItemGuid(mReqDataCombo2);
-        data = mReqDataSpin->value();
-        break;
-    case 13:
-    case 15:
-        alignmentId = Util::GetCurrentItemData(mReqDataCombo);
-        data = mReqDataSpin->value();
-        break;
-    case 14: dataGuid = Util::GetCurrentItemGuid(mReqDataCombo); break;
-    default:
-        if (mReqDataSpin->isEnabled())
-            data = mReqDataSpin->value();
-        break;
+    const ReqKindPage& page = ReqPageOf(type);
+    // A sub-skill is the second box's choice.
+    QComboBox* list = type == classreq::kSubSkill ? mReqDataCombo2 : mReqDataCombo;
+    switch (page.listColumn) {
+    case ReqColumn::kRaceId: raceId = Util::GetCurrentItemData(list); break;
+    case ReqColumn::kFeatId: feat = Util::GetCurrentItemGuid(list); break;
+    case ReqColumn::kSkillId: skill = Util::GetCurrentItemGuid(list); break;
+    case ReqColumn::kAlignmentId: alignmentId = Util::GetCurrentItemData(list); break;
+    case ReqColumn::kSchool: school = Util::GetCurrentItemGuid(list); break;
+    case ReqColumn::kDataGuid: dataGuid = Util::GetCurrentItemGuid(list); break;
+    case ReqColumn::kData:
+    case ReqColumn::kNone: break;
     }
+    if (mReqDataSpin->isEnabled())
+        data = mReqDataSpin->value();
     const QString sql = QStringLiteral("INSERT INTO %1 ([Id],[Type],[RaceId],[FeatId],[SkillId],[AlignmentId],[School],[Data],"
                                        "[DataGuid])\nVALUES (?,?,?,?,?,?,?,?,?)")
                             .arg(ClassT(kTableInfoClassRequirements));
@@ -608,42 +647,17 @@ void DB_CustomClass::DeleteRequirement()
     const QUuid guid = row->GetGuid();
     QString sql = QStringLiteral("DELETE FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(ClassT(kTableInfoClassRequirements));
     QVariantList values{mRecordGuid, type};
-    switch (type) {
-    case 0:
-        sql += QStringLiteral(" AND ([RaceId]=?)");
+    const ReqKindPage& page = ReqPageOf(type);
+    if (page.removeByGuid) {
+        sql += QStringLiteral(" AND ([%1]=?)").arg(ReqColumnName(page.rowGuid));
+        if (page.rowGuid == ReqColumn::kAlignmentId)
+            values << int(guid.data1);
+        else
+            values << guid;
+    }
+    if (page.removeByValue) {
+        sql += QStringLiteral(" AND ([%1]=?)").arg(ReqColumnName(page.rowValue));
         values << value;
-        break;
-    case 2:
-        sql += QStringLiteral(" AND ([FeatId]=?)");
-        values << guid;
-        break;
-    case 3:
-    case 12:
-        sql += QStringLiteral(" AND ([SkillId]=?) AND ([Data]=?)");
-        values << guid << value;
-        break;
-    case 4:
-        sql += QStringLiteral(" AND ([AlignmentId]=?)");
-        values << value;
-        break;
-    case 5:
-    case 6:
-        sql += QStringLiteral(" AND ([School]=?) AND ([Data]=?)");
-        values << guid << value;
-        break;
-    case 13:
-    case 15:
-        sql += QStringLiteral(" AND ([AlignmentId]=?) AND ([Data]=?)");
-        values << int(guid.data1) << value;
-        break;
-    case 14:
-        sql += QStringLiteral(" AND ([DataGuid]=?)");
-        values << guid;
-        break;
-    default:
-        sql += QStringLiteral(" AND ([Data]=?)");
-        values << value;
-        break;
     }
     Execute({sql, values});
 }

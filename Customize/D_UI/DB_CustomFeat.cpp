@@ -15,6 +15,7 @@
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSkillInfo.h"
 #include "core/records/Feat.h"
+#include "core/records/FeatRequirementKinds.h"
 #include "core/rules/DHandBook.h"
 
 #include <QApplication>
@@ -68,31 +69,194 @@ void RemoveData(QComboBox* combo, int data)
 
 void FirstCurrent(QComboBox* combo) { combo->setCurrentIndex(combo->count() > 0 ? 0 : -1); }
 
-// Kinds whose Data, FeatId, SkillId, Ability, Class or DataGuid comes from the data box.
-bool TakesListValue(int kind)
+// ---- The requirement kinds the page edits ----
+
+// What fills the data box of a kind.
+enum class Source {
+    kNone, // no list: the box is emptied and off
+    kGuids, // the table's rows by GUID, the null row left out
+    kGuidsWithNull, // the table's rows by GUID, the null row too
+    kSkills, // the skills; a skill of several kinds offers its kinds in the second box
+    kIds, // the table's rows by Id
+    kVariables, // the character variables, by name
+    kMagicKinds // arcane or divine, arcane, divine, psionic: offered whether or not the feat may change
+};
+
+// What the number box does for a kind.
+enum class Number {
+    kOff, // set to 0 and off
+    kOn,
+    kOnFromZero,
+    kWhenFeatureTakesOne, // on when the chosen feature's name holds "%d"
+    kShownOff // off, its value kept
+};
+
+// The column of "[info Feat Requirements]" that a box's value is written to.
+enum class Column { kNone, kAbility, kFeatId, kSkillId, kClass, kData, kDataGuid, kSubData };
+
+// What a row's Data column shows: the row's Data (n), SubData (s), the names joined to it and
+// its DataGuid.
+struct RowValues
 {
-    switch (kind) {
-    case 0:
-    case 1:
-    case 4:
-    case 6:
-    case 8:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 28: return true;
-    default: return false;
+    int n;
+    int s;
+    const QString& skillName;
+    const QString& featName;
+    const QString& statName;
+    const QString& className;
+    const QUuid& dataGuid;
+};
+
+struct KindPage
+{
+    int kind;
+    Source source;
+    int table; // of the data box (kGuids, kGuidsWithNull, kIds)
+    bool sorted; // the data box's rows by name; else as read
+    bool dropNone; // the row of Id 0 is left out
+    Column listColumn;
+    Number number;
+    Column numberColumn; // written when the number box is on
+    QString (*text)(const RowValues&);
+};
+
+QString MagicKindOrUnknown(int kind)
+{
+    return kind >= 0 && kind <= 4 ? DB_CustomFeat::MagicKindName(kind) : QStringLiteral("???");
+}
+QString JustTheNumber(const RowValues& row) { return QString::number(row.n); }
+QString Nothing(const RowValues&) { return QString(); }
+
+QString SkillText(const RowValues& row)
+{
+    QString text = row.skillName;
+    if (!row.dataGuid.isNull()) {
+        QString subName;
+        Query({QStringLiteral("SELECT * FROM %1 WHERE (SubGuid=?)").arg(FeatT(kTableInfoSkillSub)) +
+                   DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()),
+               {row.dataGuid}},
+              [&subName](odbc::ResultSet* rows) {
+                  if (rows->next())
+                      subName = rows->getString(QStringLiteral("Name"));
+              });
+        if (!subName.isNull())
+            text += QStringLiteral(" (") + subName + QLatin1Char(')');
     }
+    return WithNumber(text, row.n);
+}
+
+QString FeatureText(const RowValues& row)
+{
+    DSimpleGuidInfo feature;
+    if (!DDatabase::GetInfo(kTableInfoFeatures, row.dataGuid, &feature))
+        return QString();
+    // A feature's name may hold "%d" for the number; nothing else in it is read as a format.
+    return FormatRecordText(feature.GetInfoName(), {row.n, row.s});
+}
+
+QString VariableText(const RowValues& row)
+{
+    DSimpleInfo variable;
+    if (!DDatabase::GetInfo(kTableInfoVariableNames, row.s, &variable))
+        return QString();
+    return QString(variable.GetInfoName()) + InParentheses(row.n);
+}
+
+// A kind that takes only a number (levels, bonuses, points), as a kind the page does not know.
+constexpr KindPage NumberOnly(int kind)
+{
+    return {kind, Source::kNone, 0, false, false, Column::kNone, Number::kOn, Column::kData, JustTheNumber};
+}
+
+// clang-format off
+constexpr KindPage kKindPages[] = {
+    {featreq::kFeat, Source::kGuids, kTableInfoFeat, true, false, Column::kFeatId, Number::kOff, Column::kNone,
+     [](const RowValues& row) { return row.featName; }},
+    {featreq::kSkill, Source::kSkills, kTableInfoSkill, true, false, Column::kSkillId, Number::kOn, Column::kData, SkillText},
+    NumberOnly(featreq::kBaseAttack),
+    {featreq::kWeaponProficiency, Source::kNone, 0, false, false, Column::kNone, Number::kOff, Column::kNone, Nothing},
+    {featreq::kAbility, Source::kIds, kTableTypesAbilities, false, false, Column::kAbility, Number::kOn, Column::kData,
+     [](const RowValues& row) { return row.statName + InParentheses(row.n); }},
+    NumberOnly(featreq::kCasterLevel),
+    {featreq::kClass, Source::kGuids, kTableInfoClass, true, false, Column::kClass, Number::kOn, Column::kData,
+     [](const RowValues& row) { return WithNumber(row.className, row.n); }},
+    NumberOnly(featreq::kCharacterLevel),
+    {featreq::kSpeed, Source::kIds, kTableInfoSpeed, false, false, Column::kData, Number::kOff, Column::kNone,
+     [](const RowValues& row) { return NameById(kTableInfoSpeed, row.n); }},
+    {featreq::kRacialFeat, Source::kNone, 0, false, false, Column::kNone, Number::kOff, Column::kNone, Nothing},
+    NumberOnly(featreq::kEffectiveLevel),
+    {featreq::kRaceFamily, Source::kIds, kTableTypesRaceFamily, true, true, Column::kData, Number::kOff, Column::kNone,
+     [](const RowValues& row) { return NameById(kTableTypesRaceFamily, row.n); }},
+    {featreq::kQuality, Source::kGuidsWithNull, kTableInfoRaceSpecialQuality, false, false, Column::kDataGuid, Number::kOff, Column::kNone,
+     [](const RowValues& row) { return NameByGuid(kTableInfoRaceSpecialQuality, row.dataGuid); }},
+    {featreq::kAttack, Source::kGuidsWithNull, kTableInfoRaceSpecialAttack, false, false, Column::kDataGuid, Number::kOff, Column::kNone,
+     [](const RowValues& row) { return NameByGuid(kTableInfoRaceSpecialAttack, row.dataGuid); }},
+    {featreq::kFeatType, Source::kIds, kTableTypesFeat, false, false, Column::kData, Number::kOn, Column::kSubData,
+     [](const RowValues& row) { return WithNumber(NameById(kTableTypesFeat, row.n), row.s); }},
+    {featreq::kSpell, Source::kGuids, kTableInfoSpell, false, false, Column::kDataGuid, Number::kOff, Column::kNone,
+     [](const RowValues& row) { return NameByGuid(kTableInfoSpell, row.dataGuid); }},
+    {featreq::kDomainSpells, Source::kGuids, kTableInfoDomain, false, false, Column::kDataGuid, Number::kOn, Column::kData,
+     [](const RowValues& row) { return WithNumber(NameByGuid(kTableInfoDomain, row.dataGuid), row.n); }},
+    {featreq::kSchoolSpells, Source::kGuids, kTableInfoSpellSchools, false, false, Column::kDataGuid, Number::kOn, Column::kData,
+     [](const RowValues& row) { return WithNumber(NameByGuid(kTableInfoSpellSchools, row.dataGuid), row.n); }},
+    {featreq::kDomain, Source::kGuids, kTableInfoDomain, false, false, Column::kDataGuid, Number::kOff, Column::kNone,
+     [](const RowValues& row) { return NameByGuid(kTableInfoDomain, row.dataGuid); }},
+    {featreq::kAlignment, Source::kIds, kTableInfoAlignment, true, true, Column::kData, Number::kOff, Column::kNone,
+     [](const RowValues& row) { return NameById(kTableInfoAlignment, row.n); }},
+    {featreq::kPartialAlignment, Source::kIds, kTableTypesAlignmentFlags, true, true, Column::kData, Number::kOff, Column::kNone,
+     [](const RowValues& row) { return NameById(kTableTypesAlignmentFlags, row.n); }},
+    {featreq::kClassFeature, Source::kGuids, kTableInfoFeatures, false, false, Column::kDataGuid, Number::kWhenFeatureTakesOne, Column::kData,
+     FeatureText},
+    {featreq::kSpellLevel, Source::kMagicKinds, 0, false, false, Column::kSubData, Number::kOn, Column::kData,
+     [](const RowValues& row) { return MagicKindOrUnknown(row.s) + InParentheses(row.n); }},
+    {featreq::kCastsHighest, Source::kMagicKinds, 0, false, false, Column::kData, Number::kShownOff, Column::kNone,
+     [](const RowValues& row) { return MagicKindOrUnknown(row.n); }},
+    NumberOnly(featreq::kBasePowerPoints),
+    NumberOnly(featreq::kBaseFortitude),
+    NumberOnly(featreq::kBaseReflex),
+    NumberOnly(featreq::kBaseWill),
+    {featreq::kVariable, Source::kVariables, kTableInfoVariableNames, false, false, Column::kSubData, Number::kOnFromZero, Column::kData,
+     VariableText},
+    NumberOnly(featreq::kPowerPoints),
+    NumberOnly(featreq::kManifesterLevel),
+};
+// clang-format on
+
+const KindPage& PageOf(int kind)
+{
+    static constexpr KindPage unknown = NumberOnly(-1);
+    for (const KindPage& page : kKindPages)
+        if (page.kind == kind)
+            return page;
+    return unknown;
+}
+
+bool TakesListValue(int kind) { return PageOf(kind).source != Source::kNone; }
+
+void FillDataBox(QComboBox* combo, const KindPage& page)
+{
+    switch (page.source) {
+    case Source::kNone: Util::ClearRows(combo); return;
+    case Source::kGuids: Util::FillComboBoxWithGuidTable(combo, page.table, true); break;
+    case Source::kGuidsWithNull: Util::FillComboBoxWithGuidTable(combo, page.table, false); break;
+    case Source::kSkills: Util::FillComboWithGuidTable(combo, page.table, true, FCString("GUID"), FCString()); break;
+    case Source::kIds: Util::FillComboWithTable(combo, page.table, 0, kFeatMaxId, FCString("ID"), FCString()); break;
+    case Source::kVariables: Util::FillComboWithTable(combo, page.table, 0, 999999, FCString("Id"), FCString("Name")); break;
+    case Source::kMagicKinds: {
+        comborows::Filler items(combo);
+        items.Clear();
+        for (int magic : {0, 1, 2, 4})
+            items.AddData(DB_CustomFeat::MagicKindName(magic), magic);
+        items.Finish();
+        break;
+    }
+    }
+    if (page.dropNone)
+        RemoveData(combo, 0);
+    if (page.sorted)
+        Sort(combo);
+    else
+        FirstCurrent(combo);
 }
 
 } // namespace
@@ -389,64 +553,7 @@ QString DB_CustomFeat::MagicKindName(int kind)
 QString DB_CustomFeat::RequirementText(int kind, int n, int s, const QString& skillName, const QString& featName,
                                        const QString& statName, const QString& className, const QUuid& dataGuid)
 {
-    switch (kind) {
-    case 0: return featName;
-    case 1: {
-        QString text = skillName;
-        if (!dataGuid.isNull()) {
-            QString subName;
-            Query({QStringLiteral("SELECT * FROM %1 WHERE (SubGuid=?)").arg(FeatT(kTableInfoSkillSub)) +
-                       DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()),
-                   {dataGuid}},
-                  [&subName](odbc::ResultSet* rows) {
-                      if (rows->next())
-                          subName = rows->getString(QStringLiteral("Name"));
-                  });
-            if (!subName.isNull())
-                text += QStringLiteral(" (") + subName + QLatin1Char(')');
-        }
-        if (n != 0)
-            text += InParentheses(n);
-        return text;
-    }
-    case 3:
-    case 9: return QString();
-    case 4: return statName + InParentheses(n);
-    case 6: return n != 0 ? className + InParentheses(n) : className;
-    case 8: return NameById(kTableInfoSpeed, n);
-    case 11: return NameById(kTableTypesRaceFamily, n);
-    case 12: return NameByGuid(kTableInfoRaceSpecialQuality, dataGuid);
-    case 13: return NameByGuid(kTableInfoRaceSpecialAttack, dataGuid);
-    case 14: {
-        const QString name = NameById(kTableTypesFeat, n);
-        return s != 0 ? name + InParentheses(s) : name;
-    }
-    case 15: return NameByGuid(kTableInfoSpell, dataGuid);
-    case 16:
-    case 17: {
-        const QString name = NameByGuid(kind == 16 ? kTableInfoDomain : kTableInfoSpellSchools, dataGuid);
-        return n != 0 ? name + InParentheses(n) : name;
-    }
-    case 18: return NameByGuid(kTableInfoDomain, dataGuid);
-    case 19: return NameById(kTableInfoAlignment, n);
-    case 20: return NameById(kTableTypesAlignmentFlags, n);
-    case 21: {
-        DSimpleGuidInfo feature;
-        if (!DDatabase::GetInfo(kTableInfoFeatures, dataGuid, &feature))
-            return QString();
-        // A feature's name may hold "%d" for the number; nothing else in it is read as a format.
-        return FormatRecordText(feature.GetInfoName(), {n, s});
-    }
-    case 22: return (s >= 0 && s <= 4 ? MagicKindName(s) : QStringLiteral("???")) + InParentheses(n);
-    case 23: return n >= 0 && n <= 4 ? MagicKindName(n) : QStringLiteral("???");
-    case 28: {
-        DSimpleInfo variable;
-        if (!DDatabase::GetInfo(kTableInfoVariableNames, s, &variable))
-            return QString();
-        return QString(variable.GetInfoName()) + InParentheses(n);
-    }
-    default: return QString::number(n);
-    }
+    return PageOf(kind).text({n, s, skillName, featName, statName, className, dataGuid});
 }
 
 void DB_CustomFeat::FillRequirementList()
@@ -511,140 +618,28 @@ void DB_CustomFeat::reqRecordSelected(QTreeWidgetItem*) { UpdateRequirementButto
 
 void DB_CustomFeat::reqTypeChanged(int)
 {
-    const int kind = RequirementKind();
+    const KindPage& page = PageOf(RequirementKind());
     const bool editable = mEditable && !mRecordGuid.isNull();
     mReqType->setEnabled(editable);
-    QComboBox* combo = mReqDataCombo;
-    QSpinBox* spin = mReqDataSpin;
-    auto list = [&](bool on) { combo->setEnabled(on && editable); };
-    auto number = [&](bool on) { spin->setEnabled(on && editable); };
-    auto zero = [&] {
-        spin->setValue(0);
-        spin->setEnabled(false);
-    };
-    switch (kind) {
-    case 0:
-        Util::FillComboBoxWithGuidTable(combo, kTableInfoFeat, true);
-        Sort(combo);
-        list(true);
-        zero();
+    FillDataBox(mReqDataCombo, page);
+    mReqDataCombo->setEnabled(page.source == Source::kMagicKinds || (page.source != Source::kNone && editable));
+    switch (page.number) {
+    case Number::kOff:
+        mReqDataSpin->setValue(0);
+        mReqDataSpin->setEnabled(false);
         break;
-    case 1:
-        Util::FillComboWithGuidTable(combo, kTableInfoSkill, true, FCString("GUID"), FCString());
-        Sort(combo);
-        list(true);
-        number(true);
-        break;
-    case 3:
-    case 9:
-        Util::ClearRows(combo);
-        combo->setEnabled(false);
-        zero();
-        break;
-    case 4:
-        Util::FillComboWithTable(combo, kTableTypesAbilities, 0, kFeatMaxId, FCString("ID"), FCString());
-        FirstCurrent(combo);
-        list(true);
-        number(true);
-        break;
-    case 6:
-        Util::FillComboBoxWithGuidTable(combo, kTableInfoClass, true);
-        Sort(combo);
-        list(true);
-        number(true);
-        break;
-    case 8:
-        Util::FillComboWithTable(combo, kTableInfoSpeed, 0, kFeatMaxId, FCString("ID"), FCString());
-        FirstCurrent(combo);
-        list(true);
-        zero();
-        break;
-    case 11:
-        Util::FillComboWithTable(combo, kTableTypesRaceFamily, 0, kFeatMaxId, FCString("ID"), FCString());
-        RemoveData(combo, 0);
-        Sort(combo);
-        list(true);
-        zero();
-        break;
-    case 12:
-    case 13:
-        Util::FillComboBoxWithGuidTable(combo, kind == 12 ? kTableInfoRaceSpecialQuality : kTableInfoRaceSpecialAttack, false);
-        FirstCurrent(combo);
-        list(true);
-        zero();
-        break;
-    case 14:
-        Util::FillComboWithTable(combo, kTableTypesFeat, 0, kFeatMaxId, FCString("ID"), FCString());
-        FirstCurrent(combo);
-        list(true);
-        number(true);
-        break;
-    case 15:
-    case 18:
-        Util::FillComboBoxWithGuidTable(combo, kind == 15 ? kTableInfoSpell : kTableInfoDomain, true);
-        FirstCurrent(combo);
-        list(true);
-        zero();
-        break;
-    case 16:
-    case 17:
-        Util::FillComboBoxWithGuidTable(combo, kind == 16 ? kTableInfoDomain : kTableInfoSpellSchools, true);
-        FirstCurrent(combo);
-        list(true);
-        number(true);
-        break;
-    case 19:
-    case 20:
-        Util::FillComboWithTable(combo, kind == 19 ? kTableInfoAlignment : kTableTypesAlignmentFlags, 0, kFeatMaxId,
-                                 FCString("ID"), FCString());
-        Util::SortRows(combo);
-        RemoveData(combo, 0);
-        FirstCurrent(combo);
-        list(true);
-        zero();
-        break;
-    case 21:
-        Util::FillComboBoxWithGuidTable(combo, kTableInfoFeatures, true);
-        FirstCurrent(combo);
-        list(true);
-        break;
-    case 22:
-    case 23: {
-        comborows::Filler items(combo);
-        items.Clear();
-        for (int magic : {0, 1, 2, 4})
-            items.AddData(MagicKindName(magic), magic);
-        items.Finish();
-        FirstCurrent(combo);
-        // Offered whether or not the feat may be changed.
-        combo->setEnabled(true);
-        if (kind == 22)
-            number(true);
-        else
-            spin->setEnabled(false);
-        break;
-    }
-    case 28:
-        Util::FillComboWithTable(combo, kTableInfoVariableNames, 0, 999999, FCString("Id"), FCString("Name"));
-        FirstCurrent(combo);
-        list(true);
-        spin->setValue(0);
-        number(true);
-        break;
-    default:
-        // Kinds that take only a number (levels, bonuses, points) and kinds not known.
-        Util::ClearRows(combo);
-        combo->setEnabled(false);
-        number(true);
-        break;
+    case Number::kOnFromZero: mReqDataSpin->setValue(0); [[fallthrough]];
+    case Number::kOn: mReqDataSpin->setEnabled(editable); break;
+    case Number::kShownOff: mReqDataSpin->setEnabled(false); break;
+    case Number::kWhenFeatureTakesOne: break; // set by the chosen feature, below
     }
     reqDataChanged(-1);
 }
 
 void DB_CustomFeat::reqDataChanged(int)
 {
-    const int kind = RequirementKind();
-    if (kind == 1) {
+    const KindPage& page = PageOf(RequirementKind());
+    if (page.source == Source::kSkills) {
         const QUuid skill = Util::GetCurrentItemGuid(mReqDataCombo);
         DSkillInfo info;
         if (!skill.isNull() && DDatabase::GetInfo(kTableInfoSkill, skill, &info) && info.GetIsMultiType()) {
@@ -658,7 +653,7 @@ void DB_CustomFeat::reqDataChanged(int)
             UpdateRequirementButtons();
             return;
         }
-    } else if (kind == 21) {
+    } else if (page.number == Number::kWhenFeatureTakesOne) {
         const bool number = mReqDataCombo->currentIndex() >= 0 && mReqDataCombo->currentText().contains(QStringLiteral("%d"));
         mReqDataSpin->setEnabled(number && mEditable && !mRecordGuid.isNull());
         UpdateRequirementButtons();
@@ -690,7 +685,8 @@ void DB_CustomFeat::InsertRequirement()
     const int kind = RequirementKind();
     if (mRecordGuid.isNull() || !mEditable || kind < 0)
         return;
-    if (TakesListValue(kind) && mReqDataCombo->currentIndex() < 0)
+    const KindPage& page = PageOf(kind);
+    if (page.source != Source::kNone && mReqDataCombo->currentIndex() < 0)
         return;
     int ability = -1;
     QUuid featId;
@@ -699,56 +695,24 @@ void DB_CustomFeat::InsertRequirement()
     int data = 0;
     QUuid dataGuid;
     int subData = 0;
-    const int spin = mReqDataSpin->value();
-    const bool spinOn = mReqDataSpin->isEnabled();
-    switch (kind) {
-    case 0: featId = Util::GetCurrentItemGuid(mReqDataCombo); break;
-    case 1:
-        skillId = Util::GetCurrentItemGuid(mReqDataCombo);
+    auto write = [&](Column column, const QUuid& guid, int number) {
+        switch (column) {
+        case Column::kNone: break;
+        case Column::kAbility: ability = number; break;
+        case Column::kFeatId: featId = guid; break;
+        case Column::kSkillId: skillId = guid; break;
+        case Column::kClass: classId = guid; break;
+        case Column::kData: data = number; break;
+        case Column::kDataGuid: dataGuid = guid; break;
+        case Column::kSubData: subData = number; break;
+        }
+    };
+    if (page.source != Source::kNone)
+        write(page.listColumn, Util::GetCurrentItemGuid(mReqDataCombo), Util::GetCurrentItemData(mReqDataCombo));
+    if (page.source == Source::kSkills)
         dataGuid = Util::GetCurrentItemGuid(mReqDataCombo2);
-        data = spin;
-        break;
-    case 4:
-        ability = Util::GetCurrentItemData(mReqDataCombo);
-        data = spin;
-        break;
-    case 6:
-        classId = Util::GetCurrentItemGuid(mReqDataCombo);
-        data = spin;
-        break;
-    case 8:
-    case 11:
-    case 19:
-    case 20:
-    case 23: data = Util::GetCurrentItemData(mReqDataCombo); break;
-    case 12:
-    case 13:
-    case 15:
-    case 18: dataGuid = Util::GetCurrentItemGuid(mReqDataCombo); break;
-    case 14:
-        data = Util::GetCurrentItemData(mReqDataCombo);
-        subData = spin;
-        break;
-    case 16:
-    case 17:
-    case 21:
-        dataGuid = Util::GetCurrentItemGuid(mReqDataCombo);
-        if (spinOn)
-            data = spin;
-        break;
-    case 22:
-        subData = Util::GetCurrentItemData(mReqDataCombo);
-        data = spin;
-        break;
-    case 28:
-        subData = Util::GetCurrentItemData(mReqDataCombo);
-        data = spin;
-        break;
-    default:
-        if (spinOn)
-            data = spin;
-        break;
-    }
+    if (mReqDataSpin->isEnabled())
+        write(page.numberColumn, QUuid(), mReqDataSpin->value());
     // The row's own Guid is the table's default.
     Execute({QStringLiteral("INSERT INTO %1 ([Id],[Type],[Ability],[FeatId],[SkillId],[Class],[Data],[DataGuid],[SubData]) "
                             "VALUES (?,?,?,?,?,?,?,?,?)")

@@ -30,6 +30,11 @@ namespace DB_Records {
 // single quotes) and shown again as an apostrophe.
 VALTOR_CUSTOMIZE_EXPORT QString Stored(const QString& typed);
 VALTOR_CUSTOMIZE_EXPORT QString Shown(const QString& stored);
+// A name with its number in parentheses; the name alone for 0.
+inline QString WithNumber(const QString& name, int number)
+{
+    return number != 0 ? name + QStringLiteral(" (%1)").arg(number) : name;
+}
 
 // One statement and the values bound to its markers in order: a QUuid as GUID text, whole
 // numbers, a bool as 1 or 0, texts as given.

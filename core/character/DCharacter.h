@@ -117,6 +117,13 @@ public:
     // Variables the record itself knows.
     static constexpr int kVariableDieSides = 16;
     static constexpr int kVariableNaturalArmor = 24;
+    // Variables the rules and the pickers read: the favoured enemies a class grants, the base
+    // attack of the monk's unarmed attacks, what is added to the monk level for the flurry, and
+    // the rogue-like special abilities a class grants.
+    static constexpr int kVariableFavoredEnemies = 6;
+    static constexpr int kVariableMonkBaseAttack = 18;
+    static constexpr int kVariableMonkFlurry = 73;
+    static constexpr int kVariableRogueSpecialAbilities = 101;
     // What a bestiary block's challenge rating has beyond its race's and class levels' (whole
     // steps); no bonus of the rules database raises it.
     static constexpr int kVariableChallengeRating = 4001;

@@ -41,9 +41,17 @@ enum DCharStatType : int {
     kStatAttackAdjust = 12,
     kStatOldMagicSaves = 13,
     kStatFeatFortitude = 14,
+    kStatFeatReflex = 15,
+    kStatFeatWill = 16,
     kStatFamiliarFortitude = 17,
+    kStatFamiliarReflex = 18,
+    kStatFamiliarWill = 19,
     kStatFeatureFortitude = 20,
+    kStatFeatureReflex = 21,
+    kStatFeatureWill = 22,
     kStatUserFortitude = 23,
+    kStatUserReflex = 24,
+    kStatUserWill = 25,
     kStatFeatInitiative = 26,
     kStatMagicInitiative = 27,
     kStatUserInitiative = 28,
@@ -84,6 +92,7 @@ enum DCharStatType : int {
     kStatEpicFeatsTaken = 64,
     kStatEpicRaceFeatPoints = 65,
     kStatMagicFortitude = 66,
+    // The rogue-like special abilities picked (their picker counts them here).
     kStatFeatTargetPoints = 69,
     kCharStatCount = 70
 };

@@ -812,7 +812,10 @@ void writeWeaponsXML(DCharacter* character, QTextStream& stream)
                 }
                 writeItemHelpXML(stream, item);
                 writeXMLElement(stream, "monk-weapon",
-                                character->GetVariable(18) != 0 && weapon != nullptr && weapon->GetIsMonkUnarmed() ? 1 : 0);
+                                character->GetVariable(DCharacter::kVariableMonkBaseAttack) != 0 && weapon != nullptr &&
+                                        weapon->GetIsMonkUnarmed()
+                                    ? 1
+                                    : 0);
             }
             endXMLElement(stream, "weapon");
         }

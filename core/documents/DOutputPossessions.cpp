@@ -530,8 +530,8 @@ void WriteRealmKeeper(DCharacter* character, QTextStream& stream)
         writeXMLElement(stream, abilities[ability], character->GetAbilityStatUserMod(ability));
     writeXMLElement(stream, "initiative", character->GetCharacterStat(kStatUserInitiative));
     writeXMLElement(stream, "fortitude", character->GetCharacterStat(kStatUserFortitude));
-    writeXMLElement(stream, "reflex", character->GetCharacterStat(24));
-    writeXMLElement(stream, "will", character->GetCharacterStat(25));
+    writeXMLElement(stream, "reflex", character->GetCharacterStat(kStatUserReflex));
+    writeXMLElement(stream, "will", character->GetCharacterStat(kStatUserWill));
     writeXMLElement(stream, "armor-class", character->GetCharacterStat(kStatUserArmor));
     writeXMLElement(stream, "hit-points", character->GetCharacterStat(kStatUserHitPoints));
     endXMLElement(stream, "adjustments");

@@ -14,6 +14,7 @@
 #include "core/odbc/ResultSet.h"
 #include "core/odbc/Statement.h"
 #include "core/records/Class.h"
+#include "core/records/ClassRequirementKinds.h"
 #include "core/records/DClassInfo.h"
 #include "core/records/DFeatInfo.h"
 #include "core/records/DRequirementLine.h"
@@ -31,46 +32,16 @@
 
 namespace {
 
-// Requirement kinds ("[types Class Requirements]").
-enum Kind {
-    kRace = 0,
-    kBaseAttack = 1,
-    kFeat = 2,
-    kSkill = 3,
-    kAlignment = 4,
-    kSchoolLevel = 5,
-    kSchoolNumber = 6,
-    kEffectiveLevel = 7,
-    kBasePowerPoints = 8,
-    kBaseFortitude = 9,
-    kBaseWill = 11,
-    kSubSkill = 12,
-    kVariable = 13,
-    kLanguage = 14,
-    // A spell level of a caster kind (DSpellCasterType in AlignmentId): "2nd-level divine spells".
-    kSpellcasting = 15,
-    // A spell the character can cast (DataGuid).
-    kCanCast = 16,
-    // Spells of a kind (AlignmentId) cast without preparing them.
-    kSpontaneous = 17,
-    // A class feature (DataGuid), with the sum of its numbers over his classes at least Data.
-    kClassFeature = 18,
-    // A caster level of a kind (AlignmentId) of at least Data.
-    kCasterLevel = 19,
-    // At least Data feats of a type (AlignmentId).
-    kFeatType = 20
-};
-
 // The groups of which one met row is enough.
 enum Group { kGroupRace, kGroupAlignment, kGroupSchoolLevel, kGroupSchoolNumber, kGroupCount };
 
 int GroupOf(int type)
 {
     switch (type) {
-    case kRace: return kGroupRace;
-    case kAlignment: return kGroupAlignment;
-    case kSchoolLevel: return kGroupSchoolLevel;
-    case kSchoolNumber: return kGroupSchoolNumber;
+    case classreq::kRace: return kGroupRace;
+    case classreq::kAlignment: return kGroupAlignment;
+    case classreq::kSchoolLevel: return kGroupSchoolLevel;
+    case classreq::kSchoolNumber: return kGroupSchoolNumber;
     default: return -1;
     }
 }
@@ -440,16 +411,16 @@ bool Class::testRequirement(DCharacter* character, odbc::ResultSet* row, int typ
     const auto data = [&column]() { return Low32(column("Data")); };
     const auto guid = [row](const char* name) { return row->getGUID(QString::fromLatin1(name)); };
     switch (type) {
-    case kRace: {
+    case classreq::kRace: {
         const DRace* race = character->GetRace();
         return race != nullptr && race->GetRaceFamilyId() == Low32(column("RaceId"));
     }
-    case kBaseAttack: {
+    case classreq::kBaseAttack: {
         DAttackValues values;
         DHandBook::GetAttackValues(character, 0, values);
         return values.base + values.epic >= data();
     }
-    case kFeat: {
+    case classreq::kFeat: {
         const QUuid feat = guid("FeatId");
         // A class proficiency in martial weapons is as good as the feat.
         if (feat == kFeatMartialWeaponProf)
@@ -460,43 +431,43 @@ bool Class::testRequirement(DCharacter* character, odbc::ResultSet* row, int typ
             return featCount(character, feat) >= data();
         return character->GetFeat(feat, QUuid(), guid("DataGuid"), QUuid()) != nullptr;
     }
-    case kSkill: return skillRanksMet(character, guid("SkillId"), data());
-    case kAlignment: return character->GetAlignmentId() == Low32(column("AlignmentId"));
-    case kSchoolLevel: return canCastLevelFromSchool(character, guid("School"), data());
-    case kSchoolNumber: return canCastNumberFromSchool(character, guid("School"), data());
-    case kEffectiveLevel: return character->GetEffectiveCharacterLevel() >= data();
-    case kBasePowerPoints: return DHandBook::GetBasePowerPoints(character, nullptr) >= data();
-    case kBaseFortitude:
-    case kBaseFortitude + 1:
-    case kBaseWill: {
+    case classreq::kSkill: return skillRanksMet(character, guid("SkillId"), data());
+    case classreq::kAlignment: return character->GetAlignmentId() == Low32(column("AlignmentId"));
+    case classreq::kSchoolLevel: return canCastLevelFromSchool(character, guid("School"), data());
+    case classreq::kSchoolNumber: return canCastNumberFromSchool(character, guid("School"), data());
+    case classreq::kEffectiveLevel: return character->GetEffectiveCharacterLevel() >= data();
+    case classreq::kBasePowerPoints: return DHandBook::GetBasePowerPoints(character, nullptr) >= data();
+    case classreq::kBaseFortitude:
+    case classreq::kBaseReflex:
+    case classreq::kBaseWill: {
         DSavingThrowValues values;
-        character->GetSavingThrowValues(type - kBaseFortitude, values);
+        character->GetSavingThrowValues(type - classreq::kBaseFortitude, values);
         return qint64(values.base + values.epic) >= column("Data");
     }
-    case kSubSkill: {
+    case classreq::kSubSkill: {
         const DChosenSkill* skill = character->GetSkillPointer(QUuid(), guid("SkillId"));
         return skill != nullptr && skill->GetTotalRanks() >= float(data());
     }
-    case kVariable: return qint64(character->GetVariable(Low32(column("AlignmentId")))) >= column("Data");
-    case kLanguage: return character->GetLanguagePointer(guid("DataGuid")) != nullptr;
-    case kSpellcasting: return maxSpellLevelForType(character, Low32(column("AlignmentId"))) >= data();
-    case kCanCast: return canCastSpell(character, guid("DataGuid"));
-    case kSpontaneous:
-    case kCasterLevel:
+    case classreq::kVariable: return qint64(character->GetVariable(Low32(column("AlignmentId")))) >= column("Data");
+    case classreq::kLanguage: return character->GetLanguagePointer(guid("DataGuid")) != nullptr;
+    case classreq::kSpellcasting: return maxSpellLevelForType(character, Low32(column("AlignmentId"))) >= data();
+    case classreq::kCanCast: return canCastSpell(character, guid("DataGuid"));
+    case classreq::kSpontaneous:
+    case classreq::kCasterLevel:
         for (int i = 0; i < character->GetClassCount(); ++i) {
             DCharacterClass* entry = character->GetClassAtPosition(i);
             const DClassInfo* info = entry != nullptr ? getInfo(entry->GetClassGuid()) : nullptr;
             if (info == nullptr || info->GetSpellCasterType() != Low32(column("AlignmentId")) ||
                 !entry->HasCasterFlag(DSpellCaster::kCasterCasts))
                 continue;
-            if (type == kCasterLevel
+            if (type == classreq::kCasterLevel
                     ? entry->GetSpellCasterLevel() >= data()
                     : !entry->HasCasterFlag(DSpellCaster::kCasterPrepares) && maxSpellLevelFromPerDay(entry) >= 0)
                 return true;
         }
         return false;
-    case kClassFeature: return classFeatureTotal(character, guid("DataGuid")) >= qMax(data(), 1);
-    case kFeatType: return character->GetFeatTypeCount(DFeatType(Low32(column("AlignmentId")))) >= data();
+    case classreq::kClassFeature: return classFeatureTotal(character, guid("DataGuid")) >= qMax(data(), 1);
+    case classreq::kFeatType: return character->GetFeatTypeCount(DFeatType(Low32(column("AlignmentId")))) >= data();
     default: return false;
     }
 }
@@ -516,7 +487,7 @@ bool Class::areRequirementsMet(DCharacter* character, const QUuid& classGuid, QS
                 if (!allMet && lines == nullptr)
                     break;
                 const qint64 type = rows->getLong(QStringLiteral("Type"));
-                if (type < kRace || type > kFeatType)
+                if (type < classreq::kRace || type > classreq::kLastKind)
                     continue;
                 const bool met = testRequirement(character, rows, int(type));
                 const int group = GroupOf(int(type));
@@ -578,12 +549,12 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
     const auto atLeast = [&value]() { return QStringLiteral(" >= ") + QString::number(value("Data")); };
     switch (type) {
     case -1: line = text; break;
-    case kRace:
+    case classreq::kRace:
         line = QStringLiteral("Race:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(Table(kTableTypesRaceFamily)).arg(value("RaceId"));
         break;
-    case kBaseAttack: line = QStringLiteral("BAB") + atLeast(); break;
-    case kFeat: {
+    case classreq::kBaseAttack: line = QStringLiteral("BAB") + atLeast(); break;
+    case classreq::kFeat: {
         line = QStringLiteral("Feat:");
         sql = byGuid(kTableInfoFeat, "FeatId");
         // The target's name, a school's or a skill's, and a count of several.
@@ -596,7 +567,7 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
             suffix += QStringLiteral(" x") + QString::number(value("Data"));
         break;
     }
-    case kSkill: {
+    case classreq::kSkill: {
         line = QStringLiteral("Skill:");
         sql = byGuid(kTableInfoSkill, "SkillId");
         const int data = Low32(value("Data"));
@@ -610,26 +581,26 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
         }
         break;
     }
-    case kAlignment:
+    case classreq::kAlignment:
         line = QStringLiteral("Alignment:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(Table(kTableInfoAlignment)).arg(value("AlignmentId"));
         break;
-    case kSchoolLevel:
-    case kSchoolNumber:
-        line = QString::fromLatin1(type == kSchoolLevel ? "School Level:" : "School Number:");
+    case classreq::kSchoolLevel:
+    case classreq::kSchoolNumber:
+        line = QString::fromLatin1(type == classreq::kSchoolLevel ? "School Level:" : "School Number:");
         sql = byGuid(kTableInfoSpellSchools, "School");
         suffix = QLatin1Char(',') + QString::number(value("Data"));
         break;
-    case kEffectiveLevel: line = QStringLiteral("ECL") + atLeast(); break;
-    case kBasePowerPoints: line = QStringLiteral("Base PP") + atLeast(); break;
-    case kBaseFortitude:
-    case kBaseFortitude + 1:
-    case kBaseWill: {
+    case classreq::kEffectiveLevel: line = QStringLiteral("ECL") + atLeast(); break;
+    case classreq::kBasePowerPoints: line = QStringLiteral("Base PP") + atLeast(); break;
+    case classreq::kBaseFortitude:
+    case classreq::kBaseReflex:
+    case classreq::kBaseWill: {
         static const char* const saves[] = {"Fort", "Ref", "Will"};
-        line = QStringLiteral("Base ") + QLatin1String(saves[type - kBaseFortitude]) + atLeast();
+        line = QStringLiteral("Base ") + QLatin1String(saves[type - classreq::kBaseFortitude]) + atLeast();
         break;
     }
-    case kSubSkill: {
+    case classreq::kSubSkill: {
         line = QStringLiteral("Skill:");
         const QString skill = Table(kTableInfoSkill);
         const QString sub = Table(kTableInfoSkillSub);
@@ -640,16 +611,16 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
         suffix = atLeast();
         break;
     }
-    case kVariable:
+    case classreq::kVariable:
         line = QStringLiteral("Variable:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2)").arg(Table(kTableInfoVariableNames)).arg(value("AlignmentId"));
         suffix = atLeast();
         break;
-    case kLanguage:
+    case classreq::kLanguage:
         line = QStringLiteral("Language:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=%2)").arg(Table(kTableInfoLanguage), guidText("DataGuid"));
         break;
-    case kSpellcasting: {
+    case classreq::kSpellcasting: {
         const qint64 kind = value("AlignmentId");
         line = QStringLiteral("Spellcasting:") + QString(DHandBook::BuildLevelString(Low32(value("Data")))) +
                QStringLiteral("-level ") +
@@ -659,26 +630,26 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
                                               : QStringLiteral("???"));
         break;
     }
-    case kCanCast:
+    case classreq::kCanCast:
         line = QStringLiteral("Spellcasting:able to cast ");
         sql = byGuid(kTableInfoSpell, "DataGuid");
         break;
-    case kSpontaneous:
+    case classreq::kSpontaneous:
         line = QStringLiteral("Spellcasting:") + CasterKindName(value("AlignmentId")) + QStringLiteral(" without preparation");
         break;
-    case kClassFeature:
+    case classreq::kClassFeature:
         line = QStringLiteral("Class Feature:");
         sql = byGuid(kTableInfoFeatures, "DataGuid");
         break;
-    case kCasterLevel: line = QStringLiteral("Caster Level:") + CasterKindName(value("AlignmentId")) + atLeast(); break;
-    case kFeatType:
+    case classreq::kCasterLevel: line = QStringLiteral("Caster Level:") + CasterKindName(value("AlignmentId")) + atLeast(); break;
+    case classreq::kFeatType:
         line = QStringLiteral("Feat:Any ");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(Table(kTableTypesFeat)).arg(value("AlignmentId"));
         suffix = atLeast();
         break;
     default: break;
     }
-    if (type == kClassFeature && value("Data") > 0 && !sql.isEmpty()) {
+    if (type == classreq::kClassFeature && value("Data") > 0 && !sql.isEmpty()) {
         // A numbered feature (sneak attack +2d6) names the number asked for.
         QString name;
         if (DRequirementLine::QueryName(sql, column, &name) == DRequirementLine::kNameFound) {

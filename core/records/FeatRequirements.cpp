@@ -25,6 +25,7 @@
 #include "core/records/DSpellBase.h"
 #include "core/records/DTemplateEffect.h"
 #include "core/records/Feat.h"
+#include "core/records/FeatRequirementKinds.h"
 #include "core/rules/DHandBook.h"
 
 #include <QHash>
@@ -100,52 +101,6 @@ bool IdKey(const QString& text, QString& key)
     return true;
 }
 
-// Requirement kinds ("[types Feat Requirements]").
-enum FeatRequirementsKind {
-    kFeatRequirementsFeat = 0,
-    kFeatRequirementsSkill = 1,
-    kFeatRequirementsBaseAttack = 2,
-    kWeaponProf = 3,
-    kAbility = 4,
-    kCasterLevel = 5,
-    kClass = 6,
-    kCharacterLevel = 7,
-    kSpeed = 8,
-    kRacialFeat = 9,
-    kFeatRequirementsEffectiveLevel = 10,
-    kRaceFamily = 11,
-    kQuality = 12,
-    kAttack = 13,
-    kFeatType = 14,
-    kSpell = 15,
-    kDomainSpells = 16,
-    kSchoolSpells = 17,
-    kDomain = 18,
-    kFeatRequirementsAlignment = 19,
-    kPartialAlignment = 20,
-    kClassFeature = 21,
-    kSpellLevel = 22,
-    kCastsHighest = 23,
-    kFeatRequirementsBasePowerPoints = 24,
-    kFeatRequirementsBaseFortitude = 25,
-    kFeatRequirementsBaseWill = 27,
-    kFeatRequirementsVariable = 28,
-    kPowerPoints = 29,
-    kManifesterLevel = 30,
-    // Kinds beyond the original thirty: what the feats of the rules ask for besides.
-    kNotPsionic = 31,
-    kSizeAtLeast = 32,
-    kNaturalArmor = 33,
-    kNaturalWeapon = 34,
-    kLanguages = 35,
-    // A requirement the program cannot test (a leadership score, a kingdom): shown, not tested.
-    kCondition = 36,
-    // A feat that comes with something else (an item's) and is never taken on its own.
-    kGranted = 37,
-    // A spell-like ability at a caster level of at least the data.
-    kSpellLike = 38,
-    kLastKind = kSpellLike
-};
 
 // Proficiency flags of a character.
 constexpr unsigned kFeatRequirementsProfMartial = 2;
@@ -570,7 +525,7 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
 
     // The kinds that a race may meet.
     switch (type) {
-    case kFeatRequirementsFeat: {
+    case featreq::kFeat: {
         const QUuid feat = row.featId;
         const QUuid target = row.dataGuid;
         if (character == nullptr)
@@ -583,7 +538,7 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
             return true;
         return character->GetFeat(feat, QUuid(), target, QUuid()) != nullptr;
     }
-    case kFeatRequirementsSkill: {
+    case featreq::kSkill: {
         if (data == 0)
             return true;
         const DChosenSkill* skill = who->GetSkillPointer(row.skillId, row.dataGuid);
@@ -592,31 +547,31 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         // A skill of several kinds without a kind named: the ranks of any one kind ("any Perform 24").
         return row.dataGuid.isNull() && AnyKindRanks(who, row.skillId, data);
     }
-    case kSpeed: return race != nullptr && race->GetSpeedPointer(data) != nullptr;
-    case kRacialFeat: return race != nullptr && race->HasAvailableFeat(featGuid);
-    case kFeatRequirementsEffectiveLevel:
+    case featreq::kSpeed: return race != nullptr && race->GetSpeedPointer(data) != nullptr;
+    case featreq::kRacialFeat: return race != nullptr && race->HasAvailableFeat(featGuid);
+    case featreq::kEffectiveLevel:
         return character != nullptr ? character->GetEffectiveCharacterLevel() >= data
                                     : race->GetEffectiveCharacterLevel() >= data;
-    case kRaceFamily: return race != nullptr && race->GetRaceFamilyId() == data;
-    case kQuality:
+    case featreq::kRaceFamily: return race != nullptr && race->GetRaceFamilyId() == data;
+    case featreq::kQuality:
         return character != nullptr ? character->HasSpecialQuality(row.dataGuid) : race->HasRacialSpecialQuality(row.dataGuid);
-    case kAttack:
+    case featreq::kAttack:
         // No attack named: any special attack.
         if (row.dataGuid.isNull())
             return HasAnySpecialAttack(character, race);
         return character != nullptr ? character->HasSpecialAttack(row.dataGuid) : race->HasSpecialAttack(row.dataGuid);
-    case kNotPsionic:
+    case featreq::kNotPsionic:
         // A race has no power points.
         return character == nullptr ||
                DHandBook::GetBasePowerPoints(character, nullptr) + DHandBook::GetBonusPowerPoints(character, nullptr) < 1;
-    case kSizeAtLeast: return race != nullptr && race->GetSizeId() >= data;
-    case kNaturalArmor: return race != nullptr && race->GetNaturalAC() >= data;
-    case kNaturalWeapon: return race != nullptr && race->GetAttackMap().GetSize() > 0;
-    case kLanguages: return who->GetLanguageMap().GetSize() >= data;
-    case kCondition: return true;
-    case kGranted: return false;
-    case kSpellLike: return SpellLikeCasterLevel(character, race) >= std::max(data, 1);
-    case kFeatType: {
+    case featreq::kSizeAtLeast: return race != nullptr && race->GetSizeId() >= data;
+    case featreq::kNaturalArmor: return race != nullptr && race->GetNaturalAC() >= data;
+    case featreq::kNaturalWeapon: return race != nullptr && race->GetAttackMap().GetSize() > 0;
+    case featreq::kLanguages: return who->GetLanguageMap().GetSize() >= data;
+    case featreq::kCondition: return true;
+    case featreq::kGranted: return false;
+    case featreq::kSpellLike: return SpellLikeCasterLevel(character, race) >= std::max(data, 1);
+    case featreq::kFeatType: {
         int count = who->GetFeatTypeCount(DFeatType(data));
         if (data >= kFeatTypeCombined)
             count += who->GetFeatTypeCount(DFeatType(data - kFeatTypeCombined));
@@ -628,44 +583,44 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
     if (character == nullptr)
         return false;
     switch (type) {
-    case kFeatRequirementsBaseAttack: {
+    case featreq::kBaseAttack: {
         DAttackValues values;
         DHandBook::GetAttackValues(character, 0, values);
         return values.base + values.epic >= data;
     }
-    case kAbility: return character->GetAbilityStat(FeatRequirementsLow32(row.ability)) >= data;
-    case kCasterLevel: return character->GetCharacterStat(kStatSpellCasterLevel) >= data;
-    case kClass: return character->IsClassLevel(row.classGuid, data);
-    case kCharacterLevel: return character->GetCharacterLevel() >= float(data);
-    case kSpell: return SpellList(character).Has(row.dataGuid);
-    case kDomainSpells:
+    case featreq::kAbility: return character->GetAbilityStat(FeatRequirementsLow32(row.ability)) >= data;
+    case featreq::kCasterLevel: return character->GetCharacterStat(kStatSpellCasterLevel) >= data;
+    case featreq::kClass: return character->IsClassLevel(row.classGuid, data);
+    case featreq::kCharacterLevel: return character->GetCharacterLevel() >= float(data);
+    case featreq::kSpell: return SpellList(character).Has(row.dataGuid);
+    case featreq::kDomainSpells:
         return CountSpellRows(character,
                               QStringLiteral("SELECT * FROM %1 WHERE (DomainId=%2)")
                                   .arg(FeatRequirementsTable(kTableInfoSpellLevel), toODBCString(row.dataGuid)),
                               QStringLiteral("Id"), data);
-    case kSchoolSpells:
+    case featreq::kSchoolSpells:
         return CountSpellRows(character,
                               QStringLiteral("SELECT * FROM %1 WHERE (SchoolId=%2) ORDER BY Name")
                                   .arg(FeatRequirementsTable(kTableInfoSpell), toODBCString(row.dataGuid)),
                               QStringLiteral("Guid"), data);
-    case kDomain: return character->WorshipsDomain(row.dataGuid);
-    case kFeatRequirementsAlignment: return character->GetAlignmentId() == data;
-    case kPartialAlignment: return (character->GetAlignmentId() & data) == data;
-    case kClassFeature: return ClassFeatureMet(character, row.dataGuid, data);
-    case kSpellLevel: return SpellLevelMet(character, subData, data);
-    case kCastsHighest: return CastsHighestMet(character, data);
-    case kFeatRequirementsBasePowerPoints: return DHandBook::GetBasePowerPoints(character, nullptr) >= data;
-    case kFeatRequirementsBaseFortitude:
-    case kFeatRequirementsBaseFortitude + 1:
-    case kFeatRequirementsBaseWill: {
+    case featreq::kDomain: return character->WorshipsDomain(row.dataGuid);
+    case featreq::kAlignment: return character->GetAlignmentId() == data;
+    case featreq::kPartialAlignment: return (character->GetAlignmentId() & data) == data;
+    case featreq::kClassFeature: return ClassFeatureMet(character, row.dataGuid, data);
+    case featreq::kSpellLevel: return SpellLevelMet(character, subData, data);
+    case featreq::kCastsHighest: return CastsHighestMet(character, data);
+    case featreq::kBasePowerPoints: return DHandBook::GetBasePowerPoints(character, nullptr) >= data;
+    case featreq::kBaseFortitude:
+    case featreq::kBaseReflex:
+    case featreq::kBaseWill: {
         DSavingThrowValues values;
-        character->GetSavingThrowValues(type - kFeatRequirementsBaseFortitude, values);
+        character->GetSavingThrowValues(type - featreq::kBaseFortitude, values);
         return values.base + values.epic >= data;
     }
-    case kFeatRequirementsVariable: return character->GetVariable(subData) >= data;
-    case kPowerPoints:
+    case featreq::kVariable: return character->GetVariable(subData) >= data;
+    case featreq::kPowerPoints:
         return DHandBook::GetBasePowerPoints(character, nullptr) + DHandBook::GetBonusPowerPoints(character, nullptr) >= data;
-    case kManifesterLevel: return ManifesterLevel(character) >= float(data);
+    case featreq::kManifesterLevel: return ManifesterLevel(character) >= float(data);
     default: return false;
     }
 }
@@ -707,12 +662,12 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
             std::vector<RequirementRow> own;
             for (const RequirementRow& row : requirementRows(connection, featGuid, own)) {
                 const int type = row.type;
-                if (type == kRacialFeat)
+                if (type == featreq::kRacialFeat)
                     if (DFeatInfo* info = getInfo(row.id))
                         info->SetHasRaceRequirement(true);
                 if (!allMet && lines == nullptr)
                     continue;
-                if (type < kFeatRequirementsFeat || type > kLastKind || type == kWeaponProf)
+                if (type < featreq::kFeat || type > featreq::kLastKind || type == featreq::kWeaponProficiency)
                     continue;
                 if (row.orGroup > 0) {
                     const bool met = testRequirement(who, isCharacter, featGuid, row, type);
@@ -723,13 +678,13 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
                     bool& branch = group.try_emplace(row.orBranch, true).first->second;
                     branch = branch && met;
                     addRequirement(lines, &row, type,
-                                   type == kCondition ? kStatusNeutral
-                                   : met              ? kStatusMet
-                                                      : kStatusUnmet,
+                                   type == featreq::kCondition ? kStatusNeutral
+                                   : met                       ? kStatusMet
+                                                               : kStatusUnmet,
                                    another ? QStringLiteral("or ") : QString());
                     continue;
                 }
-                if (type == kRaceFamily) {
+                if (type == featreq::kRaceFamily) {
                     // One met race family is enough; the family rows write no line.
                     if (!familyMet) {
                         familyRows = true;
@@ -738,7 +693,7 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
                     continue;
                 }
                 const bool met = testRequirement(who, isCharacter, featGuid, row, type);
-                if (type == kClass) {
+                if (type == featreq::kClass) {
                     if (!classMet) {
                         classRows = true;
                         classMet = met;
@@ -747,9 +702,9 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
                     allMet = allMet && met;
                 }
                 addRequirement(lines, &row, type,
-                               type == kCondition ? kStatusNeutral
-                               : met              ? kStatusMet
-                                                  : kStatusUnmet,
+                               type == featreq::kCondition ? kStatusNeutral
+                               : met                       ? kStatusMet
+                                                           : kStatusUnmet,
                                QString());
             }
             if ((classRows && !classMet) || (familyRows && !familyMet))
@@ -803,7 +758,7 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
     const auto atLeast = [](qint64 value) { return QStringLiteral(" >= ") + QString::number(value); };
     switch (type) {
     case -1: line = text; break;
-    case kFeatRequirementsFeat: {
+    case featreq::kFeat: {
         line = QStringLiteral("Feat:");
         if (row->dataGuid.isNull()) {
             sql = byGuid(kTableInfoFeat, row->featId, false);
@@ -817,7 +772,7 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         }
         break;
     }
-    case kFeatRequirementsSkill: {
+    case featreq::kSkill: {
         line = QStringLiteral("Skill:");
         if (row->dataGuid.isNull()) {
             sql = byGuid(kTableInfoSkill, row->skillId, false);
@@ -835,85 +790,85 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         suffix += atLeast(row->data);
         break;
     }
-    case kFeatRequirementsBaseAttack: line = QStringLiteral("BAB") + atLeast(row->data); break;
-    case kWeaponProf: line = QStringLiteral("Weapon Prof"); break;
-    case kAbility:
+    case featreq::kBaseAttack: line = QStringLiteral("BAB") + atLeast(row->data); break;
+    case featreq::kWeaponProficiency: line = QStringLiteral("Weapon Prof"); break;
+    case featreq::kAbility:
         line = QStringLiteral("Ability:");
         value = row->ability;
         sql = byId(kTableTypesAbilities, value);
         suffix = atLeast(row->data);
         break;
-    case kCasterLevel: line = QStringLiteral("Spell Caster") + atLeast(row->data); break;
-    case kClass:
+    case featreq::kCasterLevel: line = QStringLiteral("Spell Caster") + atLeast(row->data); break;
+    case featreq::kClass:
         line = QStringLiteral("Class:");
         sql = byGuid(kTableInfoClass, row->classGuid, false);
         suffix = atLeast(row->data);
         break;
-    case kCharacterLevel: line = QStringLiteral("Character Level") + atLeast(row->data); break;
-    case kSpeed:
+    case featreq::kCharacterLevel: line = QStringLiteral("Character Level") + atLeast(row->data); break;
+    case featreq::kSpeed:
         line = QStringLiteral("Speed:");
         value = row->data;
         sql = byId(kTableInfoSpeed, value);
         break;
-    case kRacialFeat: line = QStringLiteral("Racial Feat"); break;
-    case kFeatRequirementsEffectiveLevel: line = QStringLiteral("ECL") + atLeast(row->data); break;
-    case kRaceFamily:
+    case featreq::kRacialFeat: line = QStringLiteral("Racial Feat"); break;
+    case featreq::kEffectiveLevel: line = QStringLiteral("ECL") + atLeast(row->data); break;
+    case featreq::kRaceFamily:
         line = QStringLiteral("Racial Family:");
         value = row->data;
         sql = byId(kTableTypesRaceFamily, value);
         break;
-    case kQuality:
+    case featreq::kQuality:
         line = QStringLiteral("Racial Quality:");
         sql = byGuid(kTableInfoRaceSpecialQuality, row->dataGuid, true);
         break;
-    case kAttack:
+    case featreq::kAttack:
         line = QStringLiteral("Racial Attack:");
         if (row->dataGuid.isNull())
             line += QStringLiteral(" any");
         else
             sql = byGuid(kTableInfoRaceSpecialAttack, row->dataGuid, true);
         break;
-    case kFeatType:
+    case featreq::kFeatType:
         line = QStringLiteral("Feat Type:");
         value = row->data;
         sql = byId(kTableTypesFeat, value);
         suffix = atLeast(row->subData);
         break;
-    case kSpell:
+    case featreq::kSpell:
         line = QStringLiteral("Specific Spell:");
         sql = byGuid(kTableInfoSpell, row->dataGuid, false);
         break;
-    case kDomainSpells:
+    case featreq::kDomainSpells:
         line = QStringLiteral("Domain Spell:");
         sql = byGuid(kTableInfoDomain, row->dataGuid, false);
         suffix = atLeast(row->data);
         break;
-    case kSchoolSpells:
+    case featreq::kSchoolSpells:
         line = QStringLiteral("School Spell:");
         sql = byGuid(kTableInfoSpellSchools, row->dataGuid, false);
         suffix = atLeast(row->data);
         break;
-    case kDomain:
+    case featreq::kDomain:
         line = QStringLiteral("Specific Domain:");
         sql = byGuid(kTableInfoDomain, row->dataGuid, false);
         break;
-    case kFeatRequirementsAlignment:
+    case featreq::kAlignment:
         line = QStringLiteral("Specific Alignment:");
         value = row->data;
         sql = byId(kTableInfoAlignment, value);
         break;
-    case kPartialAlignment:
+    case featreq::kPartialAlignment:
         line = QStringLiteral("Partial Alignment:");
         value = row->data;
         sql = byId(kTableTypesAlignmentFlags, value);
         break;
-    case kClassFeature:
+    case featreq::kClassFeature:
         line = QStringLiteral("Class Feature:");
         value = row->data;
         subValue = row->subData;
         sql = byGuid(kTableInfoFeatures, row->dataGuid, false);
         break;
-    case kSpellLevel: {
+    case featreq::kSpellLevel: {
         static const char* const kinds[] = {"arcane or divine", "arcane", "divine", "arcane and divine", "psionic"};
         const qint64 kind = row->subData;
         line = QStringLiteral("Spellcasting:") + QString(DHandBook::BuildLevelString(FeatRequirementsLow32(row->data))) +
@@ -922,7 +877,7 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
             line += QLatin1String(kinds[kind]);
         break;
     }
-    case kCastsHighest: {
+    case featreq::kCastsHighest: {
         const qint64 kind = row->data;
         line = QStringLiteral("Spellcasting: max. spell level in a ");
         line += kind == 0   ? QStringLiteral("arcane or divine")
@@ -933,39 +888,39 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         line += QStringLiteral(" spellcasting class");
         break;
     }
-    case kFeatRequirementsBasePowerPoints: line = QStringLiteral("Base PP") + atLeast(row->data); break;
-    case kFeatRequirementsBaseFortitude:
-    case kFeatRequirementsBaseFortitude + 1:
-    case kFeatRequirementsBaseWill: {
+    case featreq::kBasePowerPoints: line = QStringLiteral("Base PP") + atLeast(row->data); break;
+    case featreq::kBaseFortitude:
+    case featreq::kBaseReflex:
+    case featreq::kBaseWill: {
         static const char* const saves[] = {"Fort", "Ref", "Will"};
-        line = QStringLiteral("Base ") + QLatin1String(saves[type - kFeatRequirementsBaseFortitude]) + atLeast(row->data);
+        line = QStringLiteral("Base ") + QLatin1String(saves[type - featreq::kBaseFortitude]) + atLeast(row->data);
         break;
     }
-    case kFeatRequirementsVariable:
+    case featreq::kVariable:
         line = QStringLiteral("Variable:");
         subValue = row->subData;
         sql =
             QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2)").arg(FeatRequirementsTable(kTableInfoVariableNames)).arg(subValue);
         suffix = atLeast(row->data);
         break;
-    case kPowerPoints: line = QStringLiteral("Total PP") + atLeast(row->data); break;
-    case kManifesterLevel: line = QStringLiteral("Manifester Level") + atLeast(row->data); break;
-    case kNotPsionic: line = QStringLiteral("Not psionic"); break;
-    case kSizeAtLeast: {
+    case featreq::kPowerPoints: line = QStringLiteral("Total PP") + atLeast(row->data); break;
+    case featreq::kManifesterLevel: line = QStringLiteral("Manifester Level") + atLeast(row->data); break;
+    case featreq::kNotPsionic: line = QStringLiteral("Not psionic"); break;
+    case featreq::kSizeAtLeast: {
         const DSizeInfo* size = DDatabase::GetSizeInfo(DSizeType(FeatRequirementsLow32(row->data)));
         line = QStringLiteral("Size >= ") + (size != nullptr ? QString(size->GetSizeName()) : QString::number(row->data));
         break;
     }
-    case kNaturalArmor: line = QStringLiteral("Natural Armor") + atLeast(row->data); break;
-    case kNaturalWeapon: line = QStringLiteral("Natural Weapon"); break;
-    case kLanguages: line = QStringLiteral("Languages") + atLeast(row->data); break;
-    case kCondition:
-    case kGranted: line = row->text; break;
-    case kSpellLike: line = QStringLiteral("Spell-Like Ability: caster level") + atLeast(row->data); break;
+    case featreq::kNaturalArmor: line = QStringLiteral("Natural Armor") + atLeast(row->data); break;
+    case featreq::kNaturalWeapon: line = QStringLiteral("Natural Weapon"); break;
+    case featreq::kLanguages: line = QStringLiteral("Languages") + atLeast(row->data); break;
+    case featreq::kCondition:
+    case featreq::kGranted: line = row->text; break;
+    case featreq::kSpellLike: line = QStringLiteral("Spell-Like Ability: caster level") + atLeast(row->data); break;
     default: break;
     }
     // A note to a tested requirement ("Racial Feat (3 or more hands)").
-    if (row != nullptr && !row->text.isEmpty() && type != kCondition && type != kGranted)
+    if (row != nullptr && !row->text.isEmpty() && type != featreq::kCondition && type != featreq::kGranted)
         suffix += QStringLiteral(" (") + row->text + QLatin1Char(')');
     QString name;
     // Names may carry "%d" for the values; nothing else in them is formatted.

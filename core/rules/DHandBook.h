@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/core_export.h"
+#include "System/FCObject.h"
 #include "System/FCString.h"
 #include "core/records/DRulesTypes.h"
 
@@ -267,8 +268,9 @@ public:
     static void RemoveAutoFeaturesForClass(DCharacter* character, DCharacterClass* characterClass);
     static void RemoveAutoFeaturesInGroup(DCharacter* character, DCharacterClass* characterClass, int group);
     static void ComputeAndSetClassBonusFeatures(DCharacter* character, DCharacterClass* characterClass);
-    // A picked feature into array 1, applied.
-    static void AddChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature);
+    // A picked feature into array 1, applied. The adders of chosen objects share the caller's
+    // object (FCShared): the character takes a reference of its own.
+    static void AddChosenFeature(DCharacter* character, DCharacterClass* characterClass, FCShared<DChosenFeature> feature);
     static void RemoveChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature, int array);
     // Removes, depth first, the dynamic features the owner granted for the class.
     static void RemoveOwnedFeatures(DCharacter* character, DCharacterClass* characterClass, const QUuid& owner, int array);
@@ -343,7 +345,7 @@ public:
     static int ComputeBuySpellGoldCost(int spellLevel);
     // Adds the spell to the known spells and uses a spells-known slot of the level its purchase
     // type names, or pays its gold; a spell known already changes nothing.
-    static void AddSpellKnown(DCharacter* character, DChosenSpell* spell);
+    static void AddSpellKnown(DCharacter* character, FCShared<DChosenSpell> spell);
     // Gives back the slot or gold, unprepares the spell and forgets it; nothing for a spell
     // the character does not know.
     static void RemoveSpellKnown(DCharacter* character, DChosenSpell* spell);
@@ -525,7 +527,7 @@ public:
     static void HandleFeatBonuses(DCharacter* character, DChosenFeat* feat, bool remove);
     // Adds the feat, or one more count of an equal one held, which is returned (null when the
     // given feat was added). A character pays it from its pool.
-    static DChosenFeat* AddFeat(DCharRaceBase* owner, bool isCharacter, DChosenFeat* feat);
+    static DChosenFeat* AddFeat(DCharRaceBase* owner, bool isCharacter, FCShared<DChosenFeat> feat);
     // One count less; true when the feat left the set.
     static bool RemoveSingleFeat(DCharRaceBase* owner, bool isCharacter, DChosenFeat* feat);
     static void RemoveFeat(DCharRaceBase* owner, bool isCharacter, DChosenFeat* feat);
@@ -534,7 +536,7 @@ public:
     static void ComputeAndSetLanguagePoints(DCharacter* character);
     // Adds a language paid with a language point or (speakLanguage) a Speak Language point; a
     // language already held is not bought again.
-    static void AddLanguage(DCharacter* character, DChosenLanguage* language, bool speakLanguage);
+    static void AddLanguage(DCharacter* character, FCShared<DChosenLanguage> language, bool speakLanguage);
     // Gives its point back; true when it was paid with Speak Language points.
     static bool RemoveLanguage(DCharacter* character, const QUuid& language);
 
@@ -719,7 +721,7 @@ public:
                                                    bool free, bool humanoid);
     // A copy of an item, resized to size (kSizeNone: as it is), paid unless free.
     static DChosenItem* AddCopyOfItemToCharacter(DCharacter* character, DItem* item, DSizeType size, bool free);
-    static void AddChosenItemToCharacter(DCharacter* character, DChosenItem* item, bool free);
+    static void AddChosenItemToCharacter(DCharacter* character, FCShared<DChosenItem> item, bool free);
     // A resized copy of the record (one reference for the caller), or null when the record
     // needs none.
     static DItemInfo* CreateSizeAdjustedItem(DCharacter* character, DItemInfo* record, DSizeType size);

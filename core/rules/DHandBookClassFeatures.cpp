@@ -450,7 +450,7 @@ void DHandBook::ComputeAndSetClassBonusFeatures(DCharacter* character, DCharacte
     } else {
         if (!character->HasFeatureWithId(kFeatureFavoredEnemies, kFeaturesAll, QUuid()))
             return;
-        value = character->GetVariable(6);
+        value = character->GetVariable(DCharacter::kVariableFavoredEnemies);
         target = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
         if (target == nullptr)
             return;
@@ -458,8 +458,9 @@ void DHandBook::ComputeAndSetClassBonusFeatures(DCharacter* character, DCharacte
     target->SetBonusFeatures(value);
 }
 
-void DHandBook::AddChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature)
+void DHandBook::AddChosenFeature(DCharacter* character, DCharacterClass* characterClass, FCShared<DChosenFeature> given)
 {
+    DChosenFeature* feature = given.get();
     if (character == nullptr || feature == nullptr)
         return;
     character->AddFeature(feature, kFeaturesPicked);
@@ -540,7 +541,7 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
         if (!remove) {
             const FCRef<DChosenLanguage> language(new DChosenLanguage(feature->GetFeatureDataGuid()));
             language->AddLanguageFlag(DChosenLanguage::kFlagFixed);
-            AddLanguage(character, language.get(), false);
+            AddLanguage(character, language, false);
         } else {
             RemoveLanguage(character, feature->GetFeatureDataGuid());
         }

@@ -512,11 +512,11 @@ void DHandBook::ComputeAndSetFeatBonuses(DCharacter* character)
 
 // ---- Buying and selling feats ----
 
-DChosenFeat* DHandBook::AddFeat(DCharRaceBase* owner, bool isCharacter, DChosenFeat* feat)
+DChosenFeat* DHandBook::AddFeat(DCharRaceBase* owner, bool isCharacter, FCShared<DChosenFeat> given)
 {
+    DChosenFeat* feat = given.get();
     if (owner == nullptr || feat == nullptr)
         return nullptr;
-    const FCRef<DChosenFeat> hold = FCRetain(feat);
     DChosenFeat* held = owner->GetFeatPointer(*feat);
     if (held != nullptr)
         held->SetCount(Clamp(qint64(held->GetCount()) + 1));
@@ -620,8 +620,9 @@ void DHandBook::ComputeAndSetLanguagePoints(DCharacter* character)
         std::max(0, GetAbilityModifier(character->GetAbilityStatNoEquipBonus(kAbilityIntelligence, true))));
 }
 
-void DHandBook::AddLanguage(DCharacter* character, DChosenLanguage* language, bool speakLanguage)
+void DHandBook::AddLanguage(DCharacter* character, FCShared<DChosenLanguage> given, bool speakLanguage)
 {
+    DChosenLanguage* language = given.get();
     if (character == nullptr || language == nullptr)
         return;
     // The map keeps one entry per language: a second purchase would pay for nothing.

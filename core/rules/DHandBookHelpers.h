@@ -34,10 +34,8 @@ inline void AdjustStat(DCharacter* character, int stat, qint64 delta)
 constexpr int kEpicLevel = 20;
 // The highest level of the spell tables.
 constexpr int kHighestSpellLevel = 9;
-// Character variables: the base attack of the monk's unarmed attacks, and the variable added
-// to the monk level for the flurry.
-constexpr int kVariableMonkBaseAttack = 18;
-constexpr int kVariableMonkFlurry = 73;
+constexpr int kVariableMonkBaseAttack = DCharacter::kVariableMonkBaseAttack;
+constexpr int kVariableMonkFlurry = DCharacter::kVariableMonkFlurry;
 // The race families of the dwarves, the gnomes and the halflings.
 constexpr int kRaceFamilyDwarf = 2;
 constexpr int kRaceFamilyGnome = 4;

@@ -134,11 +134,11 @@ DChosenItem* DHandBook::AddCopyOfItemToCharacter(DCharacter* character, DItem* s
     return item;
 }
 
-void DHandBook::AddChosenItemToCharacter(DCharacter* character, DChosenItem* item, bool free)
+void DHandBook::AddChosenItemToCharacter(DCharacter* character, FCShared<DChosenItem> item, bool free)
 {
-    if (character == nullptr || item == nullptr)
+    if (character == nullptr || !item)
         return;
-    character->AddChosenItem(item);
+    character->AddChosenItem(item.get());
     DCurrency price;
     item->GetMarketCost(price);
     character->GetInventoryValue() += price;

@@ -251,7 +251,7 @@ void TakeFeats(DCharacter* creature, const QUuid& raceClass)
         // The feats of the first twenty hit dice first, then those above.
         if (FeatsLeft(creature) <= 0)
             chosen->AddFeatFlag(kFlagEpicFeat);
-        DHandBook::AddFeat(creature, true, chosen.get());
+        DHandBook::AddFeat(creature, true, chosen);
     }
 }
 

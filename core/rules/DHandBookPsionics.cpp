@@ -82,7 +82,7 @@ bool DHandBook::DropOldPsionFeat(const QUuid& feat, DCharRaceBase* owner, bool i
         // The character knows the power instead.
         const FCRef<DChosenSpell> power(new DChosenSpell(feat, QUuid()));
         power->SetPurchaseType(DChosenSpell::kPurchaseCombatMode);
-        AddSpellKnown(character, power.get());
+        AddSpellKnown(character, power);
         return true;
     }
     auto* psionics = dynamic_cast<DSpecialAttackSpells*>(race->GetSpecialAttack(kRaceSpecialAttackPsionics_Sp));

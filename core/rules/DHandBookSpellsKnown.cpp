@@ -50,8 +50,9 @@ int DHandBook::ComputeBuySpellGoldCost(int spellLevel)
     return DSaturate(200 * level);
 }
 
-void DHandBook::AddSpellKnown(DCharacter* character, DChosenSpell* spell)
+void DHandBook::AddSpellKnown(DCharacter* character, FCShared<DChosenSpell> given)
 {
+    DChosenSpell* spell = given.get();
     if (character == nullptr || spell == nullptr)
         return;
     // A spell the character knows already is neither added nor paid again.

@@ -636,11 +636,10 @@ bool TakeFeat(DCharacter* character, const Picks& picks, const QUuid& feat, bool
     }
     if (character->HasFeat(feat, QUuid(), target) || character->HasFeat(feat, picks.classGuid, target))
         return false;
-    auto* chosen = new DChosenFeat(feat, target, subTarget, classBonus ? picks.classGuid : QUuid());
+    const FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, subTarget, classBonus ? picks.classGuid : QUuid()));
     if (classBonus)
         chosen->AddFeatFlag(DChosenFeat::kFlagClassBonus);
     DHandBook::AddFeat(character, true, chosen);
-    chosen->Release();
     return true;
 }
 
@@ -673,7 +672,7 @@ void ChooseEnemies(DCharacter* character, const Picks& picks)
             break;
         if (character->HasFeature(kEnemyFeatureType, kind, 1))
             continue;
-        auto* enemy = new DChosenDynamicFeature(kFeatureFavoredEnemies);
+        const FCRef<DChosenDynamicFeature> enemy(new DChosenDynamicFeature(kFeatureFavoredEnemies));
         enemy->SetFeatureGuid(kFeatureFavoredEnemy);
         enemy->SetFeatureGroup(kEnemyFeatureGroup);
         enemy->SetFeatureType(kEnemyFeatureType);
@@ -682,7 +681,6 @@ void ChooseEnemies(DCharacter* character, const Picks& picks)
             enemy->SetFeatureData2(2);
         enemy->SetClassGuid(entry->GetClassGuid());
         DHandBook::AddChosenFeature(character, entry, enemy);
-        enemy->Release();
     }
 }
 
@@ -739,7 +737,7 @@ void ChooseStyle(DCharacter* character, const Picks& picks)
             option->SetFeatureType(rows->getInt(3));
             option->SetFeatureGroup(rows->getInt(4));
             option->SetClassGuid(picks.classGuid);
-            DHandBook::AddChosenFeature(character, characterClass, option.get());
+            DHandBook::AddChosenFeature(character, characterClass, option);
         } catch (const std::exception&) {
         }
     }
@@ -787,7 +785,7 @@ void LearnSpells(DCharacter* character, const Picks& picks)
             FCRef<DChosenSpell> known(new DChosenSpell(spell.second, picks.classGuid));
             known->SetSpellLevel(level);
             known->SetPurchaseType(level);
-            DHandBook::AddSpellKnown(character, known.get());
+            DHandBook::AddSpellKnown(character, known);
         }
     }
 }

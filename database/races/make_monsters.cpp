@@ -517,7 +517,7 @@ void ChooseEnemies(DCharacter* monster, const QJsonArray& enemies)
         enemy->SetFeatureData(pick.value(Key("kind")).toInt());
         enemy->SetFeatureData2(pick.value(Key("bonus")).toInt());
         enemy->SetClassGuid(entry->GetClassGuid());
-        DHandBook::AddChosenFeature(monster, entry, enemy.get());
+        DHandBook::AddChosenFeature(monster, entry, enemy);
     }
 }
 

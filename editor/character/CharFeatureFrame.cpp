@@ -46,17 +46,6 @@ const bool gFeatureRegistered = CharPages::Register(CharPages::kFeatures, &MakeF
 enum : int { kListClasses = 0, kListAttacks = 1, kListQualities = 2, kListRace = 3, kListTemplates = 4, kListCompanion = 5 };
 // Feature arrays of the character.
 enum : int { kArrayClass = 0, kArrayRace = 1, kArrayCompanion = 2 };
-// Pick types of the multi-picker.
-enum : int {
-    kPickFavoredEnemy = 4,
-    kPickRogueSpecial = 5,
-    kPickBardWeapon = 6,
-    kPickLoremasterSecret = 8,
-    kPickCommonerWeapon = 11,
-    kPickRacialWeapon = 12,
-    kPickFavoredEnemyBonus = 14,
-    kPickFeatureGroup = 15,
-};
 constexpr int kRowDataFeature = 100;
 constexpr int kRogueVariable = 101;
 constexpr int kStatRogueSpecialsSpent = 69;
@@ -561,36 +550,36 @@ void CharFeatureFrame::AfterPick(bool racial)
 
 void CharFeatureFrame::PickRangerEnemies()
 {
-    if (!RunPicker(tr("Select Favored Enemy"), kPickFavoredEnemy))
+    if (!RunPicker(tr("Select Favored Enemy"), picktype::kFavoredEnemies))
         return;
     DCharacterClass* entry = mCharacter != nullptr ? mCharacter->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid())
                                                    : nullptr;
     if (DDatabase::gameStyle == 1 && entry != nullptr && entry->GetBonusFeatures() > 1)
-        RunPicker(tr("Select Favored Enemy for Additional Bonus"), kPickFavoredEnemyBonus);
+        RunPicker(tr("Select Favored Enemy for Additional Bonus"), picktype::kEnemyBonus);
     AfterPick(false);
 }
 
 void CharFeatureFrame::PickRogueSpecials()
 {
-    if (RunPicker(tr("Select Rogue-like Special Ability"), kPickRogueSpecial))
+    if (RunPicker(tr("Select Rogue-like Special Ability"), picktype::kRogueSpecials))
         AfterPick(false);
 }
 
 void CharFeatureFrame::PickBardWeaponProfs()
 {
-    if (RunPicker(tr("Select Bard Weapon Proficiency"), kPickBardWeapon))
+    if (RunPicker(tr("Select Bard Weapon Proficiency"), picktype::kBardWeapon))
         AfterPick(false);
 }
 
 void CharFeatureFrame::PickLoremasterSecrets()
 {
-    if (RunPicker(tr("Select Loremaster Secret"), kPickLoremasterSecret))
+    if (RunPicker(tr("Select Loremaster Secret"), picktype::kLoremasterSecrets))
         AfterPick(false);
 }
 
 void CharFeatureFrame::PickCommonerWeaponProf()
 {
-    if (RunPicker(tr("Select Commoner Simple Weapon Proficiency"), kPickCommonerWeapon))
+    if (RunPicker(tr("Select Commoner Simple Weapon Proficiency"), picktype::kCommonerWeapon))
         AfterPick(false);
 }
 
@@ -600,7 +589,7 @@ void CharFeatureFrame::PickRacialWeaponProf()
     QString family = race != nullptr ? QString(Util::GetRacialFamilyName(race->GetRaceFamilyId())) : QString();
     if (family.isEmpty())
         family = tr("Racial");
-    if (RunPicker(tr("Select ") + family + tr(" Weapon Proficiency"), kPickRacialWeapon))
+    if (RunPicker(tr("Select ") + family + tr(" Weapon Proficiency"), picktype::kRacialWeapon))
         AfterPick(true);
 }
 
@@ -624,7 +613,7 @@ void CharFeatureFrame::HandleFeatureItem(QTreeWidgetItem* item, bool clicked)
     PickerMulti picker(this, "Picker", true, DialogFlags::kCloseButtonOnly, 1);
     picker.setWindowTitle(tr("Select ") + row->text(0));
     DPickTargetValues values;
-    values.pickType = kPickFeatureGroup;
+    values.pickType = picktype::kFeatureGroup;
     values.character = mCharacter;
     values.guids.append(feature->GetFeatureDataGuid());
     const int choices = feature->GetVar1() >= 0 ? mCharacter->GetVariable(feature->GetVar1()) : feature->GetVar2();

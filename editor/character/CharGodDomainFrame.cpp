@@ -30,7 +30,6 @@ namespace {
 CharFrame* MakeGodPage(QWidget* parent) { return new CharGodDomainFrame(parent); }
 const bool gGodDomainRegistered = CharPages::Register(CharPages::kGodDomains, &MakeGodPage);
 
-constexpr int kPickDeityWeapon = 13;
 
 UIListViewGuidItem* GuidRow(QTreeWidgetItem* item) { return dynamic_cast<UIListViewGuidItem*>(item); }
 
@@ -304,7 +303,7 @@ void CharGodDomainFrame::PickDeityWeapon()
 {
     Picker picker(this, "Picker", true, DialogFlags::kNoButtons, 1);
     DPickTargetValues values;
-    values.pickType = kPickDeityWeapon;
+    values.pickType = picktype::kDeityWeapon;
     values.character = mCharacter;
     const int choices = picker.SetupForPickType(values);
     QUuid weapon;

@@ -1140,7 +1140,7 @@ void CharInvFrame::EditItem()
     if (chosen == nullptr)
         return;
     RemoveToListRow(row, false);
-    DHandBook::AddChosenItemToCharacter(mCharacter, chosen, true);
+    DHandBook::AddChosenItemToCharacter(mCharacter, FCRetain(chosen), true);
     AddToListRow(chosen);
     Util::UpdateSelectionStatus(mToList);
     UpdateWeight();

@@ -288,7 +288,7 @@ void CharLangFrame::AddLanguage(bool fromSkill)
         return;
     const QUuid guid = row->GetGuid();
     FCRef<DChosenLanguage> language(new DChosenLanguage(guid));
-    DHandBook::AddLanguage(mCharacter, language.get(), fromSkill);
+    DHandBook::AddLanguage(mCharacter, language, fromSkill);
     // A language known already is not bought twice, nor listed twice.
     if (mCharacter->GetLanguagePointer(guid) == language.get())
         AddKnownLanguageRow(language.get());

@@ -579,7 +579,7 @@ void CharSkillFrame::PickClassSkills()
         return;
     PickerMulti picker(this, "Picker", true, 0x1b0, 1);
     DPickTargetValues values;
-    values.pickType = 7;
+    values.pickType = picktype::kClassSkills;
     values.character = mCharacter;
     picker.SetupForPickType(values, nullptr);
     if (picker.exec() != QDialog::Accepted)

@@ -613,7 +613,7 @@ void CharSpellKnownFrame::AddKnown()
     spell->SetPurchaseType(purchase);
     if (mUseRaceSpellCasters->isChecked())
         spell->AddSpellFlag(DChosenSpell::kFlagMarked);
-    DHandBook::AddSpellKnown(mCharacter, spell.get());
+    DHandBook::AddSpellKnown(mCharacter, spell);
     const bool added = mCharacter->GetKnownSpellSet().Find(spell.get()) == spell.get();
     row->SetItemState(1);
     if (added)

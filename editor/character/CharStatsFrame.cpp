@@ -205,7 +205,8 @@ void CharStatsFrame::UpdateAttacks()
         DHandBook::BuildAttackString(mCharacter, range, range == 0 && mShowMonkUnarmed->isChecked(), text, false);
         row.text->setText(text);
     }
-    const int monk = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, 73) : mCharacter->GetVariable(18);
+    const int monk = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, DCharacter::kVariableMonkFlurry)
+                                               : mCharacter->GetVariable(DCharacter::kVariableMonkBaseAttack);
     mShowMonkUnarmed->setVisible(monk != 0);
 }
 

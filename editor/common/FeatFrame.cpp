@@ -333,7 +333,7 @@ void FeatFrame::AddFeatForItem(FeatItem* item, bool bonus, bool epic)
         feat->AddFeatFlag(kFlagEpic);
     if (!isCharacter)
         feat->AddFeatFlag(DChosenFeat::kFlagLocked);
-    if (DChosenFeat* existing = DHandBook::AddFeat(owner, isCharacter, feat.get())) {
+    if (DChosenFeat* existing = DHandBook::AddFeat(owner, isCharacter, feat)) {
         QTreeWidget* list = GetToList();
         for (int i = 0; list != nullptr && i < list->topLevelItemCount(); ++i) {
             auto* row = dynamic_cast<ChosenFeatItem*>(list->topLevelItem(i));
@@ -354,7 +354,7 @@ void FeatFrame::PickFeatTargets(FeatItem* item, bool bonus, bool epic)
     int normal = 0, bonusPoints = 0, epicPoints = 0, epicBonus = 0;
     GetFeatPoints(normal, bonusPoints, epicPoints, epicBonus);
     DPickFeatTargetValues values;
-    values.pickType = 10;
+    values.pickType = picktype::kFeatTargets;
     values.charRace = GetCharRaceBase();
     values.isCharacter = IsCharacter();
     values.feat = item->GetFeatInfo();

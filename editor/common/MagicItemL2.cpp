@@ -49,9 +49,6 @@ constexpr int kNonStandard = 100;
 constexpr int kPotionLevelsRow = 3;
 constexpr int kPotionLevelsDefault = 3;
 constexpr int kMaxCharges = 50;
-// The pick types of the pickers that choose a wondrous item's targets.
-constexpr int kPickOneWondrousTarget = 2;
-constexpr int kPickWondrousTargets = 3;
 
 template <class ReadRow> void MagicItemL2RunQuery(const QString& sql, ReadRow&& read)
 {
@@ -675,7 +672,7 @@ void MagicItemL2::PickTarget()
     DPickTargetValues values;
     values.item = wondrous;
     if (mPickTargetType == kPickTargetOne) {
-        values.pickType = kPickOneWondrousTarget;
+        values.pickType = picktype::kOneWondrousTarget;
         Picker picker(this, "Picker", true, DialogFlags::kCloseButtonOnly, mStyle);
         picker.SetupForPickType(values);
         if (picker.exec() != QDialog::Accepted || picker.GetTargetData() == nullptr)
@@ -685,7 +682,7 @@ void MagicItemL2::PickTarget()
         wondrous->AddTargetData(copy.get());
         mGenerator->UpdateGeneratedList();
     } else if (mPickTargetType == kPickTargetSeveral) {
-        values.pickType = kPickWondrousTargets;
+        values.pickType = picktype::kWondrousTargets;
         PickerMulti picker(this, "Picker", true, DialogFlags::kCloseButtonOnly, mStyle);
         picker.SetupForPickType(values, nullptr);
         if (picker.exec() != QDialog::Accepted)

@@ -24,11 +24,6 @@
 
 namespace {
 
-constexpr int kPickDesignatedFoe = 0;
-constexpr int kPickAbilityFoe = 1;
-constexpr int kPickWondrousTarget = 2;
-constexpr int kPickCasterClass = 9;
-constexpr int kPickDeityWeapon = 13;
 constexpr int kTableDesignatedFoe = 65;
 constexpr int kTableGodDomainFeat = 138;
 constexpr int kWeaponList = 3;
@@ -75,30 +70,30 @@ int Picker::SetupForPickType(DPickTargetValues& values)
 {
     mPickType = values.pickType;
     switch (mPickType) {
-    case kPickDesignatedFoe:
-    case kPickAbilityFoe: FillListWithDesignatedFoes(values); break;
-    case kPickWondrousTarget: {
+    case picktype::kDesignatedFoe:
+    case picktype::kAbilityFoe: FillListWithDesignatedFoes(values); break;
+    case picktype::kOneWondrousTarget: {
         auto* item = dynamic_cast<DWondrousInfo*>(values.item);
         Util::FillListWithWondrousSubItems(mPickList, item != nullptr ? item->GetItemGuid() : QUuid());
         BuildCurrentWondrousTarget(item);
         break;
     }
-    case kPickCasterClass:
+    case picktype::kBonusCasterClass:
         mCancelButton->hide();
         FillListWithCasterClasses(values);
         break;
-    case kPickDeityWeapon:
+    case picktype::kDeityWeapon:
         mCancelButton->hide();
         FillListWithDeityWeapons(values.character);
         break;
     default: break;
     }
     switch (mPickType) {
-    case kPickDesignatedFoe:
-    case kPickAbilityFoe:
-    case kPickWondrousTarget:
-    case kPickCasterClass:
-    case kPickDeityWeapon: SelectCurrentTarget(); break;
+    case picktype::kDesignatedFoe:
+    case picktype::kAbilityFoe:
+    case picktype::kOneWondrousTarget:
+    case picktype::kBonusCasterClass:
+    case picktype::kDeityWeapon: SelectCurrentTarget(); break;
     default: break;
     }
     return mPickList->topLevelItemCount();
@@ -107,7 +102,7 @@ int Picker::SetupForPickType(DPickTargetValues& values)
 void Picker::FillListWithDesignatedFoes(DPickTargetValues& values)
 {
     DTargetData* current = nullptr;
-    if (mPickType == kPickDesignatedFoe) {
+    if (mPickType == picktype::kDesignatedFoe) {
         if (auto* item = dynamic_cast<DCustomMagicItemInfo*>(values.item))
             current = item->GetTargetData();
     } else if (values.specialAbility != nullptr) {
@@ -173,9 +168,9 @@ void Picker::SelectCurrentTarget()
 {
     QTreeWidgetItem* row = nullptr;
     if (mTargetData != nullptr) {
-        if (mPickType == kPickWondrousTarget)
+        if (mPickType == picktype::kOneWondrousTarget)
             row = Util::GetItemWithData(mPickList, mTargetData->GetTargetLong());
-        else if (mPickType != kPickDeityWeapon)
+        else if (mPickType != picktype::kDeityWeapon)
             row = Util::GetItemWithGuid(mPickList, mTargetData->GetTargetGuid());
     }
     if (row == nullptr)
@@ -194,17 +189,17 @@ void Picker::ItemSelected(QTreeWidgetItem* item)
     if (row == nullptr)
         return;
     switch (mPickType) {
-    case kPickDesignatedFoe:
-    case kPickAbilityFoe:
-    case kPickWondrousTarget:
-    case kPickCasterClass:
+    case picktype::kDesignatedFoe:
+    case picktype::kAbilityFoe:
+    case picktype::kOneWondrousTarget:
+    case picktype::kBonusCasterClass:
         if (mTargetData != nullptr) {
             mTargetData->SetTargetGuid(row->GetTargetGuid());
             mTargetData->SetTargetSubGuid(row->GetTargetSubGuid());
             mTargetData->SetTargetString(FCString(row->text(0)));
         }
         break;
-    case kPickDeityWeapon: mPickedGuid = row->GetTargetGuid(); break;
+    case picktype::kDeityWeapon: mPickedGuid = row->GetTargetGuid(); break;
     default: break;
     }
 }
@@ -217,7 +212,7 @@ void Picker::accept()
 
 void Picker::reject()
 {
-    if (mPickType == kPickCasterClass || mPickType == kPickDeityWeapon)
+    if (mPickType == picktype::kBonusCasterClass || mPickType == picktype::kDeityWeapon)
         return;
     QDialog::reject();
 }

@@ -25,35 +25,6 @@
 
 namespace {
 
-// Class features go through the rules engine where it has the operations; until then the
-// picker keeps the character's feature array and the class's count itself.
-template <class Book> void AddChosenFeatureVia(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature)
-{
-    if constexpr (requires { Book::AddChosenFeature(character, characterClass, feature); }) {
-        Book::AddChosenFeature(character, characterClass, feature);
-    } else {
-        character->AddFeature(feature, 1);
-        const bool counts = !feature->IsDynamic() ||
-                            static_cast<DChosenDynamicFeature*>(feature)->GetOwnerGuid() == kFeatureFavoredEnemies;
-        if (characterClass != nullptr && counts)
-            characterClass->AdjustSpentBonusFeatures(1);
-    }
-}
-
-template <class Book> void RemoveChosenFeatureVia(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature)
-{
-    if constexpr (requires { Book::RemoveChosenFeature(character, characterClass, feature, 1); }) {
-        Book::RemoveChosenFeature(character, characterClass, feature, 1);
-    } else {
-        const bool counts = !feature->IsDynamic() ||
-                            static_cast<DChosenDynamicFeature*>(feature)->GetOwnerGuid() == kFeatureFavoredEnemies;
-        if (characterClass != nullptr && counts)
-            characterClass->AdjustSpentBonusFeatures(-1);
-        character->RemoveFeature(feature, 1);
-        character->HandleHasChanged();
-    }
-}
-
 QTreeWidgetItem* PickerMultiSelectedRow(QTreeWidget* list) { return list->selectedItems().value(0); }
 
 bool IsUsable(const QTreeWidgetItem* row)
@@ -65,13 +36,16 @@ bool IsUsable(const QTreeWidgetItem* row)
 // The pick types whose class is a class of the character; without it nothing is added.
 bool NeedsClass(int pickType)
 {
-    return pickType == 4 || pickType == 6 || pickType == 7 || pickType == 8 || pickType == 11 || pickType == 14;
+    return pickType == picktype::kFavoredEnemies || pickType == picktype::kBardWeapon || pickType == picktype::kClassSkills ||
+           pickType == picktype::kLoremasterSecrets || pickType == picktype::kCommonerWeapon || pickType == picktype::kEnemyBonus;
 }
 
 // The pick types that add class features and put them back on Cancel.
 bool RestoresOnCancel(int pickType)
 {
-    return pickType == 4 || pickType == 5 || pickType == 6 || pickType == 8 || pickType == 11 || pickType == 12;
+    return pickType == picktype::kFavoredEnemies || pickType == picktype::kRogueSpecials || pickType == picktype::kBardWeapon ||
+           pickType == picktype::kLoremasterSecrets || pickType == picktype::kCommonerWeapon ||
+           pickType == picktype::kRacialWeapon;
 }
 
 } // namespace
@@ -123,7 +97,7 @@ QUuid PickerMulti::WeaponSubTarget()
 void PickerMulti::SetupForPickType(DPickTargetValues& values, DCharacterClass* classPointer)
 {
     mPickType = values.pickType;
-    if (mPickType != 3)
+    if (mPickType != picktype::kWondrousTargets)
         mCharacter = values.character;
     mCharacterClass = nullptr;
     mFeatureGroup = 0;
@@ -131,7 +105,8 @@ void PickerMulti::SetupForPickType(DPickTargetValues& values, DCharacterClass* c
     mToList->clear();
     mFromList->setColumnCount(1);
     mFromList->setRootIsDecorated(false);
-    mCancelButton->setVisible(!(mPickType == 7 || mPickType == 14 || mPickType == 15));
+    mCancelButton->setVisible(
+        !(mPickType == picktype::kClassSkills || mPickType == picktype::kEnemyBonus || mPickType == picktype::kFeatureGroup));
     DCharacter* character = mCharacter;
     const auto classWith = [character](const QUuid& classGuid) {
         return character != nullptr ? character->GetClassPointer(classGuid) : nullptr;
@@ -142,56 +117,56 @@ void PickerMulti::SetupForPickType(DPickTargetValues& values, DCharacterClass* c
     };
 
     switch (mPickType) {
-    case 3:
+    case picktype::kWondrousTargets:
         if (values.item != nullptr) {
             BuildCurrentWondrousTargetList(dynamic_cast<DWondrousInfo*>(values.item));
             Util::FillListWithWondrousSubItems(mFromList, values.item->GetItemGuid());
             FillToListWithTargets();
         }
         break;
-    case 4:
+    case picktype::kFavoredEnemies:
         if (character != nullptr)
             mCharacterClass = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
         backUp(14);
         FillFromListWithRangerEnemies();
         FillListWithFeatureGroup(mToList);
         break;
-    case 5:
+    case picktype::kRogueSpecials:
         if (character != nullptr)
-            mCharacterClass = character->GetFirstClassWithVariable(101);
+            mCharacterClass = character->GetFirstClassWithVariable(DCharacter::kVariableRogueSpecialAbilities);
         backUp(13);
         FillFromListWithRogueSpecials();
         FillListWithFeatureGroup(mToList);
         break;
-    case 6:
+    case picktype::kBardWeapon:
         mCharacterClass = classWith(kClassBard);
         backUp(15);
         FillFromListWithBardWeaponProfs();
         FillListWithFeatureGroup(mToList);
         break;
-    case 7:
+    case picktype::kClassSkills:
         mCharacterClass = character != nullptr ? character->GetClassPointer(character->GetActiveClassId()) : nullptr;
         FillFromListWithSkills();
         FillToListWithClassSkills();
         break;
-    case 8:
+    case picktype::kLoremasterSecrets:
         mCharacterClass = classWith(kClassLoremaster);
         backUp(24);
         FillFromListWithLoremasterSecrets();
         FillListWithFeatureGroup(mToList);
         break;
-    case 11:
+    case picktype::kCommonerWeapon:
         mCharacterClass = classWith(kClassCommoner);
         backUp(26);
         FillFromListWithSimpleItems();
         FillListWithFeatureGroup(mToList);
         break;
-    case 12:
+    case picktype::kRacialWeapon:
         backUp(27);
         FillFromListWithRacialWeapons();
         FillListWithFeatureGroup(mToList);
         break;
-    case 14:
+    case picktype::kEnemyBonus:
         if (character != nullptr)
             mCharacterClass = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
         mFeatureGroup = 14;
@@ -199,14 +174,14 @@ void PickerMulti::SetupForPickType(DPickTargetValues& values, DCharacterClass* c
         FillListWithFeatureGroup(mFromList);
         FillToListWithFavoredEnemies();
         break;
-    case 15:
+    case picktype::kFeatureGroup:
         mCharacterClass = classPointer;
         mGroupGuid = values.guids.value(0);
         mPointsLeft = values.count < 1 ? 1 : values.count;
         FillFromListWithDynamicGroups();
         FillToListWithDynamicGroups();
         break;
-    case 16:
+    case picktype::kMetamagic:
         mPointsLeft = values.count < 0 ? 0 : values.count;
         FillFromListWithMetamagic();
         break;
@@ -266,55 +241,56 @@ void PickerMulti::UpdateActionButtons()
 {
     QTreeWidgetItem* from = mFromList->isEnabled() ? PickerMultiSelectedRow(mFromList) : nullptr;
     bool add = from != nullptr && IsUsable(from);
-    if (add && mPickType == 10) {
+    if (add && mPickType == picktype::kFeatTargets) {
         if (auto* row = dynamic_cast<FeatItem*>(from))
             add = !row->IsHeader();
-    } else if (add && mPickType == 7) {
+    } else if (add && mPickType == picktype::kClassSkills) {
         if (auto* row = dynamic_cast<SkillItem*>(from))
             add = !row->GetIsMultiSkillHeader();
-    } else if (add && mPickType == 16) {
+    } else if (add && mPickType == picktype::kMetamagic) {
         add = from->childCount() == 0;
     }
     mAddButton->setEnabled(add);
 
     QTreeWidgetItem* to = PickerMultiSelectedRow(mToList);
     bool remove = to != nullptr;
-    if (remove && mPickType == 14) {
+    if (remove && mPickType == picktype::kEnemyBonus) {
         auto* row = dynamic_cast<ChosenFeatureItem*>(to);
         remove = row != nullptr && row->GetChosenFeature() != nullptr && row->GetChosenFeature()->GetFeatureData2() > 2;
     }
     mRemoveButton->setEnabled(remove);
 
     const int rows = mToList->topLevelItemCount();
-    mClearButton->setEnabled((mPickType == 3 || mPickType == 10) && rows > 0);
-    mOkButton->setEnabled(mPickType == 15 || mPickType == 16 || rows > 0);
+    mClearButton->setEnabled((mPickType == picktype::kWondrousTargets || mPickType == picktype::kFeatTargets) && rows > 0);
+    mOkButton->setEnabled(mPickType == picktype::kFeatureGroup || mPickType == picktype::kMetamagic || rows > 0);
 }
 
 int PickerMulti::UpdatePoints()
 {
     int points = 0;
     switch (mPickType) {
-    case 3: mPoints->hide(); return 0;
-    case 4:
-    case 6:
-    case 8:
-    case 11:
+    case picktype::kWondrousTargets: mPoints->hide(); return 0;
+    case picktype::kFavoredEnemies:
+    case picktype::kBardWeapon:
+    case picktype::kLoremasterSecrets:
+    case picktype::kCommonerWeapon:
         if (mCharacterClass != nullptr)
             points = mCharacterClass->GetBonusFeatures() - mCharacterClass->GetSpentBonusFeatures();
         break;
-    case 5:
+    case picktype::kRogueSpecials:
         if (mCharacter != nullptr)
-            points = mCharacter->GetVariable(101) - mCharacter->GetCharacterStat(69);
+            points = mCharacter->GetVariable(DCharacter::kVariableRogueSpecialAbilities) -
+                     mCharacter->GetCharacterStat(kStatFeatTargetPoints);
         break;
-    case 7:
+    case picktype::kClassSkills:
         if (mCharacterClass != nullptr) {
             if (DClassInfo* info = Class::getInfo(mCharacterClass->GetClassGuid()))
                 points = info->GetNumClassSkills() - mCharacterClass->GetSpentClassSkills();
         }
         break;
-    case 9:
-    case 13: return 0;
-    case 10:
+    case picktype::kBonusCasterClass:
+    case picktype::kDeityWeapon: return 0;
+    case picktype::kFeatTargets:
         if (mFeatTargetValues.isCharacter) {
             points = mFeatTargetValues.targetCount - mToList->topLevelItemCount();
             mPoints->show();
@@ -324,13 +300,13 @@ int PickerMulti::UpdatePoints()
             mPoints->hide();
         }
         return points;
-    case 12:
+    case picktype::kRacialWeapon:
         if (mCharacter != nullptr)
             points = mCharacter->GetRaceBonusFeatures() - mCharacter->GetSpentRaceBonusFeatures();
         break;
-    case 14:
-    case 16: points = mPointsLeft; break;
-    case 15: points = mPointsLeft - mToList->topLevelItemCount(); break;
+    case picktype::kEnemyBonus:
+    case picktype::kMetamagic: points = mPointsLeft; break;
+    case picktype::kFeatureGroup: points = mPointsLeft - mToList->topLevelItemCount(); break;
     default: break;
     }
     mPoints->show();
@@ -347,16 +323,16 @@ int PickerMulti::UpdatePoints()
 void PickerMulti::UpdateFromList()
 {
     switch (mPickType) {
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 11:
-    case 12:
-    case 15: UpdateFromListWithFeatures(); break;
-    case 7: UpdateFromListWithClassSkills(); break;
-    case 10: UpdateFromListWithFeatTargets(); break;
-    case 16: UpdateFromListWithMetamagic(mFromList->topLevelItem(0)); break;
+    case picktype::kFavoredEnemies:
+    case picktype::kRogueSpecials:
+    case picktype::kBardWeapon:
+    case picktype::kLoremasterSecrets:
+    case picktype::kCommonerWeapon:
+    case picktype::kRacialWeapon:
+    case picktype::kFeatureGroup: UpdateFromListWithFeatures(); break;
+    case picktype::kClassSkills: UpdateFromListWithClassSkills(); break;
+    case picktype::kFeatTargets: UpdateFromListWithFeatTargets(); break;
+    case picktype::kMetamagic: UpdateFromListWithMetamagic(mFromList->topLevelItem(0)); break;
     default: break;
     }
     Util::UpdateSelectionStatus(mFromList);
@@ -371,55 +347,55 @@ void PickerMulti::AddSelectedTarget()
     if (NeedsClass(mPickType) && mCharacterClass == nullptr)
         return;
     switch (mPickType) {
-    case 3:
+    case picktype::kWondrousTargets:
         if (auto* row = dynamic_cast<TargetDataItem*>(selected))
             AddTarget(AddTargetData(row->GetTargetLong(), row->GetTargetSubLong(), row->GetExtraData(), row->GetTargetString()));
         break;
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 11:
-    case 12:
-    case 15: {
+    case picktype::kFavoredEnemies:
+    case picktype::kRogueSpecials:
+    case picktype::kBardWeapon:
+    case picktype::kLoremasterSecrets:
+    case picktype::kCommonerWeapon:
+    case picktype::kRacialWeapon:
+    case picktype::kFeatureGroup: {
         auto* row = dynamic_cast<FeatureItem*>(selected);
         if (row == nullptr || mCharacter == nullptr)
             break;
         FCRef<DChosenFeature> feature;
-        if (mPickType == 15)
+        if (mPickType == picktype::kFeatureGroup)
             feature.reset(new DChosenDynamicFeature(mGroupGuid));
-        else if (mPickType == 4)
+        else if (mPickType == picktype::kFavoredEnemies)
             feature.reset(new DChosenDynamicFeature(kFeatureFavoredEnemies));
         else
             feature.reset(new DChosenFeature);
         static_cast<DChosenFeatureBase&>(*feature) = static_cast<const DChosenFeatureBase&>(*row);
-        if (mPickType == 4 && DDatabase::gameStyle == 1)
+        if (mPickType == picktype::kFavoredEnemies && DDatabase::gameStyle == 1)
             feature->SetFeatureData2(2);
-        if (mPickType == 12)
+        if (mPickType == picktype::kRacialWeapon)
             feature->SetClassGuid(mCharacter->GetRace() != nullptr ? mCharacter->GetRace()->GetRaceClassGuid() : QUuid());
         else
             feature->SetClassGuid(mCharacterClass != nullptr ? mCharacterClass->GetClassGuid() : QUuid());
         Util::AddClassFeatureToList(feature.get(), mCharacter, mToList, false);
-        GiveFeature(feature.get());
+        GiveFeature(feature);
         break;
     }
-    case 7:
+    case picktype::kClassSkills:
         if (auto* row = dynamic_cast<SkillItem*>(selected); row != nullptr && mCharacter != nullptr) {
             DHandBook::AddClassSkill(mCharacter, mCharacterClass, row->GetSkillGuid(), row->GetSubSkillGuid());
             AddClassSkillToList(row->GetSkillGuid(), row->GetSubSkillGuid());
         }
         break;
-    case 10:
+    case picktype::kFeatTargets:
         if (auto* row = dynamic_cast<FeatItem*>(selected)) {
             AddFeatTargetToList(row);
             row->SetItemState(1);
         }
         break;
-    case 14:
+    case picktype::kEnemyBonus:
         if (auto* row = dynamic_cast<ChosenFeatureItem*>(selected); row != nullptr && row->GetChosenFeature() != nullptr)
             ModifyChosenEnemy(row->GetChosenFeature(), true);
         break;
-    case 16:
+    case picktype::kMetamagic:
         if (auto* row = dynamic_cast<FeatureItem*>(selected)) {
             auto* chosen = new UIListViewGuidItem(mToList);
             chosen->setText(0, row->text(0));
@@ -441,32 +417,32 @@ void PickerMulti::RemoveSelectedTarget()
     if (selected == nullptr)
         return;
     switch (mPickType) {
-    case 3:
+    case picktype::kWondrousTargets:
         if (auto* row = dynamic_cast<PickedTargetItem*>(selected); row != nullptr && row->GetTargetData() != nullptr)
             mTargetDataArray.Remove(row->GetTargetData());
         break;
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 11:
-    case 12:
-    case 15:
+    case picktype::kFavoredEnemies:
+    case picktype::kRogueSpecials:
+    case picktype::kBardWeapon:
+    case picktype::kLoremasterSecrets:
+    case picktype::kCommonerWeapon:
+    case picktype::kRacialWeapon:
+    case picktype::kFeatureGroup:
         if (auto* row = dynamic_cast<ChosenFeatureItem*>(selected); row != nullptr && row->GetChosenFeature() != nullptr) {
             DChosenFeature* feature = row->GetChosenFeature();
             row->SetChosenFeature(nullptr);
             TakeFeature(feature);
         }
         break;
-    case 7:
+    case picktype::kClassSkills:
         if (auto* row = dynamic_cast<SkillItem*>(selected); row != nullptr && mCharacter != nullptr)
             DHandBook::RemoveClassSkill(mCharacter, mCharacterClass, row->GetSkillGuid(), row->GetSubSkillGuid());
         break;
-    case 14:
+    case picktype::kEnemyBonus:
         if (auto* row = dynamic_cast<ChosenFeatureItem*>(selected); row != nullptr && row->GetChosenFeature() != nullptr)
             ModifyChosenEnemy(row->GetChosenFeature(), false);
         return;
-    case 16:
+    case picktype::kMetamagic:
         if (auto* row = dynamic_cast<UIItemBase*>(selected))
             mPointsLeft += row->GetData();
         break;
@@ -478,10 +454,10 @@ void PickerMulti::RemoveSelectedTarget()
 
 void PickerMulti::RemoveAllTargets()
 {
-    if (mPickType == 3) {
+    if (mPickType == picktype::kWondrousTargets) {
         mToList->clear();
         mTargetDataArray.RemoveAll();
-    } else if (mPickType == 10) {
+    } else if (mPickType == picktype::kFeatTargets) {
         mToList->clear();
     }
     UpdateFromList();
@@ -529,15 +505,15 @@ void PickerMulti::ModifyChosenEnemy(DChosenFeatureBase* feature, bool increase)
 
 // ---- Class features ----
 
-void PickerMulti::GiveFeature(DChosenFeature* feature)
+void PickerMulti::GiveFeature(FCShared<DChosenFeature> feature)
 {
-    if (mCharacter == nullptr || feature == nullptr)
+    if (mCharacter == nullptr || !feature)
         return;
-    if (mPickType == 5) {
-        AddChosenFeatureVia<DHandBook>(mCharacter, nullptr, feature);
-        mCharacter->AdjustCharacterStat(69, 1);
+    if (mPickType == picktype::kRogueSpecials) {
+        DHandBook::AddChosenFeature(mCharacter, nullptr, feature);
+        mCharacter->AdjustCharacterStat(kStatFeatTargetPoints, 1);
     } else {
-        AddChosenFeatureVia<DHandBook>(mCharacter, mCharacterClass, feature);
+        DHandBook::AddChosenFeature(mCharacter, mCharacterClass, feature);
     }
 }
 
@@ -546,13 +522,12 @@ void PickerMulti::TakeFeature(DChosenFeature* feature)
     if (mCharacter == nullptr || feature == nullptr)
         return;
     // The removal may drop the character's last reference.
-    feature->Retain();
-    const FCRef<DChosenFeature> held(feature);
-    if (mPickType == 5) {
-        RemoveChosenFeatureVia<DHandBook>(mCharacter, nullptr, feature);
-        mCharacter->AdjustCharacterStat(69, -1);
+    const FCRef<DChosenFeature> held = FCRetain(feature);
+    if (mPickType == picktype::kRogueSpecials) {
+        DHandBook::RemoveChosenFeature(mCharacter, nullptr, feature, kFeaturesPicked);
+        mCharacter->AdjustCharacterStat(kStatFeatTargetPoints, -1);
     } else {
-        RemoveChosenFeatureVia<DHandBook>(mCharacter, mCharacterClass, feature);
+        DHandBook::RemoveChosenFeature(mCharacter, mCharacterClass, feature, kFeaturesPicked);
     }
 }
 
@@ -589,7 +564,7 @@ void PickerMulti::RestoreChosenFeaturesInGroup()
         return;
     RemoveAllChosenFeatures();
     for (int i = 0; i < mBackupFeatures.GetSize(); ++i)
-        GiveFeature(mBackupFeatures.GetAt(i));
+        GiveFeature(FCRetain(mBackupFeatures.GetAt(i)));
     mCharacter->HandleHasChanged();
     // A dialog run again shows the features as they are now.
     FillListWithFeatureGroup(mToList);

@@ -127,7 +127,7 @@ protected:
 
 private:
     // A class feature added or removed the way the pick type does it.
-    void GiveFeature(DChosenFeature* feature);
+    void GiveFeature(FCShared<DChosenFeature> feature);
     void TakeFeature(DChosenFeature* feature);
     void AddWeaponRow(DWeaponInfo* weapon);
     void AddSchoolLikeTargets(int table, const char* columns, const QUuid& required);

@@ -49,7 +49,10 @@ void AddWeaponFeatureRow(QTreeWidget* list, const QUuid& weaponGuid, const QUuid
     row->SetFeatureDataGuid(weaponGuid);
 }
 
-bool IsWeaponPickType(int pickType) { return pickType == 6 || pickType == 11 || pickType == 12; }
+bool IsWeaponPickType(int pickType)
+{
+    return pickType == picktype::kBardWeapon || pickType == picktype::kCommonerWeapon || pickType == picktype::kRacialWeapon;
+}
 
 } // namespace
 
@@ -183,7 +186,7 @@ void PickerMulti::FillFromListWithLoremasterSecrets()
 void PickerMulti::UpdateFromListWithFeatures()
 {
     int loremaster = 0;
-    if (mPickType == 8 && mCharacter != nullptr) {
+    if (mPickType == picktype::kLoremasterSecrets && mCharacter != nullptr) {
         if (DCharacterClass* lore = mCharacter->GetClassPointer(kClassLoremaster))
             loremaster = int(lore->GetLevel());
         loremaster += DHandBook::GetAbilityModifier(mCharacter->GetAbilityStat(3));
@@ -195,15 +198,17 @@ void PickerMulti::UpdateFromListWithFeatures()
         bool unusable = false;
         if (mCharacter != nullptr) {
             switch (mPickType) {
-            case 4: unusable = mCharacter->HasFeature(row->GetFeatureType(), row->GetFeatureData(), 1); break;
-            case 5:
+            case picktype::kFavoredEnemies:
+                unusable = mCharacter->HasFeature(row->GetFeatureType(), row->GetFeatureData(), 1);
+                break;
+            case picktype::kRogueSpecials:
                 unusable = row->GetFeatureType() != 2 && row->GetFeatureType() != 3 &&
                            mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid());
                 break;
-            case 8:
+            case picktype::kLoremasterSecrets:
                 unusable = mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid()) || loremaster < row->GetData();
                 break;
-            case 15: unusable = mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid()); break;
+            case picktype::kFeatureGroup: unusable = mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid()); break;
             default:
                 // A weapon row is taken by that weapon's proficiency alone.
                 if (IsWeaponPickType(mPickType))

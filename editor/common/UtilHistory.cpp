@@ -96,11 +96,11 @@ void Util::FillListViewWithHistory(QTreeWidget* view, DCharacter* character, boo
         const char* label;
         int value;
     } extras[] = {
-        {QT_TRANSLATE_NOOP("Util", "Feats"), character->GetCharacterStat(31)},
-        {QT_TRANSLATE_NOOP("Util", "Familiar"), character->GetCharacterStat(32)},
-        {QT_TRANSLATE_NOOP("Util", "Features"), character->GetCharacterStat(33)},
+        {QT_TRANSLATE_NOOP("Util", "Feats"), character->GetCharacterStat(kStatFeatHitPoints)},
+        {QT_TRANSLATE_NOOP("Util", "Familiar"), character->GetCharacterStat(kStatFamiliarHitPoints)},
+        {QT_TRANSLATE_NOOP("Util", "Features"), character->GetCharacterStat(kStatFeatureHitPoints)},
         {QT_TRANSLATE_NOOP("Util", "Racial"), DHandBook::GetRaceSizeBonusHitPoints(character)},
-        {QT_TRANSLATE_NOOP("Util", "User"), character->GetCharacterStat(34)},
+        {QT_TRANSLATE_NOOP("Util", "User"), character->GetCharacterStat(kStatUserHitPoints)},
     };
     for (const auto& extra : extras) {
         if (extra.value == 0)

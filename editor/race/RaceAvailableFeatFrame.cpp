@@ -148,7 +148,7 @@ void RaceAvailableFeatFrame::AddSelection(bool bonus)
     if (info->GetFeatStackType() == DFeatInfo::kStackMultipleWithoutTarget && target >= 1 && target <= 3) {
         PickerMulti picker(this, "Picker", true, DialogFlags::kCloseButtonOnly, 4);
         DPickFeatTargetValues values;
-        values.pickType = 10;
+        values.pickType = picktype::kFeatTargets;
         values.charRace = mRace;
         values.isCharacter = false;
         values.feat = info;

@@ -205,9 +205,8 @@ TEST_F(BundledBonuses, FeatsAddTheirNumbersToANewCharacter)
         const QUuid feat = GuidNamed("info Feat", QString::fromLatin1(c.feat));
         ASSERT_FALSE(feat.isNull());
         const QUuid target = c.skillTarget != nullptr ? GuidNamed("info Skill", QString::fromLatin1(c.skillTarget)) : QUuid();
-        auto* chosen = new DChosenFeat(feat, target, QUuid(), QUuid());
+        const FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, QUuid(), QUuid()));
         DHandBook::AddFeat(fighter.get(), true, chosen);
-        chosen->Release();
         EXPECT_EQ(c.measure(fighter.get()) - before, c.change);
     }
 }

@@ -138,7 +138,7 @@ protected:
 TEST_F(BundledCharacterTexts, AttackLinesGiveEveryAttackGroup)
 {
     const FCRef<DCharacter> rogue = Make("Halfling", "Rogue", 3, {10, 16, 12, 10, 10, 10});
-    DHandBook::AddFeat(rogue.get(), true, new DChosenFeat(kFeatWeaponFinesse, QUuid(), QUuid(), QUuid()));
+    DHandBook::AddFeat(rogue.get(), true, FCRef<DChosenFeat>(new DChosenFeat(kFeatWeaponFinesse, QUuid(), QUuid(), QUuid())));
     Wield(rogue.get(), "Rapier", 1);
     Wield(rogue.get(), "Shortbow", 2);
     const int level = LevelRow(mLevels, QStringLiteral("Rogue"), 3);

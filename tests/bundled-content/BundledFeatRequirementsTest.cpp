@@ -239,9 +239,9 @@ TEST_F(BundledFeatRequirements, EveryFeatSaysWhatItGives)
     FCRef<DCharacter> fighter = Human("Fighter", 13);
     ASSERT_NE(fighter, nullptr);
     for (const char* name : {"Power Attack", "Cleave", "Great Cleave"}) {
-        auto* feat = new DChosenFeat(GuidNamed("info Feat", QString::fromLatin1(name)), QUuid(), QUuid(), QUuid());
+        const FCRef<DChosenFeat> feat(
+            new DChosenFeat(GuidNamed("info Feat", QString::fromLatin1(name)), QUuid(), QUuid(), QUuid()));
         DHandBook::AddFeat(fighter.get(), true, feat);
-        feat->Release();
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -258,9 +258,9 @@ TEST_F(BundledFeatRequirements, TheSheetPrintsWhatAFeatGivesNotWhatItNeeds)
     FCRef<DCharacter> fighter = Human("Fighter", 13);
     ASSERT_NE(fighter, nullptr);
     for (const char* name : {"Alertness", "Power Attack"}) {
-        auto* feat = new DChosenFeat(GuidNamed("info Feat", QString::fromLatin1(name)), QUuid(), QUuid(), QUuid());
+        const FCRef<DChosenFeat> feat(
+            new DChosenFeat(GuidNamed("info Feat", QString::fromLatin1(name)), QUuid(), QUuid(), QUuid()));
         DHandBook::AddFeat(fighter.get(), true, feat);
-        feat->Release();
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

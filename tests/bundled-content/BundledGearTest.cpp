@@ -210,7 +210,8 @@ TEST_F(BundledGear, WeaponFinesseServesTheFinesseWeaponsOfHisSize)
         DHandBook::SetCharacterAbilityStatBase(character.get(), kAbilityStrength, 10, true);
         DHandBook::SetCharacterAbilityStatBase(character.get(), kAbilityDexterity, 16, true);
         ASSERT_GT(character->GetAbilityStat(kAbilityDexterity), character->GetAbilityStat(kAbilityStrength)) << c.race;
-        DHandBook::AddFeat(character.get(), true, new DChosenFeat(kFeatWeaponFinesse, QUuid(), QUuid(), QUuid()));
+        DHandBook::AddFeat(character.get(), true,
+                           FCRef<DChosenFeat>(new DChosenFeat(kFeatWeaponFinesse, QUuid(), QUuid(), QUuid())));
         DPurchaseCatalogue::Terms terms;
         terms.size = c.size;
         terms.free = true;

@@ -345,7 +345,7 @@ TEST_F(ClassFeatureNumbers, StunningFistShowsItsUsesWhileHeld)
     ASSERT_TRUE(Feat::isBonusFeatOpen(monk.get(), monkGuid, Feat::getInfo(stunning), QUuid(), QUuid(), offers));
     const FCRef<DChosenFeat> feat(new DChosenFeat(stunning, QUuid(), QUuid(), monkGuid));
     feat->AddFeatFlag(DChosenFeat::kFlagClassBonus);
-    DHandBook::AddFeat(monk.get(), true, feat.get());
+    DHandBook::AddFeat(monk.get(), true, feat);
     const QString block = Block(monk.get());
     const int wis = Modifier(16);
     EXPECT_TRUE(block.contains(QStringLiteral("Stunning Fist (7/day, DC %1)").arg(10 + 7 / 2 + wis))) << qPrintable(block);

@@ -378,9 +378,8 @@ public:
         }
         if (feat.isNull())
             return false;
-        auto* chosen = new DChosenFeat(feat, target, subTarget, QUuid());
+        const FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, subTarget, QUuid()));
         DHandBook::AddFeat(mCharacter.get(), true, chosen);
-        chosen->Release();
         return true;
     }
 
@@ -392,9 +391,8 @@ public:
         const QUuid guid = GuidNamed("info Language", language);
         if (guid.isNull())
             return false;
-        auto* chosen = new DChosenLanguage(guid);
+        const FCRef<DChosenLanguage> chosen(new DChosenLanguage(guid));
         DHandBook::AddLanguage(mCharacter.get(), chosen, false);
-        chosen->Release();
         return true;
     }
 
@@ -409,11 +407,10 @@ public:
                                      {spell.toString(), classGuid.toString()});
         if (spell.isNull() || classGuid.isNull() || level.isEmpty())
             return false;
-        auto* chosen = new DChosenSpell(spell, classGuid);
+        const FCRef<DChosenSpell> chosen(new DChosenSpell(spell, classGuid));
         chosen->SetSpellLevel(level.toInt());
         chosen->SetPurchaseType(DChosenSpell::kPurchaseFree);
         DHandBook::AddSpellKnown(mCharacter.get(), chosen);
-        chosen->Release();
         return true;
     }
 

@@ -116,10 +116,10 @@ TEST_F(Feats, CountsAddAndTakeBackTheirBonuses)
     FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 2}}));
     FCRef<DChosenFeat> feat = MakeFeat(kTestFeatGreatFortitude);
-    EXPECT_EQ(DHandBook::AddFeat(fighter.get(), true, feat.get()), nullptr);
+    EXPECT_EQ(DHandBook::AddFeat(fighter.get(), true, feat), nullptr);
     EXPECT_EQ(fighter->GetCharacterStat(kStatFeatFortitude), 2);
     FCRef<DChosenFeat> again = MakeFeat(kTestFeatGreatFortitude);
-    DChosenFeat* held = DHandBook::AddFeat(fighter.get(), true, again.get());
+    DChosenFeat* held = DHandBook::AddFeat(fighter.get(), true, again);
     ASSERT_EQ(held, feat.get());
     EXPECT_EQ(held->GetCount(), 2);
     EXPECT_EQ(fighter->GetCharacterStat(kStatFeatFortitude), 4);
@@ -144,10 +144,10 @@ TEST_F(Feats, CountsAddAndTakeBackTheirBonuses)
 
     // Pools: a class's bonus feat and an epic feat.
     FCRef<DChosenFeat> bonus = MakeFeat(rulesengine::kFeatPowerAttack, DChosenFeat::kFlagClassBonus, kTestFighter);
-    DHandBook::AddFeat(fighter.get(), true, bonus.get());
+    DHandBook::AddFeat(fighter.get(), true, bonus);
     EXPECT_EQ(fighter->GetClassPointer(kTestFighter)->GetSpentBonusFeatPoints(), 1);
     FCRef<DChosenFeat> epic = MakeFeat(kTestFeatQuick, 0x40000000);
-    DHandBook::AddFeat(fighter.get(), true, epic.get());
+    DHandBook::AddFeat(fighter.get(), true, epic);
     EXPECT_EQ(fighter->GetCharacterStat(kStatEpicFeatsTaken), 1);
     EXPECT_EQ(fighter->GetCharacterStat(kStatFeatInitiative), 4);
     EXPECT_EQ(fighter->GetCharacterStat(kStatInitiative), 4);
@@ -161,9 +161,9 @@ TEST_F(Feats, CountsAddAndTakeBackTheirBonuses)
     // A race's feats only count.
     FCRef<DRace> other(MakeRace(kTestRaceHumanoid));
     FCRef<DChosenFeat> racial = MakeFeat(kTestFeatGreatFortitude);
-    DHandBook::AddFeat(other.get(), false, racial.get());
+    DHandBook::AddFeat(other.get(), false, racial);
     FCRef<DChosenFeat> racialAgain = MakeFeat(kTestFeatGreatFortitude);
-    DHandBook::AddFeat(other.get(), false, racialAgain.get());
+    DHandBook::AddFeat(other.get(), false, racialAgain);
     EXPECT_EQ(racial->GetCount(), 2);
     EXPECT_FALSE(DHandBook::RemoveSingleFeat(other.get(), false, racial.get()));
     EXPECT_EQ(racial->GetCount(), 1);
@@ -184,8 +184,8 @@ TEST_F(Feats, RemovingFeatsLeavesNoBonusBehind)
     FCRef<DChosenFeat> hardy = MakeFeat(kTestFeatHardy);
     FCRef<DChosenFeat> quick = MakeFeat(kTestFeatQuick);
     FCRef<DChosenFeat> focus = MakeFeat(kTestFeatSkillFocus, 0, QUuid(), kTestSkillCraft, kTestSubSkillPottery);
-    for (DChosenFeat* feat : {tough.get(), hardy.get(), quick.get(), focus.get()})
-        DHandBook::AddFeat(fighter.get(), true, feat);
+    for (const FCRef<DChosenFeat>* feat : {&tough, &hardy, &quick, &focus})
+        DHandBook::AddFeat(fighter.get(), true, *feat);
     EXPECT_EQ(fighter->GetCharacterStat(kStatFeatHitPoints), 3);
     EXPECT_EQ(fighter->GetAbilityStatBonus(kAbilityConstitution), 2);
     EXPECT_EQ(fighter->GetVariable(77), 1);
@@ -234,7 +234,7 @@ TEST_F(Feats, KeenStrikeGivesAKeenUnarmedStrikeAndTakesItBack)
         return found;
     };
     FCRef<DChosenFeat> keen = MakeFeat(kFeatKeenStrike);
-    DHandBook::AddFeat(monk.get(), true, keen.get());
+    DHandBook::AddFeat(monk.get(), true, keen);
     const std::vector<DChosenItem*> added = keenItems();
     ASSERT_EQ(added.size(), 1u);
     auto* custom = dynamic_cast<DCustomMagicItemInfo*>(added[0]->GetItemInfo());
@@ -259,13 +259,13 @@ TEST_F(Feats, LanguagesBookedInTheirPool)
     }
 
     FCRef<DChosenLanguage> elven(new DChosenLanguage(kTestLanguageElven));
-    DHandBook::AddLanguage(character.get(), elven.get(), true);
+    DHandBook::AddLanguage(character.get(), elven, true);
     EXPECT_EQ(character->GetCharacterStat(kStatSpeakLanguagesBought), 1);
     EXPECT_TRUE(elven->HasLanguageFlag(1));
     FCRef<DChosenLanguage> dwarven(new DChosenLanguage(kTestLanguageDwarven));
-    DHandBook::AddLanguage(character.get(), dwarven.get(), false);
+    DHandBook::AddLanguage(character.get(), dwarven, false);
     FCRef<DChosenLanguage> twice(new DChosenLanguage(kTestLanguageDwarven));
-    DHandBook::AddLanguage(character.get(), twice.get(), false);
+    DHandBook::AddLanguage(character.get(), twice, false);
     EXPECT_EQ(character->GetCharacterStat(kStatLanguagesBought), 1);
 
     EXPECT_TRUE(DHandBook::RemoveLanguage(character.get(), kTestLanguageElven));

@@ -181,7 +181,7 @@ TEST_F(GodsDomainsSchools, AFeatBoughtBeforeTheDeityGrantsItGivesItsPointBack)
     const QUuid longsword = GuidOf("[info Weapons]", "Longsword");
     FCRef<DCharacter> cleric(NewHuman("Cleric", 1, kLawfulGood));
     FCRef<DChosenFeat> bought(new DChosenFeat(kFeatWeaponFocus, longsword, DCharRaceBase::MakeTargetGuid(1), QUuid()));
-    DHandBook::AddFeat(cleric.get(), true, bought.get());
+    DHandBook::AddFeat(cleric.get(), true, bought);
     const int featsTaken = cleric->GetCharacterStat(kStatFeatsTaken);
     DHandBook::AddCharacterDomain(cleric.get(), GuidOf("[info Domain]", "War"));
     DHandBook::SetCharacterGod(cleric.get(), kValorGod);

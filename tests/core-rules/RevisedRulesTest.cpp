@@ -278,7 +278,7 @@ TEST_F(RevisedRules, ARangersCombatStyleBringsItsFeatsLevelByLevel)
     archery->SetFeatureGuid(option->getGUID(1));
     archery->SetFeatureDataGuid(option->getGUID(2));
     archery->SetClassGuid(ranger);
-    DHandBook::AddChosenFeature(character.get(), rangerClass, archery.get());
+    DHandBook::AddChosenFeature(character.get(), rangerClass, archery);
     EXPECT_TRUE(HasFeat(character.get(), "Rapid Shot"));
     EXPECT_FALSE(HasFeat(character.get(), "Two-Weapon Fighting"));
     EXPECT_FALSE(HasFeat(character.get(), "Manyshot"));
@@ -352,7 +352,7 @@ TEST_F(RevisedRules, AnEldritchKnightCastsThirdLevelArcaneSpellsAndUsesMartialWe
             FCRef<DChosenSpell> spell(new DChosenSpell(GuidOf("[info Spell]", c.spell), wizard));
             spell->SetSpellLevel(c.spellLevel);
             spell->SetPurchaseType(DChosenSpell::kPurchaseFree);
-            DHandBook::AddSpellKnown(character.get(), spell.get());
+            DHandBook::AddSpellKnown(character.get(), spell);
         }
         QStringList lines;
         EXPECT_EQ(Class::areRequirementsMet(character.get(), knight, &lines), c.met)

@@ -91,8 +91,8 @@ TEST_F(SpellsKnownPrepared, BuyingAndRemovingKnownSpellsRestoresSlotsAndGold)
     FCRef<DChosenSpell> shield = Spell("Shield", wizardGuid, 1, DChosenSpell::kPurchaseFunds);
     FCRef<DChosenSpell> mount = Spell("Mount", wizardGuid, 1, DChosenSpell::kPurchaseFree);
     wizard->ClearChangeFlags();
-    for (DChosenSpell* spell : {missile.get(), sleep.get(), shield.get(), mount.get()})
-        DHandBook::AddSpellKnown(wizard.get(), spell);
+    for (const FCRef<DChosenSpell>* spell : {&missile, &sleep, &shield, &mount})
+        DHandBook::AddSpellKnown(wizard.get(), *spell);
     EXPECT_TRUE(wizard->HasChangeFlag(DCharacter::kChangeKnownSpells));
     EXPECT_EQ(Count(wizard->GetKnownSpellSet()), 4);
     EXPECT_EQ(caster->GetSpellsKnown(1), known1 + 1);
@@ -102,7 +102,7 @@ TEST_F(SpellsKnownPrepared, BuyingAndRemovingKnownSpellsRestoresSlotsAndGold)
 
     // The same spell again is neither added nor paid.
     FCRef<DChosenSpell> again = Spell("Shield", wizardGuid, 1, DChosenSpell::kPurchaseFunds);
-    DHandBook::AddSpellKnown(wizard.get(), again.get());
+    DHandBook::AddSpellKnown(wizard.get(), again);
     EXPECT_EQ(Count(wizard->GetKnownSpellSet()), 4);
     EXPECT_EQ(wizard->GetCurrency().GetAmount(kCoinGold), 800);
     // Removing a spell the character does not hold gives nothing back.
@@ -117,8 +117,8 @@ TEST_F(SpellsKnownPrepared, BuyingAndRemovingKnownSpellsRestoresSlotsAndGold)
     EXPECT_EQ(wizard->GetCurrency().GetAmount(kCoinGold), 1000);
 
     // All at once.
-    for (DChosenSpell* spell : {missile.get(), sleep.get(), shield.get()})
-        DHandBook::AddSpellKnown(wizard.get(), spell);
+    for (const FCRef<DChosenSpell>* spell : {&missile, &sleep, &shield})
+        DHandBook::AddSpellKnown(wizard.get(), *spell);
     DHandBook::RemoveAllSpellsKnown(wizard.get());
     EXPECT_EQ(Count(wizard->GetKnownSpellSet()), 0);
     EXPECT_EQ(caster->GetSpellsKnown(1), known1);
@@ -168,7 +168,7 @@ TEST_F(SpellsKnownPrepared, PreparingAndRemovingSpellsRestoresTheSlots)
     FCRef<DChosenSpell> known(new DChosenSpell(missile, wizardGuid));
     known->SetSpellLevel(1);
     known->SetPurchaseType(DChosenSpell::kPurchaseFree);
-    DHandBook::AddSpellKnown(wizard.get(), known.get());
+    DHandBook::AddSpellKnown(wizard.get(), known);
     DHandBook::RemoveSpellKnown(wizard.get(), known.get());
     EXPECT_EQ(Count(wizard->GetPreparedSpellSet()), 0);
     EXPECT_EQ(caster->GetSpellsPrepared(1), 0);
@@ -497,7 +497,7 @@ TEST_F(PreparedDay, AWizardPreparesFromHisSpellbookAndHisSchool)
     } spellbook[] = {{"Magic Missile", 1}, {"Burning Hands", 1}, {"Shield", 1}, {"Sleep", 1},
                      {"Scorching Ray", 2}, {"Invisibility", 2},  {"Web", 2}};
     for (const auto& known : spellbook)
-        DHandBook::AddSpellKnown(wizard.get(), Spell(known.name, wizardGuid, known.level, DChosenSpell::kPurchaseFree).get());
+        DHandBook::AddSpellKnown(wizard.get(), Spell(known.name, wizardGuid, known.level, DChosenSpell::kPurchaseFree));
     const FCArray<QUuid> none;
     DHandBook::AddSpellPrepared(wizard.get(), GuidOf("[info Spell]", "Sleep"), wizardGuid, 1, 1, 0, none);
     DHandBook::PrepareSpellsForDay(wizard.get(), wizardGuid, {});
@@ -530,7 +530,7 @@ TEST_F(PreparedDay, AWizardPreparesFromHisSpellbookAndHisSchool)
     // One spell of the 1st level in his spellbook, two slots: it is prepared twice.
     FCRef<DCharacter> novice(NewHuman(wizardGuid, 1));
     SetAbility(novice.get(), kAbilityIntelligence, 15);
-    DHandBook::AddSpellKnown(novice.get(), Spell("Magic Missile", wizardGuid, 1, DChosenSpell::kPurchaseFree).get());
+    DHandBook::AddSpellKnown(novice.get(), Spell("Magic Missile", wizardGuid, 1, DChosenSpell::kPurchaseFree));
     DHandBook::PrepareSpellsForDay(novice.get(), wizardGuid, {});
     int missiles = 0;
     for (const Prepared& spell : Day(novice.get(), wizardGuid))

@@ -304,6 +304,12 @@ void ClassPageTest::requirementRows_data()
                               << "Common";
     QTest::newRow("base attack") << 1 << "" << 6 << QStringLiteral("1|0|%1|%1|0|%1|6|%1").arg(n) << "Base Attack Bonus"
                                  << "6";
+    QTest::newRow("school number") << 6 << "Illusion" << 2
+                                   << QStringLiteral("6|0|%1|%1|0|%2|2|%1").arg(n, PageGuid(cr::kSchoolIllusion))
+                                   << "School Number+"
+                                   << "Illusion (2)";
+    QTest::newRow("spellcasting") << 15 << "Divine" << 3 << QStringLiteral("15|0|%1|%1|2|%1|3|%1").arg(n) << "Spellcasting"
+                                  << "Divine (3)";
 }
 
 void ClassPageTest::requirementRows()

@@ -26,7 +26,7 @@ QString Sql()
     sql << QStringLiteral(
         "INSERT INTO [types Class Requirements] (Id, Name) VALUES (0, 'Race'), (1, 'Base Attack Bonus'), (2, 'Feat'),"
         " (3, 'Skill'), (4, 'Alignment'), (5, 'School Level'), (6, 'School Number'), (12, 'Sub-Skill'),"
-        " (13, 'Variable'), (14, 'Language');");
+        " (13, 'Variable'), (14, 'Language'), (15, 'Spellcasting');");
     sql << QStringLiteral("INSERT INTO [types Race Family] (Id, Name) VALUES (0, 'None'), (1, 'Human'), (2, 'Dwarf');");
     sql << QStringLiteral(
                "INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'None', %2), (%3, 'Alertness', %2), (%4, 'Dodge', %2),"

@@ -1296,9 +1296,9 @@ void EquipmentTest::itemAndFeatPictures()
     // The character sheet's feats, as printing lays the page out.
     DHandBook::SetCharacterAbilityStatBase(c.get(), kAbilityStrength, 13, true);
     for (const char* name : {"Alertness", "Power Attack", "Dodge"}) {
-        auto* feat = new DChosenFeat(GuidOf(QStringLiteral("info Feat"), QString::fromLatin1(name)), QUuid(), QUuid(), QUuid());
+        const FCRef<DChosenFeat> feat(
+            new DChosenFeat(GuidOf(QStringLiteral("info Feat"), QString::fromLatin1(name)), QUuid(), QUuid(), QUuid()));
         DHandBook::AddFeat(c.get(), true, feat);
-        feat->Release();
     }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

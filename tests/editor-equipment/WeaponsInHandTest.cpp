@@ -130,9 +130,8 @@ void AddWeaponFeat(DCharacter* c, const QString& feat, const QUuid& weapon)
 {
     QUuid weaponKind;
     weaponKind.data1 = 1;
-    auto* chosen = new DChosenFeat(GuidOf(QStringLiteral("info Feat"), feat), weapon, weaponKind, QUuid());
+    const FCRef<DChosenFeat> chosen(new DChosenFeat(GuidOf(QStringLiteral("info Feat"), feat), weapon, weaponKind, QUuid()));
     DHandBook::AddFeat(c, true, chosen);
-    chosen->Release();
 }
 
 // Chooses the row of the Equip page's list and clicks the button: true when the row could be

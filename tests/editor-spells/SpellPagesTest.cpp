@@ -96,11 +96,10 @@ QString Z() { return toODBCString(QUuid()); }
 
 void Learn(DCharacter* character, const char* spell, int level, const QUuid& classGuid)
 {
-    auto* known = new DChosenSpell(GuidOf("[info Spell]", spell), classGuid);
+    const FCRef<DChosenSpell> known(new DChosenSpell(GuidOf("[info Spell]", spell), classGuid));
     known->SetSpellLevel(level);
     known->SetPurchaseType(DChosenSpell::kPurchaseFree);
     DHandBook::AddSpellKnown(character, known);
-    known->Release();
 }
 
 void SaveShot(QWidget* window, const char* name)
@@ -645,9 +644,8 @@ void SpellPagesTest::metamagicRaisesTheSlotAndFullLevelsSpillUpwards()
              QStringLiteral("-1"));
     FCRef<DCharacter> wizard(MakeHuman("Wizard", 5, kWizardScores));
     for (const char* name : {"Empower Spell", "Heighten Spell"}) {
-        auto* feat = new DChosenFeat(GuidOf("[info Feat]", name), QUuid(), QUuid(), QUuid());
+        const FCRef<DChosenFeat> feat(new DChosenFeat(GuidOf("[info Feat]", name), QUuid(), QUuid(), QUuid()));
         DHandBook::AddFeat(wizard.get(), true, feat);
-        feat->Release();
     }
     Learn(wizard.get(), "Sleep", 1, kClassWizard);
     Learn(wizard.get(), "Shield", 1, kClassWizard);

@@ -1,8 +1,10 @@
 #include "System/DInfo.h"
+#include "System/FCContainers.h"
 #include "System/FCGuid.h"
 #include "tests/system/TestObjects.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace object_test {
 
@@ -40,6 +42,30 @@ TEST(FCObject, CountsHoldersAndDeletesOnLastRelease)
     EXPECT_EQ(LiveCount::items, before + 1);
     EXPECT_EQ(item->GetReferenceCount(), 1);
     item->Release();
+    EXPECT_EQ(LiveCount::items, before);
+}
+
+// A call that shares the caller's object keeps a reference of its own: a temporary FCRef handed
+// to it gives its reference back once the call is over, the caller's own stays the caller's, and
+// a bare pointer (a `new` that nobody would give back) is refused when compiling.
+TEST(FCShared, TakesOnlyHeldObjectsAndLeavesTheCallersReference)
+{
+    static_assert(!std::is_convertible_v<TestItem*, FCShared<TestItem>>);
+    static_assert(std::is_convertible_v<const FCRef<TestItem>&, FCShared<FCObject>>);
+    const int before = LiveCount::items;
+    {
+        FCPointerArray<TestItem> kept(kFCCounting);
+        const auto keep = [&kept](FCShared<TestItem> item) { kept.Add(item.get()); };
+        keep(FCRef<TestItem>(new TestItem(1)));
+        ASSERT_EQ(kept.GetSize(), 1);
+        EXPECT_EQ(kept.GetAt(0)->GetReferenceCount(), 1);
+        const FCRef<TestItem> mine(new TestItem(2));
+        keep(mine);
+        EXPECT_EQ(mine->GetReferenceCount(), 2);
+        kept.RemoveAll();
+        EXPECT_EQ(LiveCount::items, before + 1);
+        EXPECT_EQ(mine->GetReferenceCount(), 1);
+    }
     EXPECT_EQ(LiveCount::items, before);
 }
 
