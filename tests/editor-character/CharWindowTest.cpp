@@ -332,6 +332,9 @@ void CharWindowTest::newWindowsCascade()
         windows.push_back(OpenCharWindow(character));
         windows.back()->show();
         QVERIFY(QTest::qWaitForWindowExposed(windows.back().get()));
+        // The next window is placed from where this one is: under a window manager it has its
+        // frame and place a moment after it shows.
+        QVERIFY(Settled(windows.back().get()));
     }
     const QRect screen = windows.front()->screen()->availableGeometry();
     if (const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR"); !folder.isEmpty())
