@@ -26,6 +26,11 @@ class VALTOR_CORE_EXPORT DWeaponInfo : public DOffenseInfo
     FC_DECLARE_DYNAMIC(DWeaponInfo)
 
 public:
+    // How it is wielded: the ids of "[types Weapon Wield]".
+    static constexpr DWeaponWieldType kWieldLight = 0;
+    static constexpr DWeaponWieldType kWieldOneHanded = 1;
+    static constexpr DWeaponWieldType kWieldTwoHanded = 2;
+
     // Weapon flags.
     enum : unsigned {
         kFlagCanBeResized = 1,

@@ -13,6 +13,7 @@
 #include "core/records/Class.h"
 #include "core/records/DClassInfo.h"
 #include "core/records/DClassLevelInfo.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DRecordRow.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
@@ -33,8 +34,6 @@ constexpr unsigned kFlagKeepRaceFeatPoints = 8;
 // History flags read here.
 constexpr unsigned kHistoryNoHitDie = 1024;
 constexpr unsigned kHistoryNoBaseAttack = 256;
-// A class feature of this type adds a positive Charisma modifier to every save.
-constexpr int kFeatureCharismaToSaves = 7;
 // Template effects on hit dice: 10 steps the racial die, 11 replaces every die.
 constexpr int kEffectHitDieSteps = 10;
 constexpr int kEffectHitDie = 11;
@@ -285,7 +284,7 @@ void DHandBook::HandleAbilityStatChange(DCharacter* character, DAbilityStatType 
         ComputeAndSetArmorClass(character);
         break;
     case kAbilityCharisma:
-        if (character->HasFeature(kFeatureCharismaToSaves, -1, kFeaturesAll)) {
+        if (character->HasFeature(DFeatureInfo::kFeatureCharismaToSaves, -1, kFeaturesAll)) {
             const int saves = std::max(newModifier, 0) - std::max(oldModifier, 0);
             for (int save = kStatFortitude; save <= kStatWill; ++save)
                 AdjustSavingThrowForAbilityModChange(character, DCharStatType(save), saves);

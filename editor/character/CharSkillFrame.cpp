@@ -185,9 +185,9 @@ void CharSkillFrame::FillSkillList()
     const bool sorting = mList->isSortingEnabled();
     mList->setSortingEnabled(false);
     std::unique_ptr<odbc::PreparedStatement> subSkills;
-    DDatabase::InitializeListOfType(0);
+    DDatabase::InitializeListOfType(DDatabase::kListSkills);
     FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(0, &object)) {
+    while (DDatabase::NextObjectInList(DDatabase::kListSkills, &object)) {
         auto* info = dynamic_cast<DSkillInfo*>(object);
         if (info == nullptr || info->GetSkillGuid().isNull())
             continue;

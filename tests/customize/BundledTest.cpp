@@ -197,7 +197,7 @@ void BundledTest::screenshots()
     window.PostShowSetup();
     DB_WindowFrame* frame = window.GetFrame();
     frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Gods"), Qt::MatchExactly).value(0));
-    auto* page = qobject_cast<DB_CustomGod*>(frame->GetPage(10));
+    auto* page = qobject_cast<DB_CustomGod*>(frame->GetPage(DB_WindowFrame::kPageGods));
     QVERIFY(page != nullptr);
     page->mList->setCurrentItem(RowWithGuid(page->mList, god));
     QCOMPARE(page->mToList->topLevelItemCount(), 3);
