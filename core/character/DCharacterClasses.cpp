@@ -21,7 +21,8 @@ constexpr int kEpicLevel = 20;
 
 // The saving throws' key abilities and the variables that add to their base.
 constexpr int kSaveAbility[kSaveTypeCount] = {kAbilityConstitution, kAbilityDexterity, kAbilityWisdom};
-constexpr int kSaveVariable[kSaveTypeCount] = {11, 12, 13};
+constexpr int kSaveVariable[kSaveTypeCount] = {DCharacter::kVariableFortitudeBase, DCharacter::kVariableReflexBase,
+                                               DCharacter::kVariableWillBase};
 
 bool ValidSave(int save) { return save >= 0 && save < kSaveTypeCount; }
 

@@ -40,9 +40,6 @@ constexpr int kEffectHitDie = 11;
 constexpr int kEffectSubType = 16;
 // The sub type whose creatures add their Charisma to the armour class.
 constexpr int kSubTypeIncorporeal = 13;
-// Character variables.
-constexpr int kVariableBaseAttack = 0;
-constexpr int kVariableUnarmoredArmor = 32;
 using handbook::kEpicLevel;
 // More rolls than any creature has hit dice: a damaged document's level never allocates
 // without bound.
@@ -671,13 +668,18 @@ int DHandBook::GetArmorMiscModifier(DCharacter* character)
             int add;
         };
         const AbilityToArmor features[] = {
-            {kAbilityStrength, kFeatureStrengthBonusToAC, 59, 64},
-            {kAbilityConstitution, kFeatureConstitutionBonusToAC, 60, 65},
-            {kAbilityIntelligence, kFeatureIntelligenceBonusToAC, 61, 66},
-            {kAbilityWisdom, kFeatureWisdomBonusToAC, 62, 67},
-            {kAbilityCharisma, kFeatureCharismaBonusToAC, 63, 68},
+            {kAbilityStrength, kFeatureStrengthBonusToAC, DCharacter::kVariableStrengthToArmorCap,
+             DCharacter::kVariableStrengthToArmorAdded},
+            {kAbilityConstitution, kFeatureConstitutionBonusToAC, DCharacter::kVariableConstitutionToArmorCap,
+             DCharacter::kVariableConstitutionToArmorAdded},
+            {kAbilityIntelligence, kFeatureIntelligenceBonusToAC, DCharacter::kVariableIntelligenceToArmorCap,
+             DCharacter::kVariableIntelligenceToArmorAdded},
+            {kAbilityWisdom, kFeatureWisdomBonusToAC, DCharacter::kVariableWisdomToArmorCap,
+             DCharacter::kVariableWisdomToArmorAdded},
+            {kAbilityCharisma, kFeatureCharismaBonusToAC, DCharacter::kVariableCharismaToArmorCap,
+             DCharacter::kVariableCharismaToArmorAdded},
         };
-        modifier += character->GetVariable(kVariableUnarmoredArmor);
+        modifier += character->GetVariable(DCharacter::kVariableUnarmoredArmor);
         for (const AbilityToArmor& entry : features)
             modifier += ApplyStatACBonus(character, entry.ability, entry.feature, entry.cap, entry.add);
     }
@@ -692,7 +694,7 @@ int DHandBook::ComputeBaseAttack(DCharacter* character)
 {
     if (character == nullptr)
         return 0;
-    qint64 total = character->GetVariable(kVariableBaseAttack);
+    qint64 total = character->GetVariable(DCharacter::kVariableBaseAttack);
     for (int i = 0; i < character->GetClassCount(); ++i)
         if (const DCharacterClass* characterClass = character->GetClassAtPosition(i))
             total += ClassBaseAttack(character, characterClass->GetClassGuid(), characterClass->GetLevel());

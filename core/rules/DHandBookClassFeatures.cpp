@@ -603,7 +603,10 @@ void DHandBook::AddToVariables(DCharacter* character, const QUuid& classGuid, in
         [&](odbc::ResultSet* row) {
             const int variable = row->getInt(QStringLiteral("Var1"));
             // Above 20th level the epic rules take these variables over.
-            if (characterLevel > 20 && (variable == 0 || variable == 11 || variable == 12 || variable == 13 || variable == 18))
+            if (characterLevel > 20 &&
+                (variable == DCharacter::kVariableBaseAttack || variable == DCharacter::kVariableFortitudeBase ||
+                 variable == DCharacter::kVariableReflexBase || variable == DCharacter::kVariableWillBase ||
+                 variable == DCharacter::kVariableMonkBaseAttack))
                 return false;
             character->AdjustVariable(variable, row->getInt(QStringLiteral("Data")));
             return true;

@@ -21,8 +21,6 @@
 
 namespace {
 
-// The variable added to the monk level for the unarmed damage.
-constexpr int kVariableMonkDamage = 57;
 // Item flag of the character's own unarmed strike.
 constexpr unsigned kItemFlagUnarmed = 256;
 constexpr int kRangeMelee = 0;
@@ -255,7 +253,7 @@ void DHandBook::SetupUnarmedAttack(DCharacter* character)
     auto* weapon = dynamic_cast<DWeaponInfo*>(unarmed->GetItemInfo());
     if (weapon == nullptr || !weapon->HasInfoFlag(DItemInfo::kInfoFlagChanged))
         return;
-    if (CharacterMonkLevel(character, kVariableMonkDamage) != 0) {
+    if (CharacterMonkLevel(character, DCharacter::kVariableMonkDamage) != 0) {
         const bool newMonk = !weapon->HasWeaponFlag(DWeaponInfo::kFlagMonkDamageSet);
         DWeaponDamageValues values = weapon->GetDamageValues();
         SetDamageValuesForUnarmedMonk(character, values);
@@ -287,7 +285,7 @@ void DHandBook::SetDamageValuesForUnarmedMonk(DCharacter* character, DWeaponDama
     if (character == nullptr)
         return;
     const int size = handbook::CharacterSizeId(character);
-    const int level = CharacterMonkLevel(character, kVariableMonkDamage);
+    const int level = CharacterMonkLevel(character, DCharacter::kVariableMonkDamage);
     handbook::FirstRow(
         QStringLiteral("SELECT DieCount, DieId FROM %1 WHERE (SizeId=?) AND (?<=[Level]) ORDER BY [Level]")
             .arg(handbook::TableName(kTableInfoMonkUnarmedDamage)),

@@ -728,7 +728,8 @@ QList<OffenseItem*> CharEquipFrame::MonkStrikes(QTreeWidgetItem* row) const
     QList<OffenseItem*> strikes;
     if (row == nullptr || mCharacter == nullptr || mItemType != kItemWeapon)
         return strikes;
-    const int monkLevel = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, 73) : mCharacter->GetVariable(18);
+    const int monkLevel = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, DCharacter::kVariableMonkFlurry)
+                                                    : mCharacter->GetVariable(DCharacter::kVariableMonkBaseAttack);
     if (monkLevel == 0)
         return strikes;
     QList<QTreeWidgetItem*> entries;

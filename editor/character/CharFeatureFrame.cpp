@@ -48,7 +48,6 @@ enum : int { kListClasses = 0, kListAttacks = 1, kListQualities = 2, kListRace =
 // Feature arrays of the character.
 enum : int { kArrayClass = 0, kArrayRace = 1, kArrayCompanion = 2 };
 constexpr int kRowDataFeature = 100;
-constexpr int kRogueVariable = 101;
 constexpr int kStatRogueSpecialsSpent = 69;
 constexpr int kEffectSpecialAttack = 18;
 
@@ -496,8 +495,9 @@ void CharFeatureFrame::UpdateClassPicks()
         EnablePicker(mRangerEnemyLabel, mRangerEnemyCount, mRangerEnemyButton, enabled);
     }
     {
-        const int variable = character->GetVariable(kRogueVariable);
-        const bool enabled = variable > 0 && character->GetFirstClassWithVariable(kRogueVariable) != nullptr;
+        const int variable = character->GetVariable(DCharacter::kVariableRogueSpecialAbilities);
+        const bool enabled = variable > 0 &&
+                             character->GetFirstClassWithVariable(DCharacter::kVariableRogueSpecialAbilities) != nullptr;
         SetCount(mRogueSpecialCount, variable > 0 ? variable - character->GetCharacterStat(kStatRogueSpecialsSpent) : 0);
         EnablePicker(mRogueSpecialLabel, mRogueSpecialCount, mRogueSpecialButton, enabled);
     }
