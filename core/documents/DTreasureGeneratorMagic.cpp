@@ -285,7 +285,7 @@ DCustomMagicItemInfo* DTreasureGenerator::CreateCustomMagicItem(DItemInfo* recor
     custom->SetEnhanceBonus(0, bonus);
     if (record != nullptr && record->GetItemType() == kItemWeapon) {
         const auto* weapon = dynamic_cast<const DWeaponInfo*>(record);
-        if (weapon != nullptr && weapon->GetUseType() == 3) {
+        if (weapon != nullptr && weapon->GetUseType() == DWeaponInfo::kUseDouble) {
             int second = bonus;
             if (DDieRoller::RollDie(100) > 50)
                 --second;

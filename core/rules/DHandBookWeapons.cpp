@@ -175,27 +175,27 @@ unsigned DHandBook::GetCharacterWeaponUses(DCharacter* character, DWeaponInfo* w
     const int use = weapon->GetUseType();
     if (size < charSize) {
         switch (use) {
-        case 2: return 2;
-        case 3: return 7;
-        case 6: return 3;
+        case DWeaponInfo::kUseTwoHanded: return 2;
+        case DWeaponInfo::kUseDouble: return 7;
+        case DWeaponInfo::kUseExoticOneHanded: return 3;
         default: return 1;
         }
     }
     if (size > qint64(charSize) + 1)
         return 0;
     if (size == qint64(charSize) + 1 && !monkeyGrip) {
-        if (use == 5)
+        if (use == DWeaponInfo::kUseRanged)
             return 0;
         // A bastard sword or dwarven waraxe one size up is still held in one hand.
         if (use == DWeaponInfo::kUseExoticOneHanded)
             return 3;
-        return use == 3 ? 6 : 2;
+        return use == DWeaponInfo::kUseDouble ? 6 : 2;
     }
     switch (use) {
-    case 1:
-    case 5: return 1;
-    case 2: return 2;
-    case 3: return 7;
+    case DWeaponInfo::kUseOneHanded:
+    case DWeaponInfo::kUseRanged: return 1;
+    case DWeaponInfo::kUseTwoHanded: return 2;
+    case DWeaponInfo::kUseDouble: return 7;
     default: return 3;
     }
 }
