@@ -62,5 +62,23 @@ enum DSizeType : int {
     kSizeTypeCount = 9
 };
 
+// The bits of "[types Alignment Flags]". An alignment of "[info Alignment]" has the bits of its
+// two halves for its id (9 lawful good, 4 neutral).
+enum DAlignmentFlag : int {
+    kAlignmentLawful = 1,
+    kAlignmentChaotic = 2,
+    kAlignmentNeutral = 4,
+    kAlignmentGood = 8,
+    kAlignmentEvil = 16
+};
+// The alignments of "[info Alignment]" a race may have that leave one half open.
+enum DAnyAlignment : int {
+    kAlignmentAnyGood = 30,
+    kAlignmentAnyEvil = 31,
+    kAlignmentAnyNeutral = 32,
+    kAlignmentAnyLawful = 33,
+    kAlignmentAnyChaotic = 34
+};
+
 // A kind of spell casting, an id of "[types Spell Caster]"; 0 also asks for every kind.
 enum DSpellCasterType : int { kSpellCasterNone = 0, kSpellCasterArcane = 1, kSpellCasterDivine = 2, kSpellCasterPsionic = 3 };

@@ -100,8 +100,21 @@ class DSkillInfo;
 enum DCharStatType : int;
 enum DSaveType : int;
 
-// An id of "[types Roll Methods]": 0 to 5 roll dice.
+// An id of "[types Roll Methods]": the first six roll dice.
 using DRollMethodType = int;
+enum : DRollMethodType {
+    kRollFourDropLowest = 0,
+    kRollFourDropLowestInOrder = 1,
+    kRollThree = 2,
+    kRollThreeInOrder = 3,
+    kRollFiveDropTwoLowest = 4,
+    kRollFourDropLowestOrganic = 5,
+    kRollLastDiceMethod = kRollFourDropLowestOrganic,
+    kRollPointBuy = 6,
+    kRollPointBuyCampaign = 7,
+    kRollStandardArray = 8,
+    kRollFreeEntry = 9
+};
 
 // The parts of the armour class, in this order; the armour class is their sum but the
 // damage reduction.

@@ -138,15 +138,15 @@ int DHandBook::RollAbilityStat(DRollMethodType method, FCArray<int>* dice)
     int count = 0;
     int dropped = 0;
     switch (method) {
-    case 0:
-    case 1:
-    case 5:
+    case kRollFourDropLowest:
+    case kRollFourDropLowestInOrder:
+    case kRollFourDropLowestOrganic:
         count = 4;
         dropped = 1;
         break;
-    case 2:
-    case 3: count = 3; break;
-    case 4:
+    case kRollThree:
+    case kRollThreeInOrder: count = 3; break;
+    case kRollFiveDropTwoLowest:
         count = 5;
         dropped = 2;
         break;

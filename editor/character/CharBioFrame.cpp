@@ -5,6 +5,7 @@
 #include "core/character/DCharacter.h"
 #include "core/character/DDieData.h"
 #include "core/character/DRace.h"
+#include "core/records/DRulesTypes.h"
 #include "editor/common/Util.h"
 #include "core/rules/DHandBook.h"
 #include "core/rules/DHelp.h"
@@ -146,11 +147,11 @@ void CharBioFrame::FillAlignmentCombo()
     if (IsPlainMonster() && race != nullptr && race->GetAlignmentModId() == 0) {
         int mask = 0;
         switch (mCharacter->GetAlignmentId()) {
-        case 30: mask = 8; break;
-        case 31: mask = 16; break;
-        case 32: mask = 4; break;
-        case 33: mask = 1; break;
-        case 34: mask = 2; break;
+        case kAlignmentAnyGood: mask = kAlignmentGood; break;
+        case kAlignmentAnyEvil: mask = kAlignmentEvil; break;
+        case kAlignmentAnyNeutral: mask = kAlignmentNeutral; break;
+        case kAlignmentAnyLawful: mask = kAlignmentLawful; break;
+        case kAlignmentAnyChaotic: mask = kAlignmentChaotic; break;
         default: break;
         }
         if (mask != 0) {

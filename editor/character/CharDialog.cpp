@@ -9,6 +9,7 @@
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DRace.h"
+#include "core/records/DRulesTypes.h"
 #include "core/character/DRaceAdvance.h"
 #include "editor/common/ComboRows.h"
 #include "editor/common/ContentColumns.h"
@@ -79,11 +80,11 @@ template <class ReadRow> bool RunQuery(const QString& sql, ReadRow&& read)
 int MapRaceAlignment(int alignmentId)
 {
     switch (alignmentId) {
-    case 30: return 9;
-    case 31: return 17;
-    case 32: return 4;
-    case 33: return 5;
-    case 34: return 10;
+    case kAlignmentAnyGood: return kAlignmentLawful | kAlignmentGood;
+    case kAlignmentAnyEvil: return kAlignmentLawful | kAlignmentEvil;
+    case kAlignmentAnyNeutral: return kAlignmentNeutral;
+    case kAlignmentAnyLawful: return kAlignmentLawful | kAlignmentNeutral;
+    case kAlignmentAnyChaotic: return kAlignmentChaotic | kAlignmentGood;
     default: return alignmentId;
     }
 }

@@ -25,8 +25,8 @@ constexpr int kStandardArray[6] = {15, 14, 13, 12, 10, 8};
 constexpr int kRollCounter = 0;
 constexpr int kHitPointRollCounter = 1;
 
-bool IsPointBuy(int id) { return id == 6 || id == 7 || id == 9; }
-bool InOrder(int id) { return id == 1 || id == 3; }
+bool IsPointBuy(int id) { return id == kRollPointBuy || id == kRollPointBuyCampaign || id == kRollFreeEntry; }
+bool InOrder(int id) { return id == kRollFourDropLowestInOrder || id == kRollThreeInOrder; }
 
 int EntryLevel(int entry) { return int(unsigned(entry) >> 16); }
 int EntryAbility(int entry) { return (entry >> 8) & 0xff; }
@@ -278,7 +278,8 @@ void CharRollDialog::UpdateRollCaption()
         int modifiers = 0;
         for (int roll : mRolls)
             modifiers += DHandBook::GetAbilityModifier(roll);
-        const bool acceptable = mRollMethod == 4 ? highest >= 15 && modifiers >= 3 : highest >= 12 && modifiers >= -2;
+        const bool acceptable = mRollMethod == kRollFiveDropTwoLowest ? highest >= 15 && modifiers >= 3
+                                                                      : highest >= 12 && modifiers >= -2;
         if (acceptable)
             caption = tr("Roll");
     }
@@ -317,19 +318,20 @@ void CharRollDialog::ChooseMethod(int id)
         Unassign();
     mRollMethod = id;
     mHasRolls = mRerollUsed = mSwitchUsed = false;
-    mRollMode = id >= 0 && id <= 5;
-    mAssignMode = id == 0 || id == 2 || id == 4 || id == 5 || id == 8;
-    mRerollMode = id == 1 || id == 5;
-    mSwitchMode = id == 1;
-    mLowRollCheck = id == 2 || id == 3 || id == 4;
+    mRollMode = id >= kRollFourDropLowest && id <= kRollLastDiceMethod;
+    mAssignMode = id == kRollFourDropLowest || id == kRollThree || id == kRollFiveDropTwoLowest ||
+                  id == kRollFourDropLowestOrganic || id == kRollStandardArray;
+    mRerollMode = id == kRollFourDropLowestInOrder || id == kRollFourDropLowestOrganic;
+    mSwitchMode = id == kRollFourDropLowestInOrder;
+    mLowRollCheck = id == kRollThree || id == kRollThreeInOrder || id == kRollFiveDropTwoLowest;
     if (mLowRollCheck)
         mRollButton->setText(tr("Roll"));
     mFrameBasePoints_2->show();
     mFrameBasePoints->show();
     mFrameCost->show();
-    if (id == 6 || id == 7)
+    if (id == kRollPointBuy || id == kRollPointBuyCampaign)
         mPointBudget = 25;
-    if (id == 8) {
+    if (id == kRollStandardArray) {
         mHasRolls = true;
         EmptyBonusLists();
         for (int i = 0; i < 6; ++i) {
@@ -342,7 +344,7 @@ void CharRollDialog::ChooseMethod(int id)
         mFrameBasePoints->hide();
         mFrameBasePoints_2->hide();
     }
-    if (id == 9) {
+    if (id == kRollFreeEntry) {
         mPointBudget = 10000;
         mFrameBasePoints->setText(QString());
         mFrameBasePoints->hide();
@@ -352,7 +354,7 @@ void CharRollDialog::ChooseMethod(int id)
     ShowModeFrames();
     if (IsPointBuy(id)) {
         // The boxes add to a starting score, which the caption names: 16 typed gives 19.
-        const int start = id == 9 ? 3 : 8;
+        const int start = id == kRollFreeEntry ? 3 : 8;
         TextFrameRolled_2_3->setText(tr("Add to %1").arg(start));
         for (QSpinBox* box : mFrameAddBox)
             box->setToolTip(tr("The score is %1 plus the number entered here.").arg(start));
@@ -365,7 +367,7 @@ void CharRollDialog::ChooseMethod(int id)
         mFrameAdd->hide();
         mFrameCost->hide();
     }
-    mFrameBase->setVisible(id >= 6 && id <= 9);
+    mFrameBase->setVisible(id >= kRollPointBuy && id <= kRollFreeEntry);
 
     mPointsSpent = 0;
     if (mRollMode)
@@ -377,10 +379,10 @@ void CharRollDialog::ChooseMethod(int id)
     UpdateSwitchButton();
 
     if (IsPointBuy(id)) {
-        if (id == 7)
+        if (id == kRollPointBuyCampaign)
             mPointBudget = Util::GetCurrentItemData(mCampaignCombo);
         for (int i = 0; i < 6; ++i)
-            mFrameBaseValue[i]->setText(Lacks(i) ? QStringLiteral("--") : QString::number(id == 9 ? 3 : 8));
+            mFrameBaseValue[i]->setText(Lacks(i) ? QStringLiteral("--") : QString::number(id == kRollFreeEntry ? 3 : 8));
         RecomputePointBuy();
         mAssigned = true;
         EmptyBonusLists();
@@ -406,7 +408,7 @@ void CharRollDialog::RollMethodChanged(int)
     const int id = Util::GetCurrentItemData(mRollMethodCombo);
     if (id >= 0 && id != mRollMethod)
         ChooseMethod(id);
-    mCampaignCombo->setEnabled(id == 7);
+    mCampaignCombo->setEnabled(id == kRollPointBuyCampaign);
 }
 
 void CharRollDialog::CampaignComboChanged(int)
@@ -423,7 +425,7 @@ void CharRollDialog::CampaignComboChanged(int)
 
 void CharRollDialog::RecomputePointBuy()
 {
-    const int start = mRollMethod == 9 ? 3 : 8;
+    const int start = mRollMethod == kRollFreeEntry ? 3 : 8;
     mPointsSpent = 0;
     for (int i = 0; i < 6; ++i) {
         if (!mFrameAddBox[i]->isEnabled())
@@ -435,7 +437,7 @@ void CharRollDialog::RecomputePointBuy()
         mFrameCostValue[i]->setText(QString::number(cost));
     }
     const int remaining = mPointBudget - mPointsSpent;
-    if (mRollMethod != 9) {
+    if (mRollMethod != kRollFreeEntry) {
         mFrameBasePoints->setText(QString::number(remaining));
         mFrameBasePoints->show();
         mFrameBasePoints_2->show();
@@ -446,7 +448,7 @@ void CharRollDialog::RecomputePointBuy()
         if (!box->isEnabled())
             continue;
         int maximum = 996;
-        if (mRollMethod != 9) {
+        if (mRollMethod != kRollFreeEntry) {
             const int base = mNewBase[size_t(i)];
             const int cost = DHandBook::ComputeStatPointValue(base);
             int steps = 0;
@@ -609,7 +611,7 @@ void CharRollDialog::Reroll()
     for (int i = 0; i < 6 && checked < 0; ++i)
         if (mFrameRerollBox[i]->isChecked())
             checked = i;
-    if (mRollMethod == 1) {
+    if (mRollMethod == kRollFourDropLowestInOrder) {
         if (checked < 0)
             return;
         FCArray<int> dice;
@@ -620,7 +622,7 @@ void CharRollDialog::Reroll()
         }
         ShowRolls();
         AssignInOrder();
-    } else if (mRollMethod == 5) {
+    } else if (mRollMethod == kRollFourDropLowestOrganic) {
         if (checked < 0)
             return;
         FCArray<int>& dice = mRollDice[size_t(checked)];
