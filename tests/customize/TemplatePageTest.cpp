@@ -660,6 +660,174 @@ void TemplatePageTest::requirementTypesStoreTheirRows()
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] WHERE Id=%1").arg(Q(page.GetGuid()))), 0);
 }
 
+namespace {
+
+// The page shown, a new template made on it: its tabs take clicks.
+void ShowWithNewTemplate(DB_CustomTemplate& page)
+{
+    page.resize(980, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    MakeTemplate(page, QStringLiteral("Boxes"));
+}
+
+// The boxes of the effect tab that take input: F the first, S the second, D the die, 1 and 2
+// the numbers.
+QString EffectBoxesOn(const DB_CustomTemplate& page)
+{
+    QString on;
+    const std::pair<QWidget*, QChar> boxes[] = {{page.mDataGuid1, QLatin1Char('F')},
+                                                {page.mDataGuid2, QLatin1Char('S')},
+                                                {page.mHitDie, QLatin1Char('D')},
+                                                {page.mData1, QLatin1Char('1')},
+                                                {page.mData2, QLatin1Char('2')}};
+    for (const auto& [box, letter] : boxes)
+        if (box->isEnabled())
+            on += letter;
+    return on;
+}
+
+} // namespace
+
+void TemplatePageTest::clickedEffectKindShowsItsBoxes_data()
+{
+    QTest::addColumn<QString>("kind"); // as the kind list names it
+    QTest::addColumn<QString>("first"); // the first box's label; empty: it is off
+    QTest::addColumn<QString>("pick"); // an entry of the first box, clicked; empty: none
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("die"); // the die box's label, when it is on
+    QTest::addColumn<QString>("number1");
+    QTest::addColumn<QString>("number2");
+    QTest::addColumn<QString>("on"); // the boxes that take input then (EffectBoxesOn)
+
+    auto row = [](const char* kind, const char* first, const char* pick, const char* second, const char* die, const char* number1,
+                  const char* number2, const char* on) {
+        QTest::newRow(kind) << QString::fromUtf8(kind) << QString::fromUtf8(first) << QString::fromUtf8(pick)
+                            << QString::fromUtf8(second) << QString::fromUtf8(die) << QString::fromUtf8(number1)
+                            << QString::fromUtf8(number2) << QString::fromUtf8(on);
+    };
+    // An attack's or a quality's numbers are the places its name has: one here.
+    row("Special Attack", "Attack:", "Frightful presence (DC %d)", "", "", "Data 1:", "Data 2:", "F1");
+    row("Special Quality", "Quality:", "Damage Reduction %d/Magic", "", "", "Data 1:", "Data 2:", "F1");
+    // A plain feature without a number takes nothing more.
+    row("Class Feature", "Feature:", "Evasion", "", "", "Data 1:", "Data 2:", "F");
+    row("Challenge Rating", "", "", "", "", "CR:", "", "1");
+    row("Creature Type", "Old Type:", "All", "New Type:", "", "", "", "FS");
+    row("Minimum Ability", "Ability:", "Charisma", "", "", "Min:", "", "F1");
+    row("Natural Armor", "", "", "", "", "Armor:", "", "1");
+    row("Natural Attack", "Attack:", "Claw", "Size:", "Die:", "# Attacks:", "# Dice:", "FSD12");
+    row("Special Quality per Hit Die", "Quality:", "Damage Reduction %d/Magic", "", "", "Multiplier:", "", "F1");
+    row("Hit Die Steps", "Max Size:", "d12", "", "", "Modifier:", "", "F1");
+    row("Hit Die", "Die Size:", "d8", "", "", "", "", "F");
+    row("Other", "", "", "", "", "Armor:", "", "1");
+    // A skill of several kinds offers them in the second box.
+    row("Skill Modifier", "Skill:", "Craft", "", "", "Modifier:", "", "FS1");
+    row("Ability Modifier", "Ability:", "Strength", "", "", "Modifier:", "", "F1");
+    row("Null Ability", "Ability:", "Constitution", "", "", "", "", "F");
+    row("Subtype", "SubType:", "Psionic", "", "", "", "", "F");
+    // A feat taken again for each weapon offers the weapons in the second box.
+    row("Bonus Feat", "Feat:", "Weapon Focus", "", "", "", "", "FS");
+    row("Special Attack Modifier", "Attack:", "Frightful presence (DC %d)", "", "", "Data 1:", "Data 2:", "F1");
+    row("Special Quality Modifier", "Quality:", "Damage Reduction %d/Magic", "", "", "Data 1:", "Data 2:", "F1");
+    row("Speed", "Movement:", "Fly", "Maneuver:", "From Size:", "Ft. (-% Land):", "", "FSD1");
+    row("Alignment", "Allowed:", "Neutral Good", "", "", "", "", "F");
+    // Kinds the bundled templates use that are not made on the page: listed, with no boxes.
+    for (const char* kind : {"Challenge Rating by Hit Dice", "Natural Armor in Place", "Hit Dice Replaced", "Ability Score",
+                             "Natural Attack of Hands", "Special Abilities Lost", "Subtype Lost", "Animal Form",
+                             "Challenge Rating by Animal Form", "Damage Reduction by Kind"})
+        row(kind, "", "", "", "", "", "", "");
+}
+
+void TemplatePageTest::clickedEffectKindShowsItsBoxes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, first);
+    QFETCH(QString, pick);
+    QFETCH(QString, second);
+    QFETCH(QString, die);
+    QFETCH(QString, number1);
+    QFETCH(QString, number2);
+    QFETCH(QString, on);
+
+    DB_CustomTemplate page;
+    ShowWithNewTemplate(page);
+    if (QTest::currentTestFailed())
+        return;
+    // Every kind of the list has its row here.
+    QCOMPARE(page.mEffectType->count(), 31);
+    QVERIFY2(ClickComboEntry(page.mEffectType, kind), qPrintable(kind));
+    QCOMPARE(page.mDataGuid1Label->text(), first);
+    if (!pick.isEmpty())
+        QVERIFY2(ClickComboEntry(page.mDataGuid1, pick), qPrintable(pick));
+    QCOMPARE(page.mDataGuid2Label->text(), second);
+    QCOMPARE(page.mData1Label->text(), number1);
+    QCOMPARE(page.mData2Label->text(), number2);
+    QCOMPARE(EffectBoxesOn(page), on);
+    if (on.contains(QLatin1Char('D')))
+        QCOMPARE(page.mHitDieLabel->text(), die);
+    // A box that takes input offers something; one that does not offers nothing to pick.
+    QCOMPARE(page.mDataGuid1->count() > 0, on.contains(QLatin1Char('F')));
+    QCOMPARE(page.mDataGuid2->count() > 0, on.contains(QLatin1Char('S')));
+    if (on.contains(QLatin1Char('D')))
+        QVERIFY(page.mHitDie->count() > 0);
+}
+
+void TemplatePageTest::clickedRequirementKindShowsItsBoxes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("entryLabel"); // empty: the box is off
+    QTest::addColumn<QString>("pick"); // an entry of the box, clicked
+    QTest::addColumn<QString>("numberLabel"); // '*': any
+    QTest::addColumn<QString>("on"); // E the box, N the number, I "Invert" take input
+
+    auto row = [](const char* kind, const char* label, const char* pick, const char* number, const char* on) {
+        QTest::newRow(kind) << QString::fromUtf8(kind) << QString::fromUtf8(label) << QString::fromUtf8(pick)
+                            << QString::fromUtf8(number) << QString::fromUtf8(on);
+    };
+    row("Alignment", "Alignment:", "Lawful Good", "", "E");
+    // A creature type, a subtype, another template may be ones the creature must not have.
+    row("Race Class", "Class", "Undead", "", "EI");
+    row("Ability", "Ability:", "Strength", "Min:", "EN");
+    row("Racial Quality", "Quality:", "Damage Reduction %d/Magic", "", "E");
+    row("Race Subtype", "SubType:", "Psionic", "", "EI");
+    row("Class", "Class", "Wizard", "*", "EN");
+    row("Template", "Template", "Lich", "", "EI");
+    row("Caster Level", "", "", "Min:", "N");
+}
+
+void TemplatePageTest::clickedRequirementKindShowsItsBoxes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, entryLabel);
+    QFETCH(QString, pick);
+    QFETCH(QString, numberLabel);
+    QFETCH(QString, on);
+
+    DB_CustomTemplate page;
+    ShowWithNewTemplate(page);
+    if (QTest::currentTestFailed())
+        return;
+    QTabBar* tabs = page.TabWidget7->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTRY_VERIFY(page.mRequirementType->isVisible());
+    QCOMPARE(page.mRequirementType->count(), 8);
+    QVERIFY2(ClickComboEntry(page.mRequirementType, kind), qPrintable(kind));
+    QCOMPARE(page.mRequirementInfoLabel->text(), entryLabel);
+    if (!pick.isEmpty())
+        QVERIFY2(ClickComboEntry(page.mRequirementInfo, pick), qPrintable(pick));
+    QString have;
+    if (page.mRequirementInfo->isEnabled())
+        have += QLatin1Char('E');
+    if (page.mRequirementData->isEnabled())
+        have += QLatin1Char('N');
+    if (page.mInvertLogic->isEnabled())
+        have += QLatin1Char('I');
+    QCOMPARE(have, on);
+    if (numberLabel != QStringLiteral("*"))
+        QCOMPARE(page.mRequirementDataLabel->text(), numberLabel);
+    QCOMPARE(page.mRequirementInfo->count() > 0, on.contains(QLatin1Char('E')));
+}
+
 void TemplatePageTest::removalTakesEffectsAndRequirementsOrNothing()
 {
     DB_CustomTemplate page;

@@ -21,6 +21,10 @@ private slots:
     void spellLikeAttackStoresOneRowPerSpell();
     void requirementTypesStoreTheirRows_data();
     void requirementTypesStoreTheirRows();
+    void clickedEffectKindShowsItsBoxes_data();
+    void clickedEffectKindShowsItsBoxes();
+    void clickedRequirementKindShowsItsBoxes_data();
+    void clickedRequirementKindShowsItsBoxes();
     void removalTakesEffectsAndRequirementsOrNothing();
     void madeTemplateAppliesToCreatures();
     void windowOpensThePage();
