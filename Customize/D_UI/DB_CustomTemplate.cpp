@@ -112,6 +112,7 @@ DB_CustomTemplate::DB_CustomTemplate(QWidget* parent, const char* name, Qt::Wind
 {
     FillList();
     FillCombos();
+    FitLabels();
     connect(mEffectType, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomTemplate::effectTypeChanged);
     connect(mDataGuid1, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomTemplate::effectGuid1Changed);
     connect(mAddEffectButton, &QPushButton::clicked, this, &DB_CustomTemplate::addEffect);
@@ -292,6 +293,9 @@ enum class TemplateList {
     kManoeuvres,
     kMovementSizes,
     kSizes,
+    kSizesOrAny, // "Any" too
+    kSpecialsOrNone, // the special qualities and attacks, and "None"
+    kAnimalFormKinds, // afflicted or natural
     kAllowedAlignments, // the nine alignments, not "Any" and the groups
     kAlignments,
     kClasses,
@@ -334,6 +338,33 @@ void FillBox(QComboBox* box, TemplateList list)
     case TemplateList::kManoeuvres: Util::FillComboWithTable(box, kTableTypesSpeed, 1, 9, FCString("Id"), FCString()); break;
     case TemplateList::kMovementSizes: Util::FillComboWithTable(box, kTableInfoSize, 0, 9, FCString("ID"), FCString("ID")); break;
     case TemplateList::kSizes: Util::FillComboWithTable(box, kTableInfoSize, 0, kAllIds, FCString("ID"), FCString("ID")); break;
+    case TemplateList::kSizesOrAny: {
+        Util::FillComboWithTable(box, kTableInfoSize, 0, kAllIds, FCString("ID"), FCString("ID"));
+        auto* any = new UIListBoxItem(DB_CustomTemplate::tr("Any"));
+        any->SetData(-1);
+        Util::ListBox(box)->insertItem(0, any);
+        box->setCurrentIndex(0);
+        break;
+    }
+    case TemplateList::kSpecialsOrNone:
+        Util::FillComboBoxWithGuidTable(box, kTableInfoRaceSpecialQuality, true);
+        Util::AddGuidTableToCombo(box, kTableInfoRaceSpecialAttack, FCString("Guid"), FCString("Name"));
+        SortEntries(box);
+        Util::ListBox(box)->insertItem(0, new UIListBoxGuidItem(DB_CustomTemplate::tr("None")));
+        box->setCurrentIndex(0);
+        break;
+    case TemplateList::kAnimalFormKinds: {
+        QListWidget* entries = Util::ListBox(box);
+        entries->clear();
+        for (const auto& [kind, name] : {std::pair{DTemplateEffectInfo::kAfflicted, DB_CustomTemplate::tr("Afflicted")},
+                                         std::pair{DTemplateEffectInfo::kNatural, DB_CustomTemplate::tr("Natural")}}) {
+            auto* entry = new UIListBoxItem(name);
+            entry->SetData(kind);
+            entries->addItem(entry);
+        }
+        box->setCurrentIndex(0);
+        break;
+    }
     case TemplateList::kAllowedAlignments:
         Util::FillComboWithTable(box, kTableInfoAlignment, 1, 29, FCString("ID"), FCString("SORTNUM"));
         break;
@@ -385,6 +416,8 @@ struct EffectKindPage
     TemplateBox die{}; // mHitDie
     const char* number1 = nullptr; // the label of mData1; null: the box is off
     const char* number2 = nullptr;
+    int numberLow = -9999999; // what the number boxes take
+    int numberHigh = 9999999;
     EffectFollow follow = EffectFollow::kNothing;
     EffectColumn firstTo = EffectColumn::kNone;
     EffectColumn secondTo = EffectColumn::kNone; // written when the box is on
@@ -406,8 +439,23 @@ constexpr EffectKindPage AttackOrQuality(int kind, TemplateList list, const char
             .store = store};
 }
 
-// The effect kinds ("[types Template Effects]") the page adds; the others the rules content
-// brings are listed but not added here.
+// A natural attack; its counts are two decimal places of its stored number.
+constexpr EffectKindPage NaturalAttack(int kind)
+{
+    return {.kind = kind,
+            .first = {TemplateList::kRaceAttacks, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Attack:")},
+            .second = {TemplateList::kSizes, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Size:")},
+            .die = {TemplateList::kAttackDice, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Die:")},
+            .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "# Attacks:"),
+            .number2 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "# Dice:"),
+            .numberLow = 0,
+            .numberHigh = 99,
+            .firstTo = EffectColumn::kDataGuid1,
+            .secondTo = EffectColumn::kData2,
+            .store = EffectStore::kNaturalAttack};
+}
+
+// Every effect kind of "[types Template Effects]".
 constexpr EffectKindPage kEffectKindPages[] = {
     AttackOrQuality(TE::kEffectSpecialAttack, TemplateList::kSpecialAttacks, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Attack:"),
                     EffectStore::kAttackSpells),
@@ -431,15 +479,7 @@ constexpr EffectKindPage kEffectKindPages[] = {
      .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Min:"),
      .firstTo = EffectColumn::kData2},
     {.kind = TE::kEffectNaturalArmor, .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Armor:")},
-    {.kind = TE::kEffectNaturalAttack,
-     .first = {TemplateList::kRaceAttacks, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Attack:")},
-     .second = {TemplateList::kSizes, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Size:")},
-     .die = {TemplateList::kAttackDice, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Die:")},
-     .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "# Attacks:"),
-     .number2 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "# Dice:"),
-     .firstTo = EffectColumn::kDataGuid1,
-     .secondTo = EffectColumn::kData2,
-     .store = EffectStore::kNaturalAttack},
+    NaturalAttack(TE::kEffectNaturalAttack),
     {.kind = TE::kEffectQualityPerHitDie,
      .first = {TemplateList::kQualitiesOfOneNumber, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Quality:")},
      .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Multiplier:"),
@@ -487,6 +527,46 @@ constexpr EffectKindPage kEffectKindPages[] = {
     {.kind = TE::kEffectAlignment,
      .first = {TemplateList::kAllowedAlignments, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Allowed:")},
      .firstTo = EffectColumn::kData1},
+    // The whole rating for the row's hit dice: 1/6 is 1 divided by 6.
+    {.kind = TE::kEffectChallengeRatingByHitDice,
+     .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "CR:"),
+     .number2 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Divided by:"),
+     .numberLow = 1},
+    {.kind = TE::kEffectNaturalArmorInPlace,
+     .first = {TemplateList::kSizesOrAny, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Size:")},
+     .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Armor:"),
+     .firstTo = EffectColumn::kData2},
+    // The old racial class and its hit dice are written when the template is applied.
+    {.kind = TE::kEffectHitDiceReplaced,
+     .first = {TemplateList::kRacialClasses, QT_TRANSLATE_NOOP("DB_CustomTemplate", "New Type:")},
+     .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Multiplier:"),
+     .numberLow = 1,
+     .numberHigh = 99,
+     .firstTo = EffectColumn::kDataGuid2},
+    {.kind = TE::kEffectAbilityScore,
+     .first = {TemplateList::kAbilities, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Ability:")},
+     .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Score:"),
+     .numberLow = 0,
+     .firstTo = EffectColumn::kData2},
+    NaturalAttack(TE::kEffectNaturalAttackOfHands),
+    // "None": the race's special attacks and qualities all go; a row of one keeps that one.
+    {.kind = TE::kEffectSpecialAbilitiesLost,
+     .first = {TemplateList::kSpecialsOrNone, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Keeps:")},
+     .firstTo = EffectColumn::kDataGuid1},
+    {.kind = TE::kEffectSubtypeLost,
+     .first = {TemplateList::kSubtypes, QT_TRANSLATE_NOOP("DB_CustomTemplate", "SubType:")},
+     .firstTo = EffectColumn::kData1},
+    // The form is chosen when the template is added to a creature.
+    {.kind = TE::kEffectAnimalForm},
+    // The row's hit dice are the animal form's.
+    {.kind = TE::kEffectChallengeRatingByAnimalForm, .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "CR:")},
+    {.kind = TE::kEffectDamageReductionByKind,
+     .first = {TemplateList::kQualitiesOfOneNumber, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Quality:")},
+     .second = {TemplateList::kAnimalFormKinds, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Kind:")},
+     .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Amount:"),
+     .numberLow = 0,
+     .firstTo = EffectColumn::kDataGuid1,
+     .secondTo = EffectColumn::kData2},
 };
 
 // The page of an effect kind; null for a kind the page does not add.
@@ -499,6 +579,18 @@ const EffectKindPage* EffectPageOf(int kind)
 }
 
 QString LabelText(const char* label) { return DB_CustomTemplate::tr(label); }
+
+// The die box's label when a size feature takes a size there.
+constexpr const char* kFeatureSizeLabel = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Size:");
+
+// Why a row is not stored when the box beside label offers nothing to choose.
+QString NoEntryText(const QLabel* label)
+{
+    QString name = label->text();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return DB_CustomTemplate::tr("\"%1\" offers nothing to choose: the row would be empty.").arg(name);
+}
 
 } // namespace
 
@@ -514,10 +606,8 @@ void DB_CustomTemplate::effectTypeChanged(int)
     mDataGuid1->setEnabled(false);
     mDataGuid2->setEnabled(false);
     mHitDie->setEnabled(false);
-    // The natural attack's counts are two decimal places of its stored number.
-    const bool packed = page.store == EffectStore::kNaturalAttack;
-    mData1->setRange(packed ? 0 : -9999999, packed ? 99 : 9999999);
-    mData2->setRange(packed ? 0 : -9999999, packed ? 99 : 9999999);
+    mData1->setRange(page.numberLow, page.numberHigh);
+    mData2->setRange(page.numberLow, page.numberHigh);
 
     for (auto [box, label, text] :
          {std::tuple{mData1, mData1Label, page.number1}, std::tuple{mData2, mData2Label, page.number2}}) {
@@ -579,7 +669,7 @@ void DB_CustomTemplate::effectGuid1Changed(int)
         mData1->setEnabled(false);
         mData2->setEnabled(false);
         if (feature.GetFeatureType() == DFeatureInfo::kFeatureSize) {
-            mHitDieLabel->setText(tr("Size:"));
+            mHitDieLabel->setText(LabelText(kFeatureSizeLabel));
             Util::FillComboWithTable(mHitDie, kTableInfoSize, 0, kAllIds, FCString("ID"), FCString());
             mHitDieLabel->setEnabled(true);
             mHitDie->setEnabled(true);
@@ -673,16 +763,25 @@ void DB_CustomTemplate::addEffect()
             break;
         }
     };
+    // A row the page cannot fill would stand for nothing: none is stored.
     if (page == nullptr) {
-        Warn(this, tr("Unhandled Type"), QString::number(type));
-    } else {
-        write(page->firstTo, mDataGuid1);
-        if (mDataGuid2->isEnabled())
-            write(page->secondTo, mDataGuid2);
-        if (mHitDie->isEnabled())
-            write(page->dieTo, mHitDie);
+        Warn(this, tr("Effect not added"),
+             tr("The page cannot store effects of the kind \"%1\".").arg(mEffectType->currentText()));
+        return;
     }
-    switch (page != nullptr ? page->store : EffectStore::kColumns) {
+    for (auto [box, label] :
+         {std::pair{mDataGuid1, mDataGuid1Label}, std::pair{mDataGuid2, mDataGuid2Label}, std::pair{mHitDie, mHitDieLabel}}) {
+        if (box->isEnabled() && CurrentEntry(box) == nullptr) {
+            Warn(this, tr("Effect not added"), NoEntryText(label));
+            return;
+        }
+    }
+    write(page->firstTo, mDataGuid1);
+    if (mDataGuid2->isEnabled())
+        write(page->secondTo, mDataGuid2);
+    if (mHitDie->isEnabled())
+        write(page->dieTo, mHitDie);
+    switch (page->store) {
     case EffectStore::kColumns: break;
     case EffectStore::kNaturalAttack:
         data1 = mData1->value() * 10000 + mData2->value() * 100 + Util::GetCurrentItemData(mHitDie);
@@ -844,8 +943,7 @@ struct RequirementKindPage
 {
     int kind = -1;
     TemplateBox entry{}; // mRequirementInfo
-    bool number = false; // mRequirementData on, its value written to Data
-    const char* numberLabel = nullptr; // null: the label stays as it is
+    const char* numberLabel = nullptr; // of mRequirementData, its value written to Data; null: off
     // The Data of a row "Invert" marks as excluded, in place of the number; 0: no inverting.
     int excluded = 0;
     RequirementColumn entryTo = RequirementColumn::kNone;
@@ -870,7 +968,6 @@ constexpr RequirementKindPage kRequirementKindPages[] = {
      .text = [](const RequirementRow& row) { return ClassName(row.dataGuid); }},
     {.kind = templatereq::kAbility,
      .entry = {TemplateList::kAbilities, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Ability:")},
-     .number = true,
      .numberLabel = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Min:"),
      .entryTo = RequirementColumn::kDataId,
      .text = [](const RequirementRow& row) { return AtLeast(TemplateNameById(kTableTypesAbilities, row.dataId), row.data); }},
@@ -887,7 +984,7 @@ constexpr RequirementKindPage kRequirementKindPages[] = {
      .text = [](const RequirementRow& row) { return TemplateNameById(kTableInfoRaceSubtypes, row.dataId); }},
     {.kind = templatereq::kClass,
      .entry = {TemplateList::kClasses, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Class")},
-     .number = true,
+     .numberLabel = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Level:"),
      .entryTo = RequirementColumn::kDataGuid,
      .mark = RequirementMark::kAnyOf,
      .text = [](const RequirementRow& row) { return AtLeast(ClassName(row.dataGuid), row.data); }},
@@ -898,7 +995,6 @@ constexpr RequirementKindPage kRequirementKindPages[] = {
      .mark = RequirementMark::kNotWhenDataBelowZero,
      .text = [](const RequirementRow& row) { return TemplateNameByGuid(kTableInfoTemplate, row.dataGuid); }},
     {.kind = templatereq::kCasterLevel,
-     .number = true,
      .numberLabel = QT_TRANSLATE_NOOP("DB_CustomTemplate", "Min:"),
      .text = [](const RequirementRow& row) { return QStringLiteral(">= ") + QString::number(row.data); }},
 };
@@ -936,9 +1032,8 @@ void DB_CustomTemplate::reqTypeChanged(int)
     const RequirementKindPage& page = found != nullptr ? *found : kNoBoxes;
     mRequirementData->setEnabled(false);
     mRequirementInfo->setEnabled(false);
-    if (page.number) {
-        if (page.numberLabel != nullptr)
-            mRequirementDataLabel->setText(LabelText(page.numberLabel));
+    if (page.numberLabel != nullptr) {
+        mRequirementDataLabel->setText(LabelText(page.numberLabel));
         mRequirementData->setEnabled(true);
     } else {
         mRequirementDataLabel->clear();
@@ -961,17 +1056,23 @@ void DB_CustomTemplate::addRequirement()
     int data = mRequirementData->isEnabled() ? mRequirementData->value() : -1;
     int dataId = 0;
     QUuid dataGuid;
+    // A row the page cannot fill would stand for nothing: none is stored.
     if (page == nullptr) {
-        Warn(this, tr("Unhandled Type"), QString::number(type));
-    } else {
-        // An excluded row carries the kind's mark in place of the number.
-        if (page->excluded != 0)
-            data = mInvertLogic->isChecked() ? page->excluded : 0;
-        switch (page->entryTo) {
-        case RequirementColumn::kNone: break;
-        case RequirementColumn::kDataId: dataId = Util::GetCurrentItemData(mRequirementInfo); break;
-        case RequirementColumn::kDataGuid: dataGuid = Util::GetCurrentItemGuid(mRequirementInfo); break;
-        }
+        Warn(this, tr("Requirement not added"),
+             tr("The page cannot store requirements of the kind \"%1\".").arg(mRequirementType->currentText()));
+        return;
+    }
+    if (mRequirementInfo->isEnabled() && CurrentEntry(mRequirementInfo) == nullptr) {
+        Warn(this, tr("Requirement not added"), NoEntryText(mRequirementInfoLabel));
+        return;
+    }
+    // An excluded row carries the kind's mark in place of the number.
+    if (page->excluded != 0)
+        data = mInvertLogic->isChecked() ? page->excluded : 0;
+    switch (page->entryTo) {
+    case RequirementColumn::kNone: break;
+    case RequirementColumn::kDataId: dataId = Util::GetCurrentItemData(mRequirementInfo); break;
+    case RequirementColumn::kDataGuid: dataGuid = Util::GetCurrentItemGuid(mRequirementInfo); break;
     }
     QUuid key;
     if (!CreateGuid(key)) {
@@ -1026,4 +1127,47 @@ void DB_CustomTemplate::UpdateRequirementButtons()
 {
     mAddRequirementButton->setEnabled(mEditable);
     mRemoveRequirementButton->setEnabled(mEditable && SelectedRow(mRequirements) != nullptr);
+}
+
+// ---------------------------------------------------------------- both tabs
+
+void DB_CustomTemplate::FitLabels()
+{
+    // Each column of labels: the labels in it, and every text a kind may give them.
+    const auto fit = [](std::initializer_list<QLabel*> labels, QStringList texts) {
+        int width = 0;
+        for (QLabel* label : labels) {
+            texts << label->text();
+            for (const QString& text : std::as_const(texts))
+                width = std::max(width, label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() + 1);
+        }
+        for (QLabel* label : labels)
+            label->setFixedWidth(width);
+    };
+    QStringList first;
+    QStringList second;
+    first << LabelText(kFeatureSizeLabel);
+    for (const EffectKindPage& page : kEffectKindPages) {
+        for (const char* label : {page.first.label, page.second.label, page.die.label, page.number1})
+            if (label != nullptr)
+                first << LabelText(label);
+        if (page.number2 != nullptr)
+            second << LabelText(page.number2);
+    }
+    fit({mEffectTypeLabel, mMinHDLabel, mDataGuid1Label, mDataGuid2Label, mData1Label, mHitDieLabel}, first);
+    fit({mMaxHDLabel, mData2Label}, second);
+    QStringList requirement;
+    for (const RequirementKindPage& page : kRequirementKindPages)
+        for (const char* label : {page.entry.label, page.numberLabel})
+            if (label != nullptr)
+                requirement << LabelText(label);
+    fit({mRequirementTypeLabel, mRequirementInfoLabel, mRequirementDataLabel}, requirement);
+    // The boxes keep their room beside the wider labels, and the page the room of both.
+    for (QFrame* frame : {Frame5, Frame7}) {
+        const int needs = frame->layout()->minimumSize().width();
+        frame->setMinimumWidth(std::max(frame->minimumWidth(), needs));
+        frame->setMaximumWidth(std::max(frame->maximumWidth(), needs));
+    }
+    layout()->invalidate();
+    setMinimumWidth(std::max(minimumWidth(), minimumSizeHint().width()));
 }

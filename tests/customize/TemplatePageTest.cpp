@@ -687,6 +687,35 @@ QString EffectBoxesOn(const DB_CustomTemplate& page)
     return on;
 }
 
+// Every label of the tab's boxes shows its whole text, on the smallest page and on a large and a
+// small screen's window; the boxes keep the room their column asks.
+void LabelsShowWhole(DB_CustomTemplate& page, QFrame* tab)
+{
+    const QSize sizes[] = {page.minimumSize(), QSize(1366, 768) - QSize(60, 120), QSize(1920, 1080) - QSize(60, 120)};
+    for (const QSize& size : sizes) {
+        page.resize(size);
+        QTRY_COMPARE(page.size(), size.expandedTo(page.minimumSize()));
+        QTRY_VERIFY2(tab->width() >= tab->layout()->minimumSize().width(),
+                     qPrintable(QStringLiteral("%1 < %2 at %3x%4, max %5")
+                                    .arg(tab->width())
+                                    .arg(tab->layout()->minimumSize().width())
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(tab->maximumWidth())));
+        for (QLabel* label : tab->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const int needs = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(needs <= label->contentsRect().width(), qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3 at %4x%5")
+                                                                            .arg(label->text())
+                                                                            .arg(needs)
+                                                                            .arg(label->contentsRect().width())
+                                                                            .arg(size.width())
+                                                                            .arg(size.height())));
+        }
+    }
+}
+
 } // namespace
 
 void TemplatePageTest::clickedEffectKindShowsItsBoxes_data()
@@ -731,11 +760,18 @@ void TemplatePageTest::clickedEffectKindShowsItsBoxes_data()
     row("Special Quality Modifier", "Quality:", "Damage Reduction %d/Magic", "", "", "Data 1:", "Data 2:", "F1");
     row("Speed", "Movement:", "Fly", "Maneuver:", "From Size:", "Ft. (-% Land):", "", "FSD1");
     row("Alignment", "Allowed:", "Neutral Good", "", "", "", "", "F");
-    // Kinds the bundled templates use that are not made on the page: listed, with no boxes.
-    for (const char* kind : {"Challenge Rating by Hit Dice", "Natural Armor in Place", "Hit Dice Replaced", "Ability Score",
-                             "Natural Attack of Hands", "Special Abilities Lost", "Subtype Lost", "Animal Form",
-                             "Challenge Rating by Animal Form", "Damage Reduction by Kind"})
-        row(kind, "", "", "", "", "", "", "");
+    // A skeleton's rating by its hit dice: 1/6 is one divided by six.
+    row("Challenge Rating by Hit Dice", "", "", "", "", "CR:", "Divided by:", "12");
+    row("Natural Armor in Place", "Size:", "Large", "", "", "Armor:", "", "F1");
+    row("Hit Dice Replaced", "New Type:", "Undead", "", "", "Multiplier:", "", "F1");
+    row("Ability Score", "Ability:", "Wisdom", "", "", "Score:", "", "F1");
+    row("Natural Attack of Hands", "Attack:", "Claw", "Size:", "Die:", "# Attacks:", "# Dice:", "FSD12");
+    row("Special Abilities Lost", "Keeps:", "Superior two-weapon fighting", "", "", "", "", "F");
+    row("Subtype Lost", "SubType:", "Psionic", "", "", "", "", "F");
+    // The animal is chosen when the template is added to a creature.
+    row("Animal Form", "", "", "", "", "", "", "");
+    row("Challenge Rating by Animal Form", "", "", "", "", "CR:", "", "1");
+    row("Damage Reduction by Kind", "Quality:", "Damage reduction %d/silver", "Kind:", "", "Amount:", "", "FS1");
 }
 
 void TemplatePageTest::clickedEffectKindShowsItsBoxes()
@@ -770,6 +806,7 @@ void TemplatePageTest::clickedEffectKindShowsItsBoxes()
     QCOMPARE(page.mDataGuid2->count() > 0, on.contains(QLatin1Char('S')));
     if (on.contains(QLatin1Char('D')))
         QVERIFY(page.mHitDie->count() > 0);
+    LabelsShowWhole(page, page.Frame5);
 }
 
 void TemplatePageTest::clickedRequirementKindShowsItsBoxes_data()
@@ -777,7 +814,7 @@ void TemplatePageTest::clickedRequirementKindShowsItsBoxes_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("entryLabel"); // empty: the box is off
     QTest::addColumn<QString>("pick"); // an entry of the box, clicked
-    QTest::addColumn<QString>("numberLabel"); // '*': any
+    QTest::addColumn<QString>("numberLabel");
     QTest::addColumn<QString>("on"); // E the box, N the number, I "Invert" take input
 
     auto row = [](const char* kind, const char* label, const char* pick, const char* number, const char* on) {
@@ -790,7 +827,7 @@ void TemplatePageTest::clickedRequirementKindShowsItsBoxes_data()
     row("Ability", "Ability:", "Strength", "Min:", "EN");
     row("Racial Quality", "Quality:", "Damage Reduction %d/Magic", "", "E");
     row("Race Subtype", "SubType:", "Psionic", "", "EI");
-    row("Class", "Class", "Wizard", "*", "EN");
+    row("Class", "Class", "Wizard", "Level:", "EN");
     row("Template", "Template", "Lich", "", "EI");
     row("Caster Level", "", "", "Min:", "N");
 }
@@ -823,9 +860,172 @@ void TemplatePageTest::clickedRequirementKindShowsItsBoxes()
     if (page.mInvertLogic->isEnabled())
         have += QLatin1Char('I');
     QCOMPARE(have, on);
-    if (numberLabel != QStringLiteral("*"))
-        QCOMPARE(page.mRequirementDataLabel->text(), numberLabel);
+    QCOMPARE(page.mRequirementDataLabel->text(), numberLabel);
     QCOMPARE(page.mRequirementInfo->count() > 0, on.contains(QLatin1Char('E')));
+    LabelsShowWhole(page, page.Frame7);
+}
+
+namespace {
+
+// Clicks the kind, then each entry of picks in the box it belongs to ("first", "second", "die"),
+// types the numbers into the boxes that take them, and clicks Add.
+void ClickEffect(DB_CustomTemplate& page, const QString& kind, const QStringList& picks, const QList<int>& numbers)
+{
+    QVERIFY2(ClickComboEntry(page.mEffectType, kind), qPrintable(kind));
+    QComboBox* boxes[] = {page.mDataGuid1, page.mDataGuid2, page.mHitDie};
+    for (int i = 0; i < picks.size(); ++i)
+        if (!picks[i].isEmpty())
+            QVERIFY2(ClickComboEntry(boxes[i], picks[i]), qPrintable(picks[i]));
+    QSpinBox* spins[] = {page.mData1, page.mData2};
+    for (int i = 0; i < numbers.size(); ++i) {
+        QVERIFY(spins[i]->isEnabled());
+        RetypeText(spins[i], QString::number(numbers[i]));
+        QCOMPARE(spins[i]->value(), numbers[i]);
+    }
+    QTest::mouseClick(page.mAddEffectButton, Qt::LeftButton);
+}
+
+} // namespace
+
+void TemplatePageTest::clickedNewerEffectKindStoresItsRow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("picks"); // first, second, die box
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<QString>("stored"); // Type|DataGuid1|DataGuid2|Data1|Data2 (see CompareFields)
+    QTest::addColumn<QString>("info"); // the Info column, '*' standing for any text
+
+    // A skeleton of 1/2 HD is CR 1/6.
+    QTest::newRow("challenge rating by hit dice")
+        << "Challenge Rating by Hit Dice" << QStringList() << QList<int>{1, 6} << "22|Z|Z|1|6"
+        << "1/6";
+    // A Large skeleton's natural armour is +2 in place of its own; "Any" size stores -1.
+    QTest::newRow("natural armour in place") << "Natural Armor in Place" << QStringList{"Large"} << QList<int>{2} << "23|Z|Z|2|5"
+                                             << "2";
+    QTest::newRow("natural armour in place, any size")
+        << "Natural Armor in Place" << QStringList{"Any"} << QList<int>{3} << "23|Z|Z|3|-1"
+        << "3";
+    QTest::newRow("hit dice replaced") << "Hit Dice Replaced" << QStringList{"Undead"} << QList<int>{2} << "24|Z|+|2|-1"
+                                       << "Undead x2";
+    QTest::newRow("ability score") << "Ability Score" << QStringList{"Wisdom"} << QList<int>{10} << "25|Z|Z|10|4"
+                                   << "Wisdom:10";
+    // A skeleton of a creature with hands: 2 claws of 1d4, Medium.
+    QTest::newRow("natural attack of hands")
+        << "Natural Attack of Hands" << QStringList{"Claw", "Medium", "d4"} << QList<int>{2, 1} << "26|+|Z|20104|4"
+        << "2 Claw 1d4";
+    QTest::newRow("special abilities lost") << "Special Abilities Lost" << QStringList{"None"} << QList<int>{} << "27|Z|Z|-1|-1"
+                                            << "";
+    QTest::newRow("special ability kept") << "Special Abilities Lost" << QStringList{"Superior two-weapon fighting"}
+                                          << QList<int>{} << "27|+|Z|-1|-1"
+                                          << "Keeps Superior two-weapon fighting";
+    QTest::newRow("subtype lost") << "Subtype Lost" << QStringList{"Psionic"} << QList<int>{} << "28|Z|Z|26|-1"
+                                  << "Psionic";
+    QTest::newRow("animal form") << "Animal Form" << QStringList() << QList<int>{} << "29|Z|Z|-1|-1"
+                                 << "";
+    QTest::newRow("challenge rating by animal form")
+        << "Challenge Rating by Animal Form" << QStringList() << QList<int>{2} << "30|Z|Z|2|-1"
+        << "+2";
+    // A natural lycanthrope's damage reduction 10/silver.
+    QTest::newRow("damage reduction by kind")
+        << "Damage Reduction by Kind" << QStringList{"Damage reduction %d/silver", "Natural"} << QList<int>{10} << "31|+|Z|10|2"
+        << "Damage reduction 10/silver (natural)";
+}
+
+void TemplatePageTest::clickedNewerEffectKindStoresItsRow()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, picks);
+    QFETCH(QList<int>, numbers);
+    QFETCH(QString, stored);
+    QFETCH(QString, info);
+
+    DB_CustomTemplate page;
+    ShowWithNewTemplate(page);
+    if (QTest::currentTestFailed())
+        return;
+    const int messages = Reports().count();
+    ClickEffect(page, kind, picks, numbers);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Reports().count(), messages);
+    const QStringList rows = Rows(QStringLiteral("SELECT Type, DataGuid1, DataGuid2, Data1, Data2 FROM [info Template "
+                                                 "Effects] WHERE Id=%1")
+                                      .arg(Q(page.GetGuid())));
+    QCOMPARE(rows.size(), 1);
+    CompareFields(rows.first(), stored);
+    QCOMPARE(page.mEffects->topLevelItemCount(), 1);
+    QCOMPARE(page.mEffects->topLevelItem(0)->text(2), info);
+}
+
+void TemplatePageTest::addStoresNothingItCannotFill()
+{
+    // A kind the page does not know, and boxes with nothing to choose: the sub-types are gone.
+    QVERIFY(Exec(QStringLiteral("INSERT INTO [types Template Effects] (Id, Name) VALUES (99, 'Future Effect')")));
+    QVERIFY(Exec(QStringLiteral("INSERT INTO [types Template Requirements] (Id, Name) VALUES (99, 'Future Requirement')")));
+    QVERIFY(Exec(QStringLiteral("DELETE FROM [info Race Subtypes]")));
+    DB_CustomTemplate page;
+    ShowWithNewTemplate(page);
+    if (QTest::currentTestFailed())
+        return;
+    const QString effects = QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] WHERE Id=%1").arg(Q(page.GetGuid()));
+    const QString requirements =
+        QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] WHERE Id=%1").arg(Q(page.GetGuid()));
+    struct Case
+    {
+        const char* kind;
+        const char* why;
+    };
+    for (const Case& c : {Case{"Future Effect", "Future Effect"}, Case{"Subtype Lost", "SubType"}, Case{"Subtype", "SubType"}}) {
+        const int messages = Reports().count();
+        ClickEffect(page, QString::fromUtf8(c.kind), {}, {});
+        QCOMPARE(Reports().count(), messages + 1);
+        QVERIFY2(Reports().saw(QString::fromUtf8(c.why)), c.kind);
+        QCOMPARE(Count(effects), 0);
+        QCOMPARE(page.mEffects->topLevelItemCount(), 0);
+    }
+    // The same kinds with something to store are stored.
+    ClickEffect(page, QStringLiteral("Animal Form"), {}, {});
+    QCOMPARE(Count(effects), 1);
+
+    QTabBar* tabs = page.TabWidget7->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTRY_VERIFY(page.mRequirementType->isVisible());
+    for (const Case& c : {Case{"Future Requirement", "Future Requirement"}, Case{"Race Subtype", "SubType"}}) {
+        const int messages = Reports().count();
+        QVERIFY2(ClickComboEntry(page.mRequirementType, QString::fromUtf8(c.kind)), c.kind);
+        QTest::mouseClick(page.mAddRequirementButton, Qt::LeftButton);
+        QCOMPARE(Reports().count(), messages + 1);
+        QVERIFY2(Reports().saw(QString::fromUtf8(c.why)), c.kind);
+        QCOMPARE(Count(requirements), 0);
+    }
+    QVERIFY(ClickComboEntry(page.mRequirementType, QStringLiteral("Caster Level")));
+    QTest::mouseClick(page.mAddRequirementButton, Qt::LeftButton);
+    QCOMPARE(Count(requirements), 1);
+}
+
+void TemplatePageTest::newerKindsChangeABundledCreatureAsTheRulesSay()
+{
+    // An ogre: Large giant of 4 HD, natural armour +5. A template made on the page with a
+    // skeleton's rows for it: natural armour +2 at Large in place of its own, CR 2 at 4-5 HD.
+    DB_CustomTemplate page;
+    ShowWithNewTemplate(page);
+    if (QTest::currentTestFailed())
+        return;
+    ClickEffect(page, QStringLiteral("Natural Armor in Place"), {QStringLiteral("Large")}, {2});
+    RetypeText(page.mMinHD, QStringLiteral("4"));
+    RetypeText(page.mMaxHD, QStringLiteral("5"));
+    ClickEffect(page, QStringLiteral("Challenge Rating by Hit Dice"), {}, {2, 1});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(page.mEffects->topLevelItemCount(), 2);
+
+    const QString path = qEnvironmentVariable("VALTOR_STAGE_DIR") + QStringLiteral("/Core/Monsters/Fauna Register/Ogre.mon");
+    FCRef<DCharacter> ogre(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+    QVERIFY2(ogre != nullptr, qPrintable(path));
+    QCOMPARE(ogre->GetCharacterStat(kStatNaturalArmor), 5);
+    QVERIFY(DHandBook::ApplyTemplate(ogre.get(), page.GetGuid()));
+    QCOMPARE(ogre->GetCharacterStat(kStatNaturalArmor), 2);
+    QCOMPARE(ogre->GetChallengeRating(), 2.0f);
 }
 
 void TemplatePageTest::removalTakesEffectsAndRequirementsOrNothing()

@@ -25,6 +25,10 @@ private slots:
     void clickedEffectKindShowsItsBoxes();
     void clickedRequirementKindShowsItsBoxes_data();
     void clickedRequirementKindShowsItsBoxes();
+    void clickedNewerEffectKindStoresItsRow_data();
+    void clickedNewerEffectKindStoresItsRow();
+    void addStoresNothingItCannotFill();
+    void newerKindsChangeABundledCreatureAsTheRulesSay();
     void removalTakesEffectsAndRequirementsOrNothing();
     void madeTemplateAppliesToCreatures();
     void windowOpensThePage();
