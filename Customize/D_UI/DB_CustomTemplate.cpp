@@ -1168,6 +1168,14 @@ void DB_CustomTemplate::FitLabels()
         frame->setMinimumWidth(std::max(frame->minimumWidth(), needs));
         frame->setMaximumWidth(std::max(frame->maximumWidth(), needs));
     }
-    layout()->invalidate();
-    setMinimumWidth(std::max(minimumWidth(), minimumSizeHint().width()));
+    // Each widget between them and the page keeps a fixed least width of its own: each widens
+    // to hold them, from the tabs up.
+    for (QWidget* widget = Frame5->parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
+        if (widget->layout() != nullptr)
+            widget->layout()->invalidate();
+        widget->updateGeometry();
+        widget->setMinimumWidth(std::max(widget->minimumWidth(), widget->minimumSizeHint().width()));
+        if (widget == this)
+            break;
+    }
 }

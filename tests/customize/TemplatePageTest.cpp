@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -702,6 +703,14 @@ void LabelsShowWhole(DB_CustomTemplate& page, QFrame* tab)
                                     .arg(size.width())
                                     .arg(size.height())
                                     .arg(tab->maximumWidth())));
+        // The frame lies whole inside the tabs, its list beside it.
+        auto* splitter = qobject_cast<QSplitter*>(tab->parentWidget());
+        QVERIFY(splitter != nullptr);
+        const int right = tab->mapTo(&page, QPoint(tab->width(), 0)).x();
+        QVERIFY2(right <= page.TabWidget7->mapTo(&page, QPoint(page.TabWidget7->width(), 0)).x(),
+                 qPrintable(QStringLiteral("at %1x%2").arg(size.width()).arg(size.height())));
+        QVERIFY2(right <= splitter->widget(1)->mapTo(&page, QPoint(0, 0)).x(),
+                 qPrintable(QStringLiteral("at %1x%2").arg(size.width()).arg(size.height())));
         for (QLabel* label : tab->findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty())
                 continue;
