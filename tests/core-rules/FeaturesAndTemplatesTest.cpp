@@ -6,6 +6,7 @@
 #include "core/character/DChosenSpell.h"
 #include "core/records/DAttackInfo.h"
 #include "core/records/DFeatInfo.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DTemplateEffect.h"
 #include "core/records/Feat.h"
 #include "core/rules/DFeatTargetPicker.h"
@@ -361,7 +362,7 @@ TEST_F(FeaturesAndTemplates, RemovingTheClassFeaturesWithdrawsTheirEffects)
 
     // Negative save data is clamped before the sign flips: nothing to take back.
     FCRef<DChosenFeature> negative(new DChosenFeature);
-    negative->SetFeatureType(10);
+    negative->SetFeatureType(DFeatureInfo::kFeatureFortitude);
     negative->SetFeatureData(-3);
     DHandBook::AdjustCharacterForFeature(character.get(), negative.get(), true);
     EXPECT_EQ(character->GetCharacterStat(kStatFeatureFortitude), 0);

@@ -3,6 +3,7 @@
 // features (sneak attack and trap sense add up over classes, uncanny dodge from a second class
 // is improved uncanny dodge), also in documents written when one class's took another's place.
 #include "tests/core-rules/BundledRules.h"
+#include "core/records/DFeatureInfo.h"
 #include "tests/core-rules/CharacterRulesFixture.h"
 
 #include "core/character/DChosenFeature.h"
@@ -166,7 +167,8 @@ protected:
         QStringList texts;
         FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(kFeaturesAutomatic);
         for (int i = 0; i < features.GetSize(); ++i)
-            if (features.GetAt(i)->GetClassGuid() == classGuid && features.GetAt(i)->GetFeatureType() == 0)
+            if (features.GetAt(i)->GetClassGuid() == classGuid &&
+                features.GetAt(i)->GetFeatureType() == DFeatureInfo::kFeaturePlain)
                 texts.append(features.GetAt(i)->GetFeatureDescription(character));
         return texts.join(QLatin1Char('\n')).toStdString();
     }

@@ -4,6 +4,7 @@
 
 #include "tests/editor-common/PickerWorld.h"
 
+#include "core/records/DFeatureInfo.h"
 #include "tests/common/ClickRow.h"
 
 #include "core/character/DCharacterClass.h"
@@ -331,7 +332,7 @@ TEST_F(PickerDialog, SecretsRacialWeaponsMetamagicDynamicFeaturesAndItemTargets)
             for (int i = 0; i < from->topLevelItemCount(); ++i) {
                 auto* row = dynamic_cast<FeatureItem*>(from->topLevelItem(i));
                 ASSERT_NE(row, nullptr);
-                EXPECT_EQ(row->GetFeatureType(), 4);
+                EXPECT_EQ(row->GetFeatureType(), DFeatureInfo::kFeatureWeapon);
                 waraxe = waraxe || row->GetFeatureDataGuid() == kWeaponDwarvenWaraxe;
             }
             EXPECT_TRUE(waraxe);
@@ -344,7 +345,7 @@ TEST_F(PickerDialog, SecretsRacialWeaponsMetamagicDynamicFeaturesAndItemTargets)
         auto* proficiency = new DChosenFeature;
         proficiency->SetFeatureGuid(kFeatureRacialWeaponProf);
         proficiency->SetFeatureGroup(27);
-        proficiency->SetFeatureType(4);
+        proficiency->SetFeatureType(DFeatureInfo::kFeatureWeapon);
         proficiency->SetFeatureDataGuid(kWeaponDwarvenWaraxe);
         gnome->AddFeature(proficiency, 1);
         proficiency->Release();
@@ -561,7 +562,7 @@ TEST_F(PickerForTheRules, AChosenTargetIsStoredAndCancelThenNoGivesTheFeatPointB
     DFeatTargetPicker::Register(&editorPicker);
     const auto grant = [&fighterGuid]() {
         auto* feature = new DChosenFeature;
-        feature->SetFeatureType(1);
+        feature->SetFeatureType(DFeatureInfo::kFeatureFeat);
         feature->SetFeatureDataGuid(kFeatWeaponFocus);
         feature->SetClassGuid(fighterGuid);
         return feature;
