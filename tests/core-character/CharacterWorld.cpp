@@ -14,10 +14,7 @@
 #include "core/character/DRace.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DFileObject.h"
-#include "core/documents/DObjectManager.h"
-#include "System/DOptions.h"
 #include "System/FCArchive.h"
-#include "core/records/Class.h"
 #include "core/records/DArmorInfo.h"
 #include "core/records/DAttackInfo.h"
 #include "core/records/DGoodsInfo.h"
@@ -28,15 +25,13 @@
 #include "core/records/DSpellCaster.h"
 #include "core/records/DTemplateEffect.h"
 #include "core/rules/DHandBook.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
-#include <memory>
 
 namespace world {
 namespace {
@@ -91,10 +86,9 @@ QString RowsSql()
 
 struct World
 {
+    bool built = false;
     bool ready = false;
     QString why;
-    std::unique_ptr<QTemporaryDir> root;
-    QString app;
 };
 
 World& TheWorld()
@@ -120,37 +114,28 @@ bool SaveRace(const QString& path, const QUuid& raceClass, int family, int level
     return saved;
 }
 
+// The shared test world with more rows (the preloaded maps and the source sets read again),
+// races in its installation folder and the object manager that lists them.
 void Build(World& world)
 {
     if (!CharacterDatabaseReady(&world.why))
         return;
-    const FCString database = DDatabase::GetPath();
-    QString error;
-    if (!TestDatabase::Build(database, RowsSql(), &error)) {
-        world.why = error;
+    TestWorld& base = TestWorld::Current();
+    if (!base.AddRows(RowsSql(), &world.why))
         return;
-    }
-    // The preloaded maps and the source sets are read again with the new rows.
-    DDatabase::ShutDown();
-    if (!DDatabase::StartUp(database, nullptr)) {
-        world.why = QStringLiteral("the database did not start again");
-        return;
-    }
-    Class::reloadMap();
-    world.root = std::make_unique<QTemporaryDir>();
-    world.app = world.root->filePath(QStringLiteral("app"));
-    const bool races = SaveRace(world.app + QStringLiteral("/Core/Races/Elf.rac"), kElfRaceClass, 3, 0) &&
-                       SaveRace(world.app + QStringLiteral("/Core/Races/Half.Elf.rac"), kElfRaceClass, 3, 1) &&
-                       SaveRace(world.app + QStringLiteral("/Modules/Races/Extra/Dwarf.rac"), kDwarfRaceClass, 7, 2);
+    const QString app = base.AppPath();
+    const bool races = SaveRace(app + QStringLiteral("/Core/Races/Elf.rac"), kElfRaceClass, 3, 0) &&
+                       SaveRace(app + QStringLiteral("/Core/Races/Half.Elf.rac"), kElfRaceClass, 3, 1) &&
+                       SaveRace(app + QStringLiteral("/Modules/Races/Extra/Dwarf.rac"), kDwarfRaceClass, 7, 2);
     if (!races) {
         world.why = QStringLiteral("the race documents could not be written");
         return;
     }
-    QDir().mkpath(world.app + QStringLiteral("/Core/Characters"));
-    QDir().mkpath(world.app + QStringLiteral("/Core/Monsters"));
-    DOptions::SetAppPath(FCString(world.app));
-    DObjectManager::StartUp(nullptr);
-    world.ready = true;
+    if (!base.MakeFolders({"Core/Characters", "Core/Monsters"})) {
+        world.why = QStringLiteral("the document folders could not be made");
+        return;
+    }
+    world.ready = base.Open(&world.why);
 }
 
 template <class T> void Add(T* object, void (DCharacter::*add)(T*), DCharacter* character)
@@ -164,19 +149,21 @@ template <class T> void Add(T* object, void (DCharacter::*add)(T*), DCharacter* 
 bool Ready(QString* why)
 {
     World& world = TheWorld();
-    if (!world.ready && world.why.isEmpty() && world.root == nullptr)
+    if (!world.built) {
+        world.built = true;
         Build(world);
+    }
     if (why != nullptr)
         *why = world.why;
     return world.ready;
 }
 
-QString AppPath() { return TheWorld().app; }
+QString AppPath() { return TestWorld::Current().AppPath(); }
 
 QString ScratchFolder()
 {
     static int counter = 0;
-    const QString folder = TheWorld().root->filePath(QStringLiteral("scratch%1").arg(++counter));
+    const QString folder = TestWorld::Current().Root() + QStringLiteral("/scratch%1").arg(++counter);
     QDir().mkpath(folder);
     return folder;
 }

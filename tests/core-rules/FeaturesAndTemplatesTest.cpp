@@ -172,32 +172,11 @@ public:
 class FeaturesAndTemplates : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        FCClassInfo::InitializeClasses();
-        sDb = std::make_unique<TestDatabase>(CharacterSql() + ExtraSql());
-        if (!sDb->isValid()) {
-            sError = sDb->error();
-            return;
-        }
-        sStarted = DDatabase::StartUp(FCString(sDb->path()), &rules::CountProgress);
-        if (!sStarted)
-            sError = QStringLiteral("the rules database did not start");
-        Class::reloadMap();
-        Feat::reloadMap();
-    }
-    static void TearDownTestSuite()
-    {
-        Class::reloadMap();
-        Feat::reloadMap();
-        if (sStarted)
-            DDatabase::ShutDown();
-        sStarted = false;
-        sDb.reset();
-    }
+    static void SetUpTestSuite() { sDatabase = SuiteDatabase::OnNewDatabase(CharacterSql() + ExtraSql(), &rules::CountProgress); }
+    static void TearDownTestSuite() { sDatabase.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(sStarted) << sError.toStdString();
+        ASSERT_TRUE(sDatabase->Started()) << sDatabase->Why().toStdString();
         DDatabase::gameStyle = 0;
         FC::SeedRandom(4711);
         DFeatTargetPicker::Register(&mPicker);
@@ -236,9 +215,7 @@ protected:
     ReportRecorder mReports;
 
 private:
-    static inline std::unique_ptr<TestDatabase> sDb;
-    static inline bool sStarted = false;
-    static inline QString sError;
+    static inline std::unique_ptr<SuiteDatabase> sDatabase;
 };
 
 
