@@ -21,6 +21,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 // The start of every test world, in the program's own order: the classes registered, a
 // recorder of the messages (none ever blocks a test), a temporary folder holding a rules
@@ -303,4 +304,32 @@ private:
     std::unique_ptr<TestDatabase> mMade; // ends after the database stops
     bool mStarted = false;
     bool mRaces = false;
+};
+
+// The program's schema with a test's rows (in one transaction, much faster), started as the rules
+// database for one test and stopped when it ends.
+class TestRulesDatabase
+{
+public:
+    explicit TestRulesDatabase(const QString& rows)
+        : mDatabase(QStringLiteral("BEGIN;\n") + TestDatabase::Schema() + QLatin1Char('\n') + rows +
+                    QStringLiteral("\nCOMMIT;\n"))
+    {
+        FCClassInfo::InitializeClasses();
+        if (mDatabase.isValid())
+            mStarted = DDatabase::StartUp(FCString(mDatabase.path()), nullptr);
+    }
+    ~TestRulesDatabase() { DDatabase::ShutDown(); }
+    TestRulesDatabase(const TestRulesDatabase&) = delete;
+    TestRulesDatabase& operator=(const TestRulesDatabase&) = delete;
+
+    bool ok() const { return mStarted; }
+    std::string error() const { return mDatabase.error().toStdString(); }
+    // The rules database file, for rows written as another program would.
+    QString path() const { return mDatabase.path(); }
+    bool exec(const QString& sql) { return mDatabase.exec(sql); }
+
+private:
+    TestDatabase mDatabase;
+    bool mStarted = false;
 };

@@ -31,18 +31,9 @@ DCharacter* Load(const QString& path, bool headerOnly = false, DCharacter* targe
     return DCharacter::CreateFromFile(FCString(path), headerOnly, target);
 }
 
-class CharacterFile : public ::testing::Test
+class CharacterFile : public world::WorldTest
 {
 protected:
-    void SetUp() override
-    {
-        QString why;
-        if (!world::Ready(&why))
-            FAIL() << "the fixture database was not built: " << why.toStdString();
-        mFolder = world::ScratchFolder();
-        Reports().messages.clear();
-    }
-
     QString path(const QString& name) const { return mFolder + QLatin1Char('/') + name; }
 
     // A full character whose race reference names the given file of the given set.
@@ -56,8 +47,6 @@ protected:
         character->SetRaceFileObject(&file);
         return character;
     }
-
-    QString mFolder;
 };
 
 TEST_F(CharacterFile, FullCharacterSavesReloadsAndSavesAgainByteIdentically)

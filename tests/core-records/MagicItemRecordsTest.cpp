@@ -28,21 +28,7 @@ using namespace magicitems;
 
 namespace {
 
-class MagicItemRecordsTest : public rules::RulesDatabaseTest
-{
-protected:
-    void SetUp() override
-    {
-        FCClassInfo::InitializeClasses();
-        ASSERT_TRUE(Start(MagicItemSql()));
-        mReports.messages.clear();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(mReports.count(), 0) << (mReports.count() > 0 ? mReports.messages.first().text.toStdString() : "");
-        RulesDatabaseTest::TearDown();
-    }
-};
+using MagicItemRecordsTest = MagicItemTest;
 
 DTargetData* MakeTarget(const char* text)
 {
