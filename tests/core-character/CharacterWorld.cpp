@@ -32,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 
-
 namespace world {
 namespace {
 
