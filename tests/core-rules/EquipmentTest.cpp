@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mCharacter.reset(new DCharacter);
         mCharacter->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
         for (int ability = 0; ability < kAbilityCount; ++ability)

@@ -279,6 +279,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mRevisedPsionics = DDatabase::bUsingRevisedPsionics;
     }
     void TearDown() override

@@ -68,6 +68,8 @@ protected:
     void SetUp() override
     {
         RulesEngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mCharacter.reset(new DCharacter);
         mCharacter->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
     }

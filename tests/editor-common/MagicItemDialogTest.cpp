@@ -82,6 +82,8 @@ protected:
     void SetUp() override
     {
         BundledItemsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         gPickerCalls = 0;
         gPickedType = -1;
         gPickerChooses = true;

@@ -50,6 +50,8 @@ protected:
     void SetUp() override
     {
         PickerWorld::SetUp();
+        if (HasFatalFailure())
+            return;
         mFighter = GuidOf("[info Class]", "Fighter");
         mRanger = GuidOf("[info Class]", "Ranger");
         mLongsword = GuidOf("[info Weapons]", "Longsword");

@@ -78,6 +78,8 @@ protected:
     void SetUp() override
     {
         PickerWorld::SetUp();
+        if (HasFatalFailure())
+            return;
         mFighter = GuidOf("[info Class]", "Fighter");
         mWizard = GuidOf("[info Class]", "Wizard");
         mLongsword = GuidOf("[info Weapons]", "Longsword");
