@@ -135,14 +135,14 @@ protected:
         if (record == nullptr)
             return nullptr;
         DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(character, record, 0, kSizeNone, true, true);
-        record->Release();
         if (item != nullptr && wear)
             DHandBook::EquipItem(character, item, true);
         return item;
     }
     static DChosenItem* Wear(DCharacter* character, DItemType type, const char* table, const QString& name)
     {
-        return Buy(character, DHandBook::BuildItemInfo(type, GuidNamed(table, name)), true);
+        const FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidNamed(table, name)));
+        return Buy(character, record.get(), true);
     }
 
     // A custom magic weapon or armour with special abilities, as the magic item form makes it.
@@ -151,10 +151,8 @@ protected:
     {
         auto* custom = new DCustomMagicItemInfo;
         custom->SetMagicType(type == kItemWeapon ? kMagicCustomWeapon : kMagicCustomArmor);
-        DItemInfo* record = DHandBook::BuildItemInfo(type, GuidNamed(table, QString::fromLatin1(base)));
-        custom->SetItemInfo(record);
-        if (record != nullptr)
-            record->Release();
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidNamed(table, QString::fromLatin1(base))));
+        custom->SetItemInfo(record.get());
         custom->SetEnhanceBonus(0, enhancement);
         for (const char* ability : abilities)
             custom->AddSpecialAbility(Scalar(QStringLiteral("SELECT Id FROM [%1] WHERE Name=?").arg(QLatin1String(abilityTable)),
@@ -200,7 +198,7 @@ TEST_F(BundledBonuses, FeatsAddTheirNumbersToANewCharacter)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.feat) + ": " + c.what);
         FCRef<DCharacter> fighter = Fighter();
-        ASSERT_NE(fighter, nullptr);
+        ASSERT_NE(fighter.get(), nullptr);
         const int before = c.measure(fighter.get());
         const QUuid feat = GuidNamed("info Feat", QString::fromLatin1(c.feat));
         ASSERT_FALSE(feat.isNull());
@@ -251,7 +249,7 @@ TEST_F(BundledBonuses, WornMagicItemsAddTheirBonusesUnderTheStackingRule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FCRef<DCharacter> fighter = Fighter();
-        ASSERT_NE(fighter, nullptr);
+        ASSERT_NE(fighter.get(), nullptr);
         const int before = c.measure(fighter.get());
         for (const Worn& worn : c.items)
             ASSERT_NE(Wear(fighter.get(), worn.type, worn.table, QString::fromLatin1(worn.name)), nullptr) << worn.name;
@@ -264,14 +262,14 @@ TEST_F(BundledBonuses, WornMagicItemsAddTheirBonusesUnderTheStackingRule)
 TEST_F(BundledBonuses, AnAmuletOfNaturalArmorAddsToTheCreaturesOwn)
 {
     FCRef<DCharacter> ogre(Monster(QStringLiteral("Ogre")));
-    ASSERT_NE(ogre, nullptr);
+    ASSERT_NE(ogre.get(), nullptr);
     const int ogreBefore = ogre->GetCharacterStat(kStatArmorClass);
     ASSERT_NE(Wear(ogre.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")), nullptr);
     EXPECT_EQ(ogre->GetCharacterStat(kStatArmorClass), ogreBefore + 2);
     EXPECT_EQ(ogre->GetCharacterStat(kStatNaturalArmor), 5);
 
     FCRef<DCharacter> fighter = Fighter();
-    ASSERT_NE(fighter, nullptr);
+    ASSERT_NE(fighter.get(), nullptr);
     const int before = fighter->GetCharacterStat(kStatArmorClass);
     ASSERT_NE(Wear(fighter.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")), nullptr);
     // What a level of a class with a natural armour increase does.
@@ -282,7 +280,7 @@ TEST_F(BundledBonuses, AnAmuletOfNaturalArmorAddsToTheCreaturesOwn)
 TEST_F(BundledBonuses, TakingOffARingTakesItsBonusAway)
 {
     FCRef<DCharacter> fighter = Fighter();
-    ASSERT_NE(fighter, nullptr);
+    ASSERT_NE(fighter.get(), nullptr);
     const int before = fighter->GetCharacterStat(kStatArmorClass);
     DChosenItem* ring = Wear(fighter.get(), kItemRing, "info Rings", QStringLiteral("Ring of Protection +2"));
     ASSERT_NE(ring, nullptr);
@@ -309,10 +307,10 @@ TEST_F(BundledBonuses, ArmourAbilitiesAddToSkillsAndWeaponAbilitiesToTheDamageTe
     for (const Case& c : weapons) {
         SCOPED_TRACE(c.what);
         FCRef<DCharacter> fighter = Fighter();
-        ASSERT_NE(fighter, nullptr);
-        DCustomMagicItemInfo* sword =
-            Custom(kItemWeapon, "info Weapons", "Longsword", 1, "Table 8-15 and 8-16 Special Abilities", c.abilities);
-        DChosenItem* item = Buy(fighter.get(), sword, false);
+        ASSERT_NE(fighter.get(), nullptr);
+        const FCRef<DCustomMagicItemInfo> sword(
+            Custom(kItemWeapon, "info Weapons", "Longsword", 1, "Table 8-15 and 8-16 Special Abilities", c.abilities));
+        DChosenItem* item = Buy(fighter.get(), sword.get(), false);
         ASSERT_NE(item, nullptr);
         DOffenseItem attack(DOffenseItem::kOffenseWeapon, item->GetItemId(), 1);
         // The fighter's Strength modifier stands between the dice and the bonus dice.
@@ -336,11 +334,11 @@ TEST_F(BundledBonuses, ArmourAbilitiesAddToSkillsAndWeaponAbilitiesToTheDamageTe
     for (const ArmorCase& c : armors) {
         SCOPED_TRACE(c.ability);
         FCRef<DCharacter> fighter = Fighter();
-        ASSERT_NE(fighter, nullptr);
-        DCustomMagicItemInfo* armor =
-            Custom(kItemArmor, "info Armor", "Leather", 1, "Table 8-6 and 8-7 Special Abilities", {c.ability});
+        ASSERT_NE(fighter.get(), nullptr);
+        const FCRef<DCustomMagicItemInfo> armor(
+            Custom(kItemArmor, "info Armor", "Leather", 1, "Table 8-6 and 8-7 Special Abilities", {c.ability}));
         const int before = SkillTotal(fighter.get(), QString::fromLatin1(c.skill));
-        ASSERT_NE(Buy(fighter.get(), armor, true), nullptr);
+        ASSERT_NE(Buy(fighter.get(), armor.get(), true), nullptr);
         EXPECT_EQ(SkillTotal(fighter.get(), QString::fromLatin1(c.skill)) - before, c.change);
     }
 }
@@ -368,13 +366,13 @@ TEST_F(BundledBonuses, KitsAndToolsCarriedChangeTheirSkills)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.goods);
         FCRef<DCharacter> fighter = Fighter();
-        ASSERT_NE(fighter, nullptr);
+        ASSERT_NE(fighter.get(), nullptr);
         const QString skill = QString::fromLatin1(c.skill);
         const int base = SkillTotal(fighter.get(), skill) -
                          (FindSkill(fighter.get(), skill) != nullptr ? FindSkill(fighter.get(), skill)->GetMiscMod() : 0);
         EXPECT_EQ(SkillTotal(fighter.get(), skill) - base, c.missing);
-        DChosenItem* kit = Buy(
-            fighter.get(), DHandBook::BuildItemInfo(kItemGoods, GuidNamed("info Goods", QString::fromLatin1(c.goods))), false);
+        const FCRef<DItemInfo> goods(DHandBook::BuildItemInfo(kItemGoods, GuidNamed("info Goods", QString::fromLatin1(c.goods))));
+        DChosenItem* kit = Buy(fighter.get(), goods.get(), false);
         ASSERT_NE(kit, nullptr);
         // Bought but left behind, the kit does not help yet.
         EXPECT_EQ(SkillTotal(fighter.get(), skill) - base, c.missing);
@@ -386,7 +384,7 @@ TEST_F(BundledBonuses, KitsAndToolsCarriedChangeTheirSkills)
 TEST_F(BundledBonuses, TheCharacterSheetListsTheBonusesOfProtectiveItems)
 {
     FCRef<DCharacter> fighter = Fighter();
-    ASSERT_NE(fighter, nullptr);
+    ASSERT_NE(fighter.get(), nullptr);
     ASSERT_NE(Wear(fighter.get(), kItemRing, "info Rings", QStringLiteral("Ring of Protection +2")), nullptr);
     ASSERT_NE(Wear(fighter.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")), nullptr);
     QString xml;
@@ -435,15 +433,14 @@ TEST_F(BundledBonuses, BundledMonstersCarryTheirFeatsAndSizeHitPoints)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        DCharacter* monster = Monster(QString::fromLatin1(c.file));
-        ASSERT_NE(monster, nullptr);
-        EXPECT_EQ(DHandBook::GetRaceSizeBonusHitPoints(monster), c.sizeHitPoints);
+        FCRef<DCharacter> monster(Monster(QString::fromLatin1(c.file)));
+        ASSERT_NE(monster.get(), nullptr);
+        EXPECT_EQ(DHandBook::GetRaceSizeBonusHitPoints(monster.get()), c.sizeHitPoints);
         EXPECT_EQ(monster->GetCharacterStat(kStatHitPoints), c.hitPoints);
         EXPECT_EQ(monster->GetCharacterStat(kStatInitiative), c.initiative);
         EXPECT_EQ(monster->GetCharacterStat(kStatFortitude), c.fortitude);
         EXPECT_EQ(monster->GetCharacterStat(kStatReflex), c.reflex);
         EXPECT_EQ(monster->GetCharacterStat(kStatWill), c.will);
-        monster->Release();
     }
 }
 

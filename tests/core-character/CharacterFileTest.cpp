@@ -278,12 +278,11 @@ TEST_F(CharacterFile, DamagedDocumentsFailCleanly)
     int loaded = 0;
     auto check = [&](const QByteArray& damaged) {
         ASSERT_TRUE(world::WriteFile(file, damaged));
-        DCharacter* character = Load(file);
-        if (character == nullptr)
+        FCRef<DCharacter> character(Load(file));
+        if (character.get() == nullptr)
             return;
         ++loaded;
         const QByteArray once = SaveBytes(*character);
-        character->Release();
         ASSERT_TRUE(world::WriteFile(file, once));
         FCRef<DCharacter> again(Load(file));
         ASSERT_NE(again.get(), nullptr);

@@ -76,8 +76,8 @@ TEST(TableXML, WritesTheTableAndEachRowKind)
     drow.SetRelativeFilePath(QStringLiteral("Elf, Drow.rac"));
     rows[1]->setMiscData(5, &drow, 4, FCString("Chaotic Good"));
     for (DTableItem* row : rows) {
+        const FCRef<DTableItem> held(row);
         table.AddItem(row);
-        row->Release();
     }
 
     EXPECT_EQ(Xml(table), QStringLiteral("<table>\n"

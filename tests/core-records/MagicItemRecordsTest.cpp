@@ -41,12 +41,12 @@ DTargetData* MakeTarget(const char* text)
 template <class T> T* ReadBack(const QByteArray& bytes, int version = 27)
 {
     itemarchive::Reader reader(bytes, version);
-    FCObject* object = reader.archive.ReadObject(nullptr);
+    FCRef<FCObject> object(reader.archive.ReadObject(nullptr));
     EXPECT_TRUE(reader.archive.IsOk());
     EXPECT_TRUE(reader.AtEnd());
-    auto* typed = dynamic_cast<T*>(object);
-    if (typed == nullptr && object != nullptr)
-        object->Release();
+    auto* typed = dynamic_cast<T*>(object.get());
+    if (typed != nullptr)
+        object.release(); // the caller takes the record
     return typed;
 }
 

@@ -60,7 +60,7 @@ TEST_F(Equipment, BuyingAndRemovingAnItemRestoresThePurse)
 {
     mCharacter->GetCurrency().SetAmount(kCoinGold, 100);
     FCRef<DItemInfo> longsword(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", "Longsword")));
-    ASSERT_NE(longsword, nullptr);
+    ASSERT_NE(longsword.get(), nullptr);
     DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), longsword.get(), 0, kSizeNone, false, true);
     ASSERT_NE(item, nullptr);
     // At its own size the record itself is stored.
@@ -221,9 +221,9 @@ TEST_F(Equipment, AThirdRingNeedsAdditionalItemSpaceForRings)
 
     // The feat taken for another kind of item does not help; taken for rings (-6) it does.
     for (int target : {3, -6}) {
-        auto* feat = new DChosenFeat(kFeatAdditionalItemSpace, DCharRaceBase::MakeTargetGuid(target), QUuid(), QUuid());
-        mCharacter->AddFeat(feat);
-        feat->Release();
+        FCRef<DChosenFeat> feat(
+            new DChosenFeat(kFeatAdditionalItemSpace, DCharRaceBase::MakeTargetGuid(target), QUuid(), QUuid()));
+        mCharacter->AddFeat(feat.get());
     }
     EXPECT_TRUE(DHandBook::CanCharacterEquipMagicItem(mCharacter.get(), rings[2]));
     // Anything but rings and wondrous items is never limited.
@@ -317,7 +317,7 @@ TEST_F(Equipment, PrestigeClassDefencesCountInTheArmorClass)
             const bool shield = QLatin1String(d.armor) == QLatin1String("Buckler");
             FCRef<DItemInfo> record(DHandBook::BuildItemInfo(shield ? kItemShield : kItemArmor,
                                                              GuidOf(shield ? "[info Shield]" : "[info Armor]", d.armor)));
-            ASSERT_NE(record, nullptr) << qPrintable(label);
+            ASSERT_NE(record.get(), nullptr) << qPrintable(label);
             DChosenItem* worn = DHandBook::AddItemWithInfoToCharacter(duelist.get(), record.get(), 0, kSizeNone, true, true);
             DHandBook::EquipItem(duelist.get(), worn, true);
         }

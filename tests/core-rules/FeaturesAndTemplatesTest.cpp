@@ -497,13 +497,12 @@ TEST_F(FeaturesAndTemplates, ANaturalAttackReplacesAWeakerOneOfTheSameWeapon)
 {
     FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     FCRef<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 1}}));
-    auto* weak = new DAttackInfo;
+    FCRef<DAttackInfo> weak(new DAttackInfo);
     weak->SetItemGuid(kClaw);
     weak->SetOffenseCount(1);
     weak->SetDamageDieCount(1);
     weak->SetDamageDieId(8);
-    character->AddAttack(weak, -1);
-    weak->Release();
+    character->AddAttack(weak.get(), -1);
 
     FCRef<DTemplateEffect> effect(new DTemplateEffect);
     effect->SetEffectType(8);

@@ -84,7 +84,7 @@ protected:
     static FCRef<DItemInfo> Record(DItemType type, const QUuid& guid)
     {
         FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, guid));
-        EXPECT_NE(record, nullptr);
+        EXPECT_NE(record.get(), nullptr);
         return record;
     }
     int Gold() const { return mCharacter->GetCurrency().GetConvertedToGoldAmount(); }
@@ -268,14 +268,13 @@ TEST_F(PurchaseSizes, DamageArmourAndSizeFollowTheChosenSize)
     EXPECT_EQ(catalogue.Price(longsword, 0, terms).GetConvertedToGoldAmount(), 30);
 
     // Chainmail keeps its armour bonus of 5 at its own size.
-    auto* chainmail =
-        dynamic_cast<DArmorShieldBaseInfo*>(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", "Chainmail")));
-    ASSERT_NE(chainmail, nullptr);
-    const Catalogue::Sized armor = Catalogue::AtSize(chainmail, kSizeNone);
+    const FCRef<DArmorShieldBaseInfo> chainmail(
+        dynamic_cast<DArmorShieldBaseInfo*>(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", "Chainmail"))));
+    ASSERT_NE(chainmail.get(), nullptr);
+    const Catalogue::Sized armor = Catalogue::AtSize(chainmail.get(), kSizeNone);
     EXPECT_EQ(armor.type, kItemArmor);
     EXPECT_EQ(armor.armorBonus, 5);
-    EXPECT_EQ(Catalogue::CheckPenalty(chainmail, true), -4);
-    chainmail->Release();
+    EXPECT_EQ(Catalogue::CheckPenalty(chainmail.get(), true), -4);
 }
 
 } // namespace

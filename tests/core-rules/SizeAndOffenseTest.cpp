@@ -40,19 +40,17 @@ protected:
 
     DAttackInfo* AddNaturalAttack(int key, int count, int die)
     {
-        auto* attack = new DAttackInfo;
+        FCRef<DAttackInfo> attack(new DAttackInfo);
         attack->SetDamageDieCount(count);
         attack->SetDamageDieId(die);
-        mCharacter->AddAttack(attack, key);
-        attack->Release();
+        mCharacter->AddAttack(attack.get(), key);
         return mCharacter->GetAttack(key);
     }
 
     void AddFeat(const QUuid& feat)
     {
-        auto* chosen = new DChosenFeat(feat, QUuid(), QUuid(), QUuid());
-        mCharacter->AddFeat(chosen);
-        chosen->Release();
+        FCRef<DChosenFeat> chosen(new DChosenFeat(feat, QUuid(), QUuid(), QUuid()));
+        mCharacter->AddFeat(chosen.get());
     }
 
     int Stat(DCharStatType stat) const { return mCharacter->GetCharacterStat(stat); }
@@ -226,7 +224,7 @@ TEST_F(SizeAndOffense, AWeaponWieldedAloneTakesNoHandPenalty)
         DChosenItem* item = nullptr;
         if (c.weapon != nullptr) {
             FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", c.weapon)));
-            ASSERT_NE(record, nullptr) << qPrintable(label);
+            ASSERT_NE(record.get(), nullptr) << qPrintable(label);
             item = DHandBook::AddItemWithInfoToCharacter(character.get(), record.get(), 0, kSizeNone, true, true);
         } else {
             DChosenItem* masterwork = nullptr;

@@ -34,9 +34,8 @@ protected:
 
     void AddFeat(const QUuid& feat, const QUuid& target = QUuid(), const QUuid& subTarget = QUuid())
     {
-        auto* chosen = new DChosenFeat(feat, target, subTarget, QUuid());
-        mCharacter->AddFeat(chosen);
-        chosen->Release();
+        FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, subTarget, QUuid()));
+        mCharacter->AddFeat(chosen.get());
     }
 
     QString AttackText(int baseAttack, int strength, bool monk = false, bool baseOnly = false)

@@ -123,16 +123,14 @@ TEST_F(IntelligentTabTest, OnlyKindsThatCanBeIntelligentOfferItAndAnIntelligentI
     }
     // A potion that already has a mind keeps the box on and enabled.
     auto* item = new DItem;
-    auto* potion = new DPotionInfo;
-    auto* mind = new DIntelligentData;
-    potion->SetIntelligentData(mind);
-    mind->Release();
-    item->SetItemInfo(potion);
-    potion->Release();
+    FCRef<DPotionInfo> potion(new DPotionInfo);
+    FCRef<DIntelligentData> mind(new DIntelligentData);
+    potion->SetIntelligentData(mind.get());
+    item->SetItemInfo(potion.get());
     Open(kMagicPotion, item);
     EXPECT_TRUE(mDialog->mIntelStatus->isEnabled());
     EXPECT_TRUE(mDialog->mIntelStatus->isChecked());
-    EXPECT_EQ(Mind(), mind);
+    EXPECT_EQ(Mind(), mind.get());
 }
 
 TEST_F(IntelligentTabTest, ANewMindSpeaksCommonAndThePointsFollowIntelligence)

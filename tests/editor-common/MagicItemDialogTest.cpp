@@ -757,9 +757,9 @@ TEST_F(MagicItemDialogTest, EditMagicItemKeepsAMaterialItemAsItWasAndReturnsTheE
         material = dialog->GetL1Page()->mBaseMaterial->currentText();
         dialog->accept();
     });
-    DItem* edited = Util::EditMagicItem(item, nullptr, 5);
-    ASSERT_NE(edited, nullptr);
-    EXPECT_NE(edited, item);
+    FCRef<DItem> edited(Util::EditMagicItem(item, nullptr, 5));
+    ASSERT_NE(edited.get(), nullptr);
+    EXPECT_NE(edited.get(), item);
     EXPECT_EQ(tabs, QStringList{QStringLiteral("Item")});
     EXPECT_EQ(material, QStringLiteral("Mithral"));
     auto* record = dynamic_cast<DCustomMagicItemInfo*>(edited->GetItemInfo());
@@ -767,7 +767,6 @@ TEST_F(MagicItemDialogTest, EditMagicItemKeepsAMaterialItemAsItWasAndReturnsTheE
     EXPECT_EQ(record->GetBaseMaterialGuid(), mithral);
     EXPECT_EQ(edited->GetItemDescription(), item->GetItemDescription());
     EXPECT_EQ(edited->GetCostDescription(), QStringLiteral("1100 gp"));
-    edited->Release();
 }
 
 // ---- Picture ----

@@ -128,9 +128,8 @@ protected:
 
     static void GiveFeat(DCharacter* character, const QUuid& feat, const QUuid& target, const QUuid& sub)
     {
-        auto* chosen = new DChosenFeat(feat, target, sub, QUuid());
-        static_cast<DCharRaceBase*>(character)->AddFeat(chosen);
-        chosen->Release();
+        FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, sub, QUuid()));
+        static_cast<DCharRaceBase*>(character)->AddFeat(chosen.get());
     }
 
     // Runs act on the modal dialog once its loop runs.

@@ -72,7 +72,7 @@ TestBox* makeBox(int depth)
     box->mStrings.Add(new FCString("two"), 2);
     box->mStrings.Add(new FCString("one"), 1);
     if (depth > 0)
-        box->mChild = makeBox(depth - 1);
+        box->mChild.reset(makeBox(depth - 1));
     return box;
 }
 }
@@ -214,7 +214,7 @@ TEST(FCArchive, NestedObjectsAndContainersRoundTrip)
     auto* loaded = dynamic_cast<TestBox*>(root.get());
     ASSERT_NE(loaded, nullptr);
     int depth = 0;
-    for (TestBox* at = loaded; at != nullptr; at = at->mChild, ++depth) {
+    for (TestBox* at = loaded; at != nullptr; at = at->mChild.get(), ++depth) {
         EXPECT_EQ(at->mName, QStringLiteral("Kiste \u00e9\u4e2d"));
         EXPECT_EQ(at->mRatio, 1.5f);
         EXPECT_EQ(at->mScale, -0.1);
@@ -418,8 +418,8 @@ TEST(FCArchive, NestingDepthIsBounded)
         auto* root = new TestBox;
         TestBox* at = root;
         for (int i = 1; i < depth; ++i) {
-            at->mChild = new TestBox;
-            at = at->mChild;
+            at->mChild.reset(new TestBox);
+            at = at->mChild.get();
         }
         return root;
     };
