@@ -93,6 +93,7 @@ protected:
     {
         MagicItemL1::SetFoePicker(nullptr);
         mDialog.reset();
+        // The values hold the dialog's item by a bare pointer, as the dialog hands it over.
         if (mValues.mItem != nullptr)
             mValues.mItem->Release();
         mValues = {};
@@ -103,7 +104,7 @@ protected:
     MagicItemL1* Open(Kind kind)
     {
         mDialog.reset();
-        if (mValues.mItem != nullptr)
+        if (mValues.mItem != nullptr) // the last dialog's item, held by the values
             mValues.mItem->Release();
         mValues = {};
         mValues.mIsMagic = kind.magic;
@@ -376,20 +377,20 @@ TEST_F(MagicItemDialogTest, EditingADistanceWeaponAgainDoesNotDoubleItsIncrement
     ASSERT_TRUE(SelectBase(QStringLiteral("Longbow")));
     ASSERT_TRUE(AddAbility(QStringLiteral("Distance")));
     mDialog->accept();
-    DItem* item = mValues.mItem;
+    FCRef<DItem> item(mValues.mItem);
+    mValues.mItem = nullptr;
     for (int round = 0; round < 2; ++round) {
         QTimer::singleShot(0, [] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 dialog->accept();
         });
-        DItem* edited = Util::EditMagicItem(item, nullptr, 5);
-        ASSERT_NE(edited, nullptr);
+        FCRef<DItem> edited(Util::EditMagicItem(item.get(), nullptr, 5));
+        ASSERT_NE(edited.get(), nullptr);
         auto* record = dynamic_cast<DCustomMagicItemInfo*>(edited->GetItemInfo());
         EXPECT_EQ(dynamic_cast<DWeaponInfo*>(record->GetItemInfo())->GetRangeIncrement(), 200);
-        item->Release();
-        item = edited;
+        item = std::move(edited);
     }
-    mValues.mItem = item;
+    mValues.mItem = item.release(); // the values hold the dialog's item until TearDown
 }
 
 // ---- The arms and armour page ----
