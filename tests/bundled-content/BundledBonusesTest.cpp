@@ -198,7 +198,7 @@ TEST_F(BundledBonuses, FeatsAddTheirNumbersToANewCharacter)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.feat) + ": " + c.what);
         FCRef<DCharacter> fighter = Fighter();
-        ASSERT_NE(fighter.get(), nullptr);
+        ASSERT_NE(fighter, nullptr);
         const int before = c.measure(fighter.get());
         const QUuid feat = GuidNamed("info Feat", QString::fromLatin1(c.feat));
         ASSERT_FALSE(feat.isNull());
@@ -249,7 +249,7 @@ TEST_F(BundledBonuses, WornMagicItemsAddTheirBonusesUnderTheStackingRule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FCRef<DCharacter> fighter = Fighter();
-        ASSERT_NE(fighter.get(), nullptr);
+        ASSERT_NE(fighter, nullptr);
         const int before = c.measure(fighter.get());
         for (const Worn& worn : c.items)
             ASSERT_NE(Wear(fighter.get(), worn.type, worn.table, QString::fromLatin1(worn.name)), nullptr) << worn.name;
@@ -262,14 +262,14 @@ TEST_F(BundledBonuses, WornMagicItemsAddTheirBonusesUnderTheStackingRule)
 TEST_F(BundledBonuses, AnAmuletOfNaturalArmorAddsToTheCreaturesOwn)
 {
     FCRef<DCharacter> ogre(Monster(QStringLiteral("Ogre")));
-    ASSERT_NE(ogre.get(), nullptr);
+    ASSERT_NE(ogre, nullptr);
     const int ogreBefore = ogre->GetCharacterStat(kStatArmorClass);
     ASSERT_NE(Wear(ogre.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")), nullptr);
     EXPECT_EQ(ogre->GetCharacterStat(kStatArmorClass), ogreBefore + 2);
     EXPECT_EQ(ogre->GetCharacterStat(kStatNaturalArmor), 5);
 
     FCRef<DCharacter> fighter = Fighter();
-    ASSERT_NE(fighter.get(), nullptr);
+    ASSERT_NE(fighter, nullptr);
     const int before = fighter->GetCharacterStat(kStatArmorClass);
     ASSERT_NE(Wear(fighter.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")), nullptr);
     // What a level of a class with a natural armour increase does.
@@ -280,7 +280,7 @@ TEST_F(BundledBonuses, AnAmuletOfNaturalArmorAddsToTheCreaturesOwn)
 TEST_F(BundledBonuses, TakingOffARingTakesItsBonusAway)
 {
     FCRef<DCharacter> fighter = Fighter();
-    ASSERT_NE(fighter.get(), nullptr);
+    ASSERT_NE(fighter, nullptr);
     const int before = fighter->GetCharacterStat(kStatArmorClass);
     DChosenItem* ring = Wear(fighter.get(), kItemRing, "info Rings", QStringLiteral("Ring of Protection +2"));
     ASSERT_NE(ring, nullptr);
@@ -307,7 +307,7 @@ TEST_F(BundledBonuses, ArmourAbilitiesAddToSkillsAndWeaponAbilitiesToTheDamageTe
     for (const Case& c : weapons) {
         SCOPED_TRACE(c.what);
         FCRef<DCharacter> fighter = Fighter();
-        ASSERT_NE(fighter.get(), nullptr);
+        ASSERT_NE(fighter, nullptr);
         const FCRef<DCustomMagicItemInfo> sword(
             Custom(kItemWeapon, "info Weapons", "Longsword", 1, "Table 8-15 and 8-16 Special Abilities", c.abilities));
         DChosenItem* item = Buy(fighter.get(), sword.get(), false);
@@ -334,7 +334,7 @@ TEST_F(BundledBonuses, ArmourAbilitiesAddToSkillsAndWeaponAbilitiesToTheDamageTe
     for (const ArmorCase& c : armors) {
         SCOPED_TRACE(c.ability);
         FCRef<DCharacter> fighter = Fighter();
-        ASSERT_NE(fighter.get(), nullptr);
+        ASSERT_NE(fighter, nullptr);
         const FCRef<DCustomMagicItemInfo> armor(
             Custom(kItemArmor, "info Armor", "Leather", 1, "Table 8-6 and 8-7 Special Abilities", {c.ability}));
         const int before = SkillTotal(fighter.get(), QString::fromLatin1(c.skill));
@@ -366,7 +366,7 @@ TEST_F(BundledBonuses, KitsAndToolsCarriedChangeTheirSkills)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.goods);
         FCRef<DCharacter> fighter = Fighter();
-        ASSERT_NE(fighter.get(), nullptr);
+        ASSERT_NE(fighter, nullptr);
         const QString skill = QString::fromLatin1(c.skill);
         const int base = SkillTotal(fighter.get(), skill) -
                          (FindSkill(fighter.get(), skill) != nullptr ? FindSkill(fighter.get(), skill)->GetMiscMod() : 0);
@@ -384,7 +384,7 @@ TEST_F(BundledBonuses, KitsAndToolsCarriedChangeTheirSkills)
 TEST_F(BundledBonuses, TheCharacterSheetListsTheBonusesOfProtectiveItems)
 {
     FCRef<DCharacter> fighter = Fighter();
-    ASSERT_NE(fighter.get(), nullptr);
+    ASSERT_NE(fighter, nullptr);
     ASSERT_NE(Wear(fighter.get(), kItemRing, "info Rings", QStringLiteral("Ring of Protection +2")), nullptr);
     ASSERT_NE(Wear(fighter.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")), nullptr);
     QString xml;
@@ -434,7 +434,7 @@ TEST_F(BundledBonuses, BundledMonstersCarryTheirFeatsAndSizeHitPoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         FCRef<DCharacter> monster(Monster(QString::fromLatin1(c.file)));
-        ASSERT_NE(monster.get(), nullptr);
+        ASSERT_NE(monster, nullptr);
         EXPECT_EQ(DHandBook::GetRaceSizeBonusHitPoints(monster.get()), c.sizeHitPoints);
         EXPECT_EQ(monster->GetCharacterStat(kStatHitPoints), c.hitPoints);
         EXPECT_EQ(monster->GetCharacterStat(kStatInitiative), c.initiative);

@@ -97,7 +97,7 @@ TEST_F(BundledItems, MasterworkToolsCostWhatTheRandomTableGivesThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.goods);
         FCRef<DItemInfo> record = Record(kItemGoods, "info Goods", c.goods);
-        ASSERT_NE(record.get(), nullptr);
+        ASSERT_NE(record, nullptr);
         EXPECT_DOUBLE_EQ(Gold(record.get(), 0), c.plain);
         EXPECT_DOUBLE_EQ(Gold(record.get(), DItem::kFlagMasterwork), c.masterwork);
     }
@@ -112,7 +112,7 @@ TEST_F(BundledItems, FlatPricedArmorAbilitiesAddTheirGold)
         int gold;
     } cases[] = {{"Heartening", 720}, {"Glamered", 2700}, {"Shadow", 3750}};
     FCRef<DItemInfo> plate = Record(kItemArmor, "info Armor", "Full Plate");
-    ASSERT_NE(plate.get(), nullptr);
+    ASSERT_NE(plate, nullptr);
     const auto price = [&plate](const char* ability) {
         FCRef<DCustomMagicItemInfo> armor(new DCustomMagicItemInfo);
         armor->SetMagicType(kMagicCustomArmor);
@@ -170,7 +170,7 @@ TEST_F(BundledItems, TheTowerShieldCapsTheDexterityBonus)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shield);
         FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemShield, GuidNamed("info Shield", QString::fromLatin1(c.shield))));
-        ASSERT_NE(record.get(), nullptr);
+        ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->GetMaxDex(), c.maxDex);
         DChosenItem* shield = DHandBook::AddItemWithInfoToCharacter(fighter.get(), record.get(), 0, kSizeNone, true, true);
         ASSERT_NE(shield, nullptr);
@@ -205,7 +205,7 @@ TEST_F(BundledItems, RodsStaffsAndArtObjectsWeighWhatTheFactsSay)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FCRef<DItemInfo> record = Record(c.type, c.table, c.name);
-        ASSERT_NE(record.get(), nullptr);
+        ASSERT_NE(record, nullptr);
         EXPECT_FLOAT_EQ(record->GetWeight(), c.weight);
         EXPECT_FLOAT_EQ(DHandBook::ComputeItemWeight(record.get(), nullptr, kSizeNone), c.weight);
     }

@@ -142,7 +142,7 @@ TEST_F(MonsterContent, MonsterRacesKeepTheirRacialSkillBonusesWhenPlayed)
 TEST_F(MonsterContent, TheReadyOgreCarriesItsGreatclubAndJavelinAndIsProficientWithThem)
 {
     FCRef<DCharacter> ogre = Monster(QStringLiteral("Ogre"));
-    ASSERT_NE(ogre.get(), nullptr);
+    ASSERT_NE(ogre, nullptr);
     // Greatclub +8 melee (2d8+7) or javelin +1 ranged (1d8+5): two attack groups of one weapon each.
     ASSERT_EQ(ogre->GetOffenseGroupArray().GetSize(), 2);
     struct Expected
@@ -208,7 +208,7 @@ TEST_F(MonsterContent, TrueDragonsHaveTheirFullAttackAndQualitiesBySize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         FCRef<DCharacter> dragon = Monster(QString::fromLatin1(c.file));
-        ASSERT_NE(dragon.get(), nullptr);
+        ASSERT_NE(dragon, nullptr);
         EXPECT_EQ(NaturalAttacks(dragon.get()), c.attacks);
         // The bite is the block's bonus; the claws are secondary, 5 lower.
         DOffenseGroup* group = dragon->GetOffenseGroup(0);
@@ -222,14 +222,14 @@ TEST_F(MonsterContent, TrueDragonsHaveTheirFullAttackAndQualitiesBySize)
     }
     // The colour's own immunity stays beside them.
     FCRef<DCharacter> black = Monster(QStringLiteral("Dragon, Black, Young"));
-    ASSERT_NE(black.get(), nullptr);
+    ASSERT_NE(black, nullptr);
     EXPECT_TRUE(Qualities(black.get()).contains(QStringLiteral("Immunity to acid")));
 }
 
 TEST_F(MonsterContent, AHalfDragonTrollBreathesFliesAndBitesAsTheRulesSay)
 {
     FCRef<DCharacter> troll = Monster(QStringLiteral("Troll"));
-    ASSERT_NE(troll.get(), nullptr);
+    ASSERT_NE(troll, nullptr);
     const QUuid redHalfDragon = ContentGuid("template", QStringLiteral("Half Dragon (Red)"));
     ASSERT_TRUE(DHandBook::ApplyTemplate(troll.get(), redHalfDragon));
 
@@ -260,7 +260,7 @@ TEST_F(MonsterContent, AHalfDragonTrollBreathesFliesAndBitesAsTheRulesSay)
 TEST_F(MonsterContent, AMediumHalfDragonGetsBiteAndClawsButNoWings)
 {
     FCRef<DCharacter> orc = Monster(QStringLiteral("Orc, 1st-Level Warrior"));
-    ASSERT_NE(orc.get(), nullptr);
+    ASSERT_NE(orc, nullptr);
     ASSERT_TRUE(DHandBook::ApplyTemplate(orc.get(), ContentGuid("template", QStringLiteral("Half Dragon (Black)"))));
     EXPECT_EQ(orc->GetSpeedPointer(4), nullptr);
     // The bite beside its falchion, as a secondary attack; both hands hold the falchion, so the

@@ -212,7 +212,7 @@ TEST_F(Familiar, CompanionRequirementsExplainThemselves)
     FCRef<DCharacter> master(MakeMaster(3));
     DFileObject loaded(mOwl);
     FCRef<DCharacter> owl(DCharacter::CreateFromFile(FCString(mOwlPath), false, nullptr));
-    ASSERT_NE(owl.get(), nullptr);
+    ASSERT_NE(owl, nullptr);
     loaded.SetCoreObject(owl.get());
 
     master->SetAlignmentId(2);

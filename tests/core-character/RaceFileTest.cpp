@@ -279,7 +279,7 @@ TEST_F(RaceFile, ReadsBackEveryFieldAndWritesTheSameBytesAgain)
     ASSERT_TRUE(saved.startsWith(Bytes().U32(0x01010101).U32(0x0002001B).Object("DRace").Str(QStringLiteral("Sample")).data()));
 
     FCRef<DRace> read(DRace::CreateFromFile(FCString(path(QStringLiteral("Sample.rac"))), false));
-    ASSERT_NE(read.get(), nullptr);
+    ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetRaceName(), QStringLiteral("Sample"));
     EXPECT_EQ(read->GetSizeId(), 4);
     EXPECT_EQ(read->GetRaceClassGuid(), kHumanoid);
@@ -347,7 +347,7 @@ TEST_F(RaceFile, TheLayoutOfEachFieldIsTheDocumentedOne)
     // Bytes assembled field by field read into a race that writes them back unchanged.
     const QByteArray bytes = RaceBytes{}.File();
     FCRef<DRace> race(Read(bytes, false, QStringLiteral("Stored.rac")));
-    ASSERT_NE(race.get(), nullptr);
+    ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetPortraitName(), QStringLiteral("race.png")); // the later copy wins
     EXPECT_EQ(race->GetNaturalAC(), 4);
     ASSERT_TRUE(race->SaveToFile(FCString(path(QStringLiteral("Stored.rac")))));
@@ -373,7 +373,7 @@ TEST_F(RaceFile, TheNameIsTheFileNameUpToItsFirstDot)
         ASSERT_TRUE(race->SaveToFile(FCString(file))) << c.file;
         EXPECT_EQ(race->GetRaceName(), QString::fromUtf8(c.name)) << c.file;
         FCRef<DRace> read(DRace::CreateFromFile(FCString(file), false));
-        ASSERT_NE(read.get(), nullptr) << c.file;
+        ASSERT_NE(read, nullptr) << c.file;
         EXPECT_EQ(read->GetRaceName(), QString::fromUtf8(c.name)) << c.file;
     }
     EXPECT_EQ(DRace::BaseNameFromPath(FCString("Races\\Sub\\Wood Elf.rac")), QStringLiteral("Wood Elf"));
@@ -385,7 +385,7 @@ TEST_F(RaceFile, AHeaderOnlyReadStopsAfterTheCategory)
     const RaceBytes layout;
     // The header alone is all a header-only read needs; a complete read of it fails.
     FCRef<DRace> header(Read(layout.Header(), true));
-    ASSERT_NE(header.get(), nullptr);
+    ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->GetRaceName(), QStringLiteral("case"));
     EXPECT_EQ(header->GetSizeId(), 4);
     EXPECT_EQ(header->GetRaceClassGuid(), kHumanoid);
@@ -402,7 +402,7 @@ TEST_F(RaceFile, AHeaderOnlyReadStopsAfterTheCategory)
 
     // Of a complete file, everything after the category keeps its default.
     FCRef<DRace> race(Read(layout.File(), true));
-    ASSERT_NE(race.get(), nullptr);
+    ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetRaceCategoryId(), 1);
     EXPECT_EQ(race->GetRaceFamilyId(), 0);
     EXPECT_EQ(race->GetAbility(kAbilityStrength), 0);
@@ -422,7 +422,7 @@ TEST_F(RaceFile, RefusesOtherKindsDamageAndMissingFiles)
     const QByteArray good = RaceBytes{}.File();
     auto refused = [&](const QByteArray& bytes, const char* what, bool headerOnly = false) {
         const FCRef<DRace> race = Read(bytes, headerOnly);
-        EXPECT_EQ(race.get(), nullptr) << what;
+        EXPECT_EQ(race, nullptr) << what;
     };
     for (qint32 magic : {0x02020202, 0x08080808, 0x09090909, 0x01010100}) {
         QByteArray other = good;
@@ -485,7 +485,7 @@ TEST_F(RaceFile, ArraysOfAnyStoredModeHoldTheirObjects)
         qToLittleEndian(mode, changed.data());
         bytes.replace(bytes.indexOf(rows), rows.size(), changed);
         FCRef<DRace> race(Read(bytes));
-        ASSERT_NE(race.get(), nullptr) << mode;
+        ASSERT_NE(race, nullptr) << mode;
         const FCRef<DRaceAdvance> kept = FCRetain(race->GetAdvanceArray().GetAt(0));
         race->RemoveAdvance(0);
         EXPECT_EQ(kept->GetReferenceCount(), 1) << mode;
@@ -538,7 +538,7 @@ TEST_F(OldRaceFile, EachVersionReadsTheFieldsItHas)
         RaceBytes layout;
         layout.version = c.version;
         FCRef<DRace> race(Read(layout.File()));
-        ASSERT_NE(race.get(), nullptr) << c.version;
+        ASSERT_NE(race, nullptr) << c.version;
         EXPECT_EQ(race->GetLevelAdjustment(), c.levelAdjustment) << c.version;
         EXPECT_EQ(race->GetFavoredClass().isNull(), !c.favoredClass) << c.version;
         EXPECT_EQ(race->GetMaxAgeMod(), c.maxAge) << c.version;
@@ -554,14 +554,14 @@ TEST_F(OldRaceFile, AVersionTenNaturalArmorBecomesABonus)
     RaceBytes layout;
     layout.version = 10;
     FCRef<DRace> race(Read(layout.File()));
-    ASSERT_NE(race.get(), nullptr);
+    ASSERT_NE(race, nullptr);
     ASSERT_EQ(race->GetArmorClassBonusCount(), 1);
     EXPECT_EQ(race->GetArmorClassBonusOfType(12)->GetBonus(), 4);
     EXPECT_EQ(race->GetMaxAgeMod(), DDieData(0, 4));
 
     layout.naturalArmor = 0;
     race = Read(layout.File());
-    ASSERT_NE(race.get(), nullptr);
+    ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetArmorClassBonusCount(), 0);
 }
 
@@ -571,7 +571,7 @@ TEST_F(OldRaceFile, NumberedSpecialQualitiesAreTranslated)
     layout.version = 17;
     layout.oldQualities = {40, 41, 99};
     FCRef<DRace> race(Read(layout.File()));
-    ASSERT_NE(race.get(), nullptr);
+    ASSERT_NE(race, nullptr);
     const FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
     ASSERT_EQ(qualities.GetSize(), 2); // 99 has no translation and no row
     EXPECT_EQ(qualities.GetAt(0)->GetQualityId(), fixture::kSpecialDarkvision);
@@ -588,7 +588,7 @@ TEST_F(OldRaceFile, NumberedSpecialQualitiesAreTranslated)
     Reports().messages.clear();
     race = Read(layout.File());
     statement->executeUpdate(QStringLiteral("ALTER TABLE [lookup Gone] RENAME TO [lookup Racial Special Translation]"));
-    ASSERT_NE(race.get(), nullptr);
+    ASSERT_NE(race, nullptr);
     EXPECT_TRUE(Reports().saw(QStringLiteral("Query failed")));
     ASSERT_EQ(race->GetSpecialQualityArray().GetSize(), 1);
     EXPECT_EQ(race->GetSpecialQualityArray().GetAt(0)->GetQualityId(), G(80));
@@ -600,7 +600,7 @@ TEST_F(OldRaceFile, CompanionFlagsAndRepeatedCompanionsAreRepaired)
     flags.version = 22;
     flags.flags = 0x1 | 0x8 | 0x100;
     FCRef<DRace> race(Read(flags.File()));
-    ASSERT_NE(race.get(), nullptr);
+    ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetRaceFlags(), 0x100u);
     ASSERT_EQ(race->GetAllowedCompanionCount(), 2);
     EXPECT_EQ(race->GetAllowedCompanionArray().GetAt(0), 0);
@@ -608,7 +608,7 @@ TEST_F(OldRaceFile, CompanionFlagsAndRepeatedCompanionsAreRepaired)
 
     // A header-only read converts the flags too.
     race = Read(flags.File(), true);
-    ASSERT_NE(race.get(), nullptr);
+    ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetRaceFlags(), 0x100u);
     EXPECT_TRUE(race->CanBeCompanion(3));
 
@@ -627,7 +627,7 @@ TEST_F(OldRaceFile, CompanionFlagsAndRepeatedCompanionsAreRepaired)
         layout.flags = 0;
         layout.companions = c.stored;
         race = Read(layout.File());
-        ASSERT_NE(race.get(), nullptr) << c.version;
+        ASSERT_NE(race, nullptr) << c.version;
         QList<int> loaded;
         for (int i = 0; i < race->GetAllowedCompanionCount(); ++i)
             loaded.append(race->GetAllowedCompanionArray().GetAt(i));
@@ -653,7 +653,7 @@ TEST_F(OldRaceFile, OldPsionicRanksAndFeatsAreConvertedUpToVersionSixteen)
         layout.version = version;
         layout.base = block;
         FCRef<DRace> race(Read(layout.File()));
-        ASSERT_NE(race.get(), nullptr) << version;
+        ASSERT_NE(race, nullptr) << version;
         const bool converted = version == 16;
         EXPECT_EQ(race->GetSkillPointer(fixture::kSkillClimb, QUuid())->GetRanks(kClassPsion), converted ? 2.0f : 0.0f);
         EXPECT_EQ(race->HasFeat(oldFeat, QUuid(), QUuid(), QUuid()), !converted);
@@ -685,7 +685,7 @@ TEST_F(RaceFile, FileObjectsLoadRacesHeaderOnlyOrComplete)
     entry->SaveCoreObject();
     entry->PurgeCoreObject();
     race.reset(DRace::CreateFromFile(FCString(file), false));
-    ASSERT_NE(race.get(), nullptr);
+    ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetRaceFamilyId(), 5);
 }
 
@@ -770,7 +770,7 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
     };
     for (const QString& file : found) {
         FCRef<DRace> race(DRace::CreateFromFile(FCString(folder.filePath(file)), false));
-        ASSERT_NE(race.get(), nullptr) << file.toStdString();
+        ASSERT_NE(race, nullptr) << file.toStdString();
         EXPECT_EQ(race->GetRaceName(), file.chopped(4));
         EXPECT_EQ(race->GetRaceClassGuid(), kHumanoid) << file.toStdString();
         EXPECT_EQ(race->GetRaceCategoryId(), 1) << file.toStdString();
@@ -791,7 +791,7 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
     }
 
     FCRef<DRace> dwarf(DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Dwarf.rac"))), false));
-    ASSERT_NE(dwarf.get(), nullptr);
+    ASSERT_NE(dwarf, nullptr);
     EXPECT_EQ(dwarf->GetSizeId(), kSizeMedium);
     EXPECT_EQ(dwarf->GetAbilityMod(kAbilityConstitution), 2);
     EXPECT_EQ(dwarf->GetAbilityMod(kAbilityCharisma), -2);
@@ -811,7 +811,7 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
     EXPECT_EQ(dwarf->GetRaceSizeStat(kRaceReach), 5.0f);
 
     FCRef<DRace> human(DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Human.rac"))), false));
-    ASSERT_NE(human.get(), nullptr);
+    ASSERT_NE(human, nullptr);
     EXPECT_TRUE(human->GetFavoredClass().isNull()); // the highest-level class
     EXPECT_EQ(human->GetExtraSkillPointsFirstLevel(), 4);
     EXPECT_EQ(human->GetExtraSkillPointsPerLevel(), 1);
@@ -819,20 +819,20 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
     EXPECT_EQ(human->GetMaxAgeMod(), DDieData(4, 10));
 
     FCRef<DRace> drow(DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Elf (Drow).rac"))), false));
-    ASSERT_NE(drow.get(), nullptr);
+    ASSERT_NE(drow, nullptr);
     EXPECT_EQ(drow->GetLevelAdjustment(), 2);
     // Without a racial hit die the race's own level is its adjustment: a 1st-level drow is 3rd.
     EXPECT_EQ(drow->GetEffectiveCharacterLevel(), 2);
     EXPECT_EQ(drow->GetRaceFamilyId(), 3);
 
     FCRef<DRace> halfling(DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Halfling.rac"))), false));
-    ASSERT_NE(halfling.get(), nullptr);
+    ASSERT_NE(halfling, nullptr);
     EXPECT_EQ(halfling->GetSizeId(), kSizeSmall);
     for (int save = 0; save < 3; ++save)
         EXPECT_EQ(halfling->GetSaveBonus(save), 1);
 
     FCRef<DRace> aquatic(DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Elf (Aquatic).rac"))), false));
-    ASSERT_NE(aquatic.get(), nullptr);
+    ASSERT_NE(aquatic, nullptr);
     ASSERT_EQ(aquatic->GetSpeedArray().GetSize(), 2);
     EXPECT_EQ(aquatic->GetSpeedArray().GetAt(1)->GetSpeedValue(), 40);
 }

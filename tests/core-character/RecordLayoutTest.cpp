@@ -276,7 +276,7 @@ TEST(RecordLayout, EachRecordWritesItsFieldsInOrderAndReadsBackEqual)
         EXPECT_EQ(Hex(written), Hex(expected));
 
         FCRef<FCObject> back(LoadObject(written));
-        ASSERT_NE(back.get(), nullptr);
+        ASSERT_NE(back, nullptr);
         EXPECT_STREQ(back->GetClassInfo()->GetClassName(), c.className);
         EXPECT_EQ(Hex(Store([&back](FCArchive& archive) { archive.WriteObject(back.get()); })), Hex(written));
 
@@ -295,7 +295,7 @@ TEST(RecordLayout, CutShortRecordsFailTheLoad)
         const QByteArray written = Store([&record](FCArchive& archive) { archive.WriteObject(record.get()); });
         for (qsizetype cut : {qsizetype(1), written.size() / 2, written.size() - 1}) {
             FCRef<FCObject> back(LoadObject(written.left(written.size() - cut)));
-            EXPECT_EQ(back.get(), nullptr) << "cut by " << cut;
+            EXPECT_EQ(back, nullptr) << "cut by " << cut;
         }
     }
 }

@@ -359,7 +359,7 @@ TEST(GameModeClassTest, CreatedByNameAndCopiedWhole)
     ASSERT_NE(info, nullptr);
     EXPECT_STREQ(info->GetBaseClassName1(), "FCObject");
     FCRef<FCObject> object(FCCreateDynamicObject("DGameMode"));
-    ASSERT_NE(object.get(), nullptr);
+    ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetClassInfo(), DGameMode::GetStaticClassInfo());
 
     const DGameMode mode(FCString("a.db"), FCString("A&&B"), true, FCString("p.SQL"), FCString("h.chm"));

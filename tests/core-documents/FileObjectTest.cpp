@@ -264,7 +264,7 @@ TEST_F(FileObjectLoad, SaveWritesTheHeldTable)
     table->setNotes(FCString("second"));
     mFile.SaveCoreObject();
     FCRef<DTable> read(DTable::CreateFromFile(mPath));
-    ASSERT_NE(read.get(), nullptr);
+    ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Notes(), QStringLiteral("second"));
 }
 

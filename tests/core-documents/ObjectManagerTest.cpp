@@ -341,7 +341,7 @@ TEST_F(ObjectManager, WalksTheSetsOnTheirCursors)
 TEST_F(ObjectManager, NestedTablesAreFoundByNameInTheirSet)
 {
     FCRef<DTable> outer(DTable::CreateFromFile(FCString(app(QStringLiteral("Core/Table/Outer.tbl")))));
-    ASSERT_NE(outer.get(), nullptr);
+    ASSERT_NE(outer, nullptr);
     // The stored absolute path was cut to its name and is found like a bare name; the
     // missing table and Inner.tbl asked for in the other set give nothing.
     EXPECT_EQ(outer->GetItemArray().GetAt(1)->GenerateFile()->GetRelativeFilePath(), QStringLiteral("INNER.tbl"));
@@ -379,7 +379,7 @@ TEST_F(ObjectManager, NestingStopsBelowDepthThirtyTwo)
         DObjectManager::HandleTableSave(FCString(folder + name));
     }
     FCRef<DTable> top(DTable::CreateFromFile(FCString(folder + QStringLiteral("Chain0.tbl"))));
-    ASSERT_NE(top.get(), nullptr);
+    ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->RollFirst(), QStringLiteral("bottom"));
     const QList<Output> bottom = {{QStringLiteral("bottom"), 1}};
     EXPECT_EQ(Roll(*top), bottom);

@@ -103,7 +103,7 @@ TEST_F(TableFile, WritesTheLayoutAndReadsBackWhatItKeeps)
     EXPECT_EQ(doctest::ReadBytes(file), SampleBytes());
 
     FCRef<DTable> read(DTable::CreateFromFile(file));
-    ASSERT_NE(read.get(), nullptr);
+    ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Name(), QStringLiteral("Wandering, Forest"));
     EXPECT_EQ(read->Count(), 1);
     EXPECT_EQ(read->Die(), 20);
@@ -156,7 +156,7 @@ TEST_F(TableFile, OlderObjectVersionsKeepTheMultiplierOfOne)
     b.i32(1).i32(6).i32(0).str(QString());
     ASSERT_TRUE(doctest::WriteBytes(path(QStringLiteral("old.tbl")), b.data()));
     FCRef<DTable> table(DTable::CreateFromFile(path(QStringLiteral("old.tbl"))));
-    ASSERT_NE(table.get(), nullptr);
+    ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->GetItemArray().GetSize(), 1);
     EXPECT_EQ(table->GetItemArray().GetAt(0)->CountMultiplier(), 1);
     EXPECT_EQ(table->Die(), 6);
@@ -186,7 +186,7 @@ TEST_F(TableFile, RefusesOtherKindsDamageAndMissingFiles)
         const QString file = path(QStringLiteral("case.tbl"));
         ASSERT_TRUE(doctest::WriteBytes(file, bytes));
         FCRef<DTable> table(DTable::CreateFromFile(file));
-        EXPECT_EQ(table.get(), nullptr) << what;
+        EXPECT_EQ(table, nullptr) << what;
     };
     // A race, treasure or character file.
     for (qint32 magic : {0x01010101, 0x02020202, 0x08080808}) {
@@ -242,7 +242,7 @@ TEST_F(TableFile, RowsReadInAnyStoredModeAreHeldByTheTable)
         const QString file = path(QStringLiteral("mode.tbl"));
         ASSERT_TRUE(doctest::WriteBytes(file, bytes));
         FCRef<DTable> table(DTable::CreateFromFile(file));
-        ASSERT_NE(table.get(), nullptr) << mode;
+        ASSERT_NE(table, nullptr) << mode;
         const FCRef<DTableItem> kept = FCRetain(table->GetItemArray().GetAt(0));
         table->RemoveItem(kept.get());
         EXPECT_EQ(kept->GetReferenceCount(), 1) << mode;

@@ -908,7 +908,7 @@ TEST_F(CharacterXML, ProtectiveItemsListTheirBonusesAndNaturalArmourMovesFromMag
 {
     FCRef<DCharacter> grusk(Grusk());
     FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemRing, Guid("{a8000000-0000-4000-8000-000000000001}")));
-    ASSERT_NE(record.get(), nullptr);
+    ASSERT_NE(record, nullptr);
     DChosenItem* ring = grusk->AddItemWithInfo(record.get());
     ring->SetItemLocation(kLocationWorn);
     grusk->SetCharacterStat(kStatNaturalArmor, 1);

@@ -365,7 +365,7 @@ TEST_F(ArmorWeaponTest, NaturalAttacksDescribeThemselves)
     const QByteArray bytes = itemarchive::Store([&](FCArchive& a) { a.WriteObject(&bite); });
     itemarchive::Reader reader(bytes);
     FCRef<FCObject> read(reader.archive.ReadObject());
-    ASSERT_NE(read.get(), nullptr);
+    ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->GetClassInfo(), DAttackInfo::GetStaticClassInfo());
     const auto* attack = static_cast<DAttackInfo*>(read.get());
     EXPECT_EQ(attack->GetItemGuid(), kBite);

@@ -202,7 +202,7 @@ TEST(RulesRecordClasses, CreatedByNameAsTheirOwnClass)
                              "DLanguageInfo", "DFamiliarMountInfo"}) {
         SCOPED_TRACE(name);
         FCRef<FCObject> object(FCCreateDynamicObject(name));
-        ASSERT_NE(object.get(), nullptr);
+        ASSERT_NE(object, nullptr);
         EXPECT_STREQ(object->GetClassInfo()->GetClassName(), name);
         EXPECT_STREQ(object->GetClassInfo()->GetBaseClassName1(), "DInfo");
         EXPECT_TRUE(object->IsKindOf(DInfo::GetStaticClassInfo()));

@@ -156,7 +156,7 @@ TEST(DCursedData, ArchiveLayoutAndRoundTrip)
     EXPECT_EQ(read.GetCurseDescription(), QStringLiteral("Ab"));
 
     FCRef<DCursedData> clone(dynamic_cast<DCursedData*>(curse.Clone()));
-    ASSERT_NE(clone.get(), nullptr);
+    ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetCurseData(), 17);
     EXPECT_EQ(clone->GetCurseDescription(), QStringLiteral("Ab"));
     clone->SetCurseDescription(FCString("changed"));

@@ -270,7 +270,7 @@ TEST(DIntelligentData, CopiesShareNothing)
     original.GetCost().SetCoinType(kCoinGold);
 
     FCRef<DIntelligentData> clone(dynamic_cast<DIntelligentData*>(original.Clone()));
-    ASSERT_NE(clone.get(), nullptr);
+    ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
     EXPECT_EQ(clone->GetEgo(), 16);
     EXPECT_EQ(clone->GetCost().GetCoinCount(), 2000);
@@ -406,7 +406,7 @@ TEST(DIntelligentData, BadCountsFailTheLoad)
 
     Reader fine(good);
     FCRef<FCObject> object(fine.archive.ReadObject(nullptr, DIntelligentData::GetStaticClassInfo()));
-    ASSERT_NE(object.get(), nullptr);
+    ASSERT_NE(object, nullptr);
 }
 
 TEST(DIntelligentPower, FieldsArchiveAndClone)
@@ -440,7 +440,7 @@ TEST(DIntelligentPower, FieldsArchiveAndClone)
     EXPECT_EQ(read.GetCount(), 3);
 
     FCRef<DIntelligentPower> clone(dynamic_cast<DIntelligentPower*>(power.Clone()));
-    ASSERT_NE(clone.get(), nullptr);
+    ASSERT_NE(clone, nullptr);
     EXPECT_EQ(StoreObject(*clone).toHex(), bytes.toHex());
 }
 

@@ -114,7 +114,7 @@ TEST_F(ItemRecordsTest, ChangedCoreRecordIsStoredWholeAndReadBackAsItsOwnCopy)
 
     itemarchive::Reader reader(bytes);
     FCRef<DItemInfo> read(DItemInfo::SmartReadInfo(reader.archive));
-    ASSERT_NE(read.get(), nullptr);
+    ASSERT_NE(read, nullptr);
     EXPECT_NE(read.get(), dagger);
     EXPECT_EQ(read->GetClassInfo(), DWeaponInfo::GetStaticClassInfo());
     EXPECT_EQ(read->GetReferenceCount(), 1);
@@ -162,7 +162,7 @@ TEST_F(ItemRecordsTest, GoodsByReferenceAreBuiltAfreshFromTheirRow)
 
     itemarchive::Reader reader(bytes);
     FCRef<DItemInfo> read(DItemInfo::SmartReadInfo(reader.archive));
-    ASSERT_NE(read.get(), nullptr);
+    ASSERT_NE(read, nullptr);
     EXPECT_NE(read.get(), rope);
     EXPECT_EQ(read->GetReferenceCount(), 1);
     EXPECT_EQ(read->GetItemType(), kItemGoods);
@@ -174,7 +174,7 @@ TEST_F(ItemRecordsTest, GoodsByReferenceAreBuiltAfreshFromTheirRow)
     const QByteArray gone = GuidBytes(kNowhere) + itemarchive::Ints({3});
     itemarchive::Reader goneReader(gone);
     read.reset(DItemInfo::SmartReadInfo(goneReader.archive));
-    ASSERT_NE(read.get(), nullptr);
+    ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetItemType(), kItemGoods);
     EXPECT_TRUE(read->GetItemName().isEmpty());
     // A weapon that is gone gives nothing.
@@ -225,7 +225,7 @@ TEST_F(ItemRecordsTest, OtherKindsAreStoredWhole)
         EXPECT_EQ(bytes.left(16), QByteArray(16, '\0'));
         itemarchive::Reader reader(bytes);
         FCRef<DItemInfo> read(DItemInfo::SmartReadInfo(reader.archive));
-        ASSERT_NE(read.get(), nullptr);
+        ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->GetClassInfo(), record->GetClassInfo());
         EXPECT_EQ(read->GetItemType(), record->GetItemType());
         EXPECT_EQ(read->GetItemGuid(), record->GetItemGuid());
@@ -267,7 +267,7 @@ TEST_F(ItemRecordsTest, MasterworkPriceIsAddedOrReplacesThePurse)
     // A replacing price clears every coin, not only its own.
     ASSERT_TRUE(mDb->exec(QStringLiteral("UPDATE [info Goods] SET Masterwork=7;")));
     FCRef<DItemInfo> rope(DHandBook::BuildItemInfo(kItemGoods, kRope));
-    ASSERT_NE(rope.get(), nullptr);
+    ASSERT_NE(rope, nullptr);
     EXPECT_EQ(priced(rope.get()), (std::array<int, 4>{0, 4, 0, 0}));
     // A masterwork kind without a row leaves the price alone.
     ASSERT_TRUE(mDb->exec(QStringLiteral("UPDATE [info Goods] SET Masterwork=9;")));
@@ -281,7 +281,7 @@ TEST_F(ItemRecordsTest, BuildsRecordsOfEachKindFromTheirTables)
 {
     ASSERT_TRUE(Start(ItemSql()));
     FCRef<DItemInfo> gem(DHandBook::BuildItemInfo(kItemGem, kPearl));
-    ASSERT_NE(gem.get(), nullptr);
+    ASSERT_NE(gem, nullptr);
     EXPECT_EQ(gem->GetClassInfo(), DSimpleItemInfo::GetStaticClassInfo());
     EXPECT_EQ(gem->GetItemType(), kItemGem);
     EXPECT_EQ(gem->GetItemName(), QStringLiteral("Pearl"));
@@ -299,12 +299,12 @@ TEST_F(ItemRecordsTest, BuildsRecordsOfEachKindFromTheirTables)
     EXPECT_EQ(plain.GetItemType(), kItemGeneric);
 
     FCRef<DItemInfo> art(DHandBook::BuildItemInfo(kItemArt, kNowhere));
-    ASSERT_NE(art.get(), nullptr);
+    ASSERT_NE(art, nullptr);
     EXPECT_EQ(art->GetItemType(), kItemArt);
     EXPECT_TRUE(art->GetItemName().isEmpty());
 
     FCRef<DItemInfo> armor(DHandBook::BuildItemInfo(kItemArmor, kChainmail));
-    ASSERT_NE(armor.get(), nullptr);
+    ASSERT_NE(armor, nullptr);
     EXPECT_NE(armor.get(), DDatabase::GetArmorInfo(kChainmail)) << "a new record";
     EXPECT_EQ(armor->GetArmorBonus(), 5);
 

@@ -266,7 +266,7 @@ TEST(DOffenseGroup, CopiesStandApart)
     assigned.AddOffenseItem(DOffenseItem(kAttack, 8, 0));
     assigned = group;
     FCRef<DOffenseGroup> clone(dynamic_cast<DOffenseGroup*>(group.Clone()));
-    ASSERT_NE(clone.get(), nullptr);
+    ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
     EXPECT_STREQ(clone->GetClassInfo()->GetClassName(), "DOffenseGroup");
     for (DOffenseGroup* other : {&copy, &assigned, clone.get()}) {
@@ -305,7 +305,7 @@ TEST(DOffenseGroup, ArchiveLayout)
     Reader objectReader(object);
     FCRef<DOffenseGroup> loaded(
         dynamic_cast<DOffenseGroup*>(objectReader.archive.ReadObject(nullptr, DOffenseGroup::GetStaticClassInfo())));
-    ASSERT_NE(loaded.get(), nullptr);
+    ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(objectReader.AtEnd());
     EXPECT_EQ(IdsOf(*loaded), (std::vector<int>{7, 3}));
 }

@@ -112,7 +112,7 @@ TEST(SimpleRecordClasses, CreatedByNameAsTheirOwnClass)
          {"DSimpleInfo", "DSimpleSetInfo", "DSimpleDataInfo", "DSimpleGuidInfo", "DSimpleBoolGuidInfo", "DSimpleGuidDataInfo"}) {
         SCOPED_TRACE(name);
         FCRef<FCObject> object(FCCreateDynamicObject(name));
-        ASSERT_NE(object.get(), nullptr);
+        ASSERT_NE(object, nullptr);
         EXPECT_STREQ(object->GetClassInfo()->GetClassName(), name);
         EXPECT_EQ(object->GetReferenceCount(), 1);
         EXPECT_NE(dynamic_cast<DInfo*>(object.get()), nullptr);

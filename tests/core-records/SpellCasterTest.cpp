@@ -114,7 +114,7 @@ TEST(DSpell, CopiesCarryEveryFieldAndStayApart)
     DSpell assigned;
     assigned = spell;
     FCRef<DSpell> clone(dynamic_cast<DSpell*>(spell.Clone()));
-    ASSERT_NE(clone.get(), nullptr);
+    ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
     for (const DSpell* other : {&copy, static_cast<const DSpell*>(&assigned), static_cast<const DSpell*>(clone.get())}) {
         EXPECT_EQ(other->GetSpellGuid(), kMagicMissile);
@@ -143,7 +143,7 @@ TEST(DSpell, ArchiveLayout)
     EXPECT_EQ(object, QByteArray::fromHex("ffff") + ClassName("DSpell") + bytes);
     Reader reader(object);
     FCRef<DSpell> read(dynamic_cast<DSpell*>(reader.archive.ReadObject(nullptr, DSpell::GetStaticClassInfo())));
-    ASSERT_NE(read.get(), nullptr);
+    ASSERT_NE(read, nullptr);
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_EQ(read->GetSpellGuid(), kCoreGuid);
     EXPECT_EQ(read->GetSpellLevel(), 3);
@@ -410,7 +410,7 @@ TEST(DSpellCaster, CopiesOwnTheirEntries)
     assigned.SetSpellsKnown(7, 3);
     assigned = *source;
     FCRef<DSpellCaster> clone(dynamic_cast<DSpellCaster*>(source->Clone()));
-    ASSERT_NE(clone.get(), nullptr);
+    ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
 
     for (DSpellCaster* other : {&copy, &fromPointer, &assigned, clone.get()}) {
@@ -474,7 +474,7 @@ TEST(DSpellCaster, ArchiveLayout)
     Reader objectReader(object);
     FCRef<DSpellCaster> loaded(
         dynamic_cast<DSpellCaster*>(objectReader.archive.ReadObject(nullptr, DSpellCaster::GetStaticClassInfo())));
-    ASSERT_NE(loaded.get(), nullptr);
+    ASSERT_NE(loaded, nullptr);
     ExpectSameCaster(*loaded, caster);
 }
 
@@ -597,7 +597,7 @@ TEST(DSpellCaster, DamagedEntriesFailTheLoad)
     for (const Case& c : cases) {
         Reader reader(c.bytes);
         FCRef<DSpellCaster> caster(dynamic_cast<DSpellCaster*>(FCCreateDynamicObject("DSpellCaster")));
-        ASSERT_NE(caster.get(), nullptr);
+        ASSERT_NE(caster, nullptr);
         caster->Serialize(reader.archive);
         EXPECT_FALSE(reader.archive.IsOk()) << c.name;
 
@@ -633,7 +633,7 @@ TEST(DSpellCasterLevelInfo, DefaultsCloneAndArchive)
     EXPECT_EQ(bytes.toHex(), Ints({6, 1, 2, 3, 4, 5, 6, 7, 8}).toHex());
 
     FCRef<DSpellCasterLevelInfo> clone(dynamic_cast<DSpellCasterLevelInfo*>(info.Clone()));
-    ASSERT_NE(clone.get(), nullptr);
+    ASSERT_NE(clone, nullptr);
     clone->SetSpellsKnown(0);
     const QByteArray cloned = Store([&clone](FCArchive& archive) { clone->Serialize(archive); });
     EXPECT_EQ(cloned.toHex(), Ints({6, 1, 2, 3, 4, 5, 0, 7, 8}).toHex());

@@ -97,7 +97,7 @@ TEST(DTargetData, CopiesAndClonesAreIndependent)
     a.SetTargetString(FCString("Orc"));
 
     FCRef<DTargetData> clone(dynamic_cast<DTargetData*>(a.Clone()));
-    ASSERT_NE(clone.get(), nullptr);
+    ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
     EXPECT_TRUE(*clone == a);
     EXPECT_EQ(clone->GetTargetString(), QStringLiteral("Orc"));
@@ -185,7 +185,7 @@ TEST(DVariable, ConstructorsAndArchive)
     EXPECT_EQ(read.GetValue(), -3);
 
     FCRef<DVariable> clone(dynamic_cast<DVariable*>(variable.Clone()));
-    ASSERT_NE(clone.get(), nullptr);
+    ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetId(), 24);
     EXPECT_EQ(clone->GetValue(), -3);
     clone->SetValue(1);

@@ -60,7 +60,7 @@ TEST_F(Equipment, BuyingAndRemovingAnItemRestoresThePurse)
 {
     mCharacter->GetCurrency().SetAmount(kCoinGold, 100);
     FCRef<DItemInfo> longsword(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", "Longsword")));
-    ASSERT_NE(longsword.get(), nullptr);
+    ASSERT_NE(longsword, nullptr);
     DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), longsword.get(), 0, kSizeNone, false, true);
     ASSERT_NE(item, nullptr);
     // At its own size the record itself is stored.
@@ -317,7 +317,7 @@ TEST_F(Equipment, PrestigeClassDefencesCountInTheArmorClass)
             const bool shield = QLatin1String(d.armor) == QLatin1String("Buckler");
             FCRef<DItemInfo> record(DHandBook::BuildItemInfo(shield ? kItemShield : kItemArmor,
                                                              GuidOf(shield ? "[info Shield]" : "[info Armor]", d.armor)));
-            ASSERT_NE(record.get(), nullptr) << qPrintable(label);
+            ASSERT_NE(record, nullptr) << qPrintable(label);
             DChosenItem* worn = DHandBook::AddItemWithInfoToCharacter(duelist.get(), record.get(), 0, kSizeNone, true, true);
             DHandBook::EquipItem(duelist.get(), worn, true);
         }

@@ -84,7 +84,7 @@ protected:
     static FCRef<DItemInfo> Record(DItemType type, const QUuid& guid)
     {
         FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, guid));
-        EXPECT_NE(record.get(), nullptr);
+        EXPECT_NE(record, nullptr);
         return record;
     }
     int Gold() const { return mCharacter->GetCurrency().GetConvertedToGoldAmount(); }
@@ -270,7 +270,7 @@ TEST_F(PurchaseSizes, DamageArmourAndSizeFollowTheChosenSize)
     // Chainmail keeps its armour bonus of 5 at its own size.
     const FCRef<DArmorShieldBaseInfo> chainmail(
         dynamic_cast<DArmorShieldBaseInfo*>(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", "Chainmail"))));
-    ASSERT_NE(chainmail.get(), nullptr);
+    ASSERT_NE(chainmail, nullptr);
     const Catalogue::Sized armor = Catalogue::AtSize(chainmail.get(), kSizeNone);
     EXPECT_EQ(armor.type, kItemArmor);
     EXPECT_EQ(armor.armorBonus, 5);

@@ -224,7 +224,7 @@ TEST_F(SizeAndOffense, AWeaponWieldedAloneTakesNoHandPenalty)
         DChosenItem* item = nullptr;
         if (c.weapon != nullptr) {
             FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", c.weapon)));
-            ASSERT_NE(record.get(), nullptr) << qPrintable(label);
+            ASSERT_NE(record, nullptr) << qPrintable(label);
             item = DHandBook::AddItemWithInfoToCharacter(character.get(), record.get(), 0, kSizeNone, true, true);
         } else {
             DChosenItem* masterwork = nullptr;

@@ -105,7 +105,7 @@ TEST_F(StagedMagicItems, ConstantRowsBuildTheirRecords)
     ASSERT_TRUE(DDatabase::StartUp(FCString(StagedDatabase()), nullptr));
 
     FCRef<DItemInfo> built(DHandBook::BuildItemInfo(kItemRing, kRingWizardry[0]));
-    ASSERT_NE(built.get(), nullptr);
+    ASSERT_NE(built, nullptr);
     auto* ring = dynamic_cast<DRingInfo*>(built.get());
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->GetDescription(true), QStringLiteral("Ring: Ring of Wizardry I"));

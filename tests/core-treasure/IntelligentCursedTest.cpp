@@ -56,7 +56,7 @@ INSERT INTO [Table 8-32 Item Alignment] ([Min], [Max], [AlignmentId]) VALUES (1,
     FC::SeedRandom(72);
     for (unsigned seed = 1; seed <= 100; ++seed) {
         FCRef<DIntelligentData> mind(DTreasureGenerator::GenerateIntelligentData());
-        ASSERT_NE(mind.get(), nullptr);
+        ASSERT_NE(mind, nullptr);
         const int high = mind->GetAbilityStat(kAbilityIntelligence);
         const int medium = mind->GetAbilityStat(kAbilityWisdom);
         EXPECT_EQ(mind->GetAbilityStat(kAbilityCharisma), 9);

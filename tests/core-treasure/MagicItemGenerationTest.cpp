@@ -311,7 +311,7 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
 
     // A potion of a 3rd-level spell brewed at the lowest level that casts it: 50 x 3 x 5.
     FCRef<DItem> potion(DTreasureGenerator::PickPotion(kTreasureTypeMinor));
-    ASSERT_NE(potion.get(), nullptr);
+    ASSERT_NE(potion, nullptr);
     const auto* spellPotion = dynamic_cast<DPotionInfo*>(potion->GetItemInfo());
     ASSERT_NE(spellPotion, nullptr);
     EXPECT_EQ(spellPotion->GetTargetSpell(), kFireball);
@@ -333,7 +333,7 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
         {FCRef<DItem>(DTreasureGenerator::PickWondrous(kTreasureTypeMedium)), "2400 gp", kMagicQualityMedium},
     };
     for (const auto& p : priced) {
-        ASSERT_NE(p.item.get(), nullptr) << p.cost;
+        ASSERT_NE(p.item, nullptr) << p.cost;
         DCurrency cost;
         p.item->GetMarketCost(cost);
         EXPECT_EQ(DHandBook::BuildCoinString(cost), QLatin1String(p.cost));
@@ -352,14 +352,14 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
     for (unsigned seed = 1; seed <= 300; ++seed) {
         FCRef<DItem> staff(
             DTreasureGenerator::PickRingRodStaff(kTreasureTypeMinor, kMagicStaff, kTableMasterRandomStaffGeneration));
-        ASSERT_NE(staff.get(), nullptr);
+        ASSERT_NE(staff, nullptr);
         const int charges = dynamic_cast<DStaffInfo*>(staff->GetItemInfo())->GetCharges();
         staffCharges.insert(charges);
         DCurrency cost;
         staff->GetMarketCost(cost);
         EXPECT_EQ(cost.GetAmount(kCoinGold), 28500 * charges / 50);
         FCRef<DItem> wand(DTreasureGenerator::PickWand(kTreasureTypeMinor));
-        ASSERT_NE(wand.get(), nullptr);
+        ASSERT_NE(wand, nullptr);
         const auto* wandRecord = dynamic_cast<DWandInfo*>(wand->GetItemInfo());
         wandCharges.insert(wandRecord->GetCharges());
         EXPECT_EQ(wandRecord->GetSpellLevel(), 1);
@@ -373,7 +373,7 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
     // A minor scroll holds the two spells the minor row of the count table gives, each at the
     // lowest caster level; the medium row gives none, and so no scroll.
     FCRef<DItem> scroll(DTreasureGenerator::PickScroll(kTreasureTypeMinor));
-    ASSERT_NE(scroll.get(), nullptr);
+    ASSERT_NE(scroll, nullptr);
     auto* scrollRecord = dynamic_cast<DScrollInfo*>(scroll->GetItemInfo());
     ASSERT_NE(scrollRecord, nullptr);
     EXPECT_EQ(scrollRecord->GetCastingType(), kSpellCasterArcane);

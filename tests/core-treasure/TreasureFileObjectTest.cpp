@@ -46,7 +46,7 @@ TEST(TreasureFileObject, TheObjectManagerLoadsSavesAndFindsTreasureAgain)
     file->SaveCoreObject();
     file->PurgeCoreObject();
     FCRef<DTreasure> reread(DTreasure::CreateFromFile(FCString(folder + QStringLiteral("Dragon Hoard.trs"))));
-    ASSERT_NE(reread.get(), nullptr);
+    ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->GetCurrencyAmount(kCoinGold), 250);
 
     // A new file reported after its save is listed, not kept loaded, and reads.

@@ -115,7 +115,7 @@ TEST_F(TreasureFile, AnEmptyTreasureIsSixtyBytesAndReadsBackEmpty)
     EXPECT_EQ(bytes.mid(40, 16), QByteArray(16, '\0'));
 
     FCRef<DTreasure> read(DTreasure::CreateFromFile(path("empty.trs")));
-    ASSERT_NE(read.get(), nullptr);
+    ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetItemArray().GetSize(), 0);
     for (int type = kCoinCopper; type < kCoinTypeCount; ++type)
         EXPECT_EQ(read->GetCurrencyAmount(DCoinType(type)), 0);
@@ -130,7 +130,7 @@ TEST_F(TreasureFile, ARoundTripKeepsItemsCoinsAndNotesToTheByte)
     ASSERT_TRUE(hoard->SaveToFile(path("hoard.trs")));
 
     FCRef<DTreasure> read(DTreasure::CreateFromFile(path("hoard.trs")));
-    ASSERT_NE(read.get(), nullptr);
+    ASSERT_NE(read, nullptr);
     EXPECT_EQ(Lines(*read), Lines(*hoard));
     EXPECT_EQ(Lines(*read), QStringList({QStringLiteral("Banded Agate|2|0|2000"), QStringLiteral("Eye Agate|1|0|1200"),
                                          QStringLiteral("-|1|2|70")}));
@@ -282,7 +282,7 @@ TEST_F(TreasureFile, TheReaderRefusesOtherKindsAndDamagedFiles)
     }
     EXPECT_EQ(DTreasure::CreateFromFile(path("missing.trs")), nullptr);
     FCRef<DTreasure> whole(DTreasure::CreateFromFile(path("hoard.trs")));
-    EXPECT_NE(whole.get(), nullptr);
+    EXPECT_NE(whole, nullptr);
 }
 
 TEST_F(TreasureFile, AFailedSaveSaysSoAndKeepsTheOldFile)

@@ -385,7 +385,7 @@ TEST_F(MagicItemDialogTest, EditingADistanceWeaponAgainDoesNotDoubleItsIncrement
                 dialog->accept();
         });
         FCRef<DItem> edited(Util::EditMagicItem(item.get(), nullptr, 5));
-        ASSERT_NE(edited.get(), nullptr);
+        ASSERT_NE(edited, nullptr);
         auto* record = dynamic_cast<DCustomMagicItemInfo*>(edited->GetItemInfo());
         EXPECT_EQ(dynamic_cast<DWeaponInfo*>(record->GetItemInfo())->GetRangeIncrement(), 200);
         item = std::move(edited);
@@ -759,7 +759,7 @@ TEST_F(MagicItemDialogTest, EditMagicItemKeepsAMaterialItemAsItWasAndReturnsTheE
         dialog->accept();
     });
     FCRef<DItem> edited(Util::EditMagicItem(item, nullptr, 5));
-    ASSERT_NE(edited.get(), nullptr);
+    ASSERT_NE(edited, nullptr);
     EXPECT_NE(edited.get(), item);
     EXPECT_EQ(tabs, QStringList{QStringLiteral("Item")});
     EXPECT_EQ(material, QStringLiteral("Mithral"));

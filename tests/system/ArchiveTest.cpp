@@ -155,7 +155,7 @@ TEST(FCArchive, DocumentBytesOfARecordAndVersionWord)
     EXPECT_EQ(r.archive.GetProductVersion(), 2);
     EXPECT_EQ(r.archive.GetObjectVersion(), 27);
     FCRef<FCObject> root(r.archive.ReadObject());
-    ASSERT_NE(root.get(), nullptr);
+    ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetClassInfo(), DInfo::GetStaticClassInfo());
     EXPECT_EQ(root->GetReferenceCount(), 1);
     root.reset();
@@ -208,7 +208,7 @@ TEST(FCArchive, NestedObjectsAndContainersRoundTrip)
     Reader r(bytes);
     ASSERT_TRUE(r.archive.ReadHeader());
     FCRef<FCObject> root(r.archive.ReadObject());
-    ASSERT_NE(root.get(), nullptr);
+    ASSERT_NE(root, nullptr);
     EXPECT_TRUE(r.archive.IsOk());
     EXPECT_EQ(r.position(), bytes.size());
     auto* loaded = dynamic_cast<TestBox*>(root.get());
@@ -356,7 +356,7 @@ TEST(FCArchive, EveryCutOfADocumentFails)
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
         Reader r(bytes.left(cut));
         FCRef<FCObject> root(r.archive.ReadHeader() ? r.archive.ReadObject() : nullptr);
-        EXPECT_EQ(root.get(), nullptr) << "cut at " << cut;
+        EXPECT_EQ(root, nullptr) << "cut at " << cut;
         root.reset();
         EXPECT_EQ(LiveCount::items, before) << "cut at " << cut;
     }
@@ -374,14 +374,14 @@ TEST(FCArchive, ReadingFromMemoryAsFromAStream)
         EXPECT_EQ(archive.GetObjectVersion(), 27);
         EXPECT_EQ(archive.ReserveCount(1000, 2), qMin<qint64>(1000, (bytes.size() - 8) / 2));
         FCRef<FCObject> root(archive.ReadObject());
-        ASSERT_NE(root.get(), nullptr);
+        ASSERT_NE(root, nullptr);
         EXPECT_TRUE(archive.IsOk());
         EXPECT_EQ(archive.MemoryPosition(), bytes.size());
         // What was read is what a stream gives: it writes the same bytes.
         Reader r(bytes);
         ASSERT_TRUE(r.archive.ReadHeader());
         FCRef<FCObject> fromStream(r.archive.ReadObject());
-        ASSERT_NE(fromStream.get(), nullptr);
+        ASSERT_NE(fromStream, nullptr);
         EXPECT_EQ(document(root.get()).toHex(), document(fromStream.get()).toHex());
         EXPECT_EQ(r.position(), archive.MemoryPosition());
         fromStream.reset();
@@ -398,7 +398,7 @@ TEST(FCArchive, ReadingFromMemoryAsFromAStream)
         const QByteArray part = bytes.left(cut);
         FCArchive archive(part);
         FCRef<FCObject> root(archive.ReadHeader() ? archive.ReadObject() : nullptr);
-        EXPECT_EQ(root.get(), nullptr) << "cut at " << cut;
+        EXPECT_EQ(root, nullptr) << "cut at " << cut;
         root.reset();
         EXPECT_FALSE(archive.IsOk()) << "cut at " << cut;
         EXPECT_EQ(LiveCount::items, before) << "cut at " << cut;
