@@ -111,7 +111,7 @@ DCharacter* Full()
     c->GetAppliedTemplateArray().Add(G(15));
     auto* effect = new DTemplateEffect;
     effect->SetTemplateGuid(G(15));
-    effect->SetEffectType(17);
+    effect->SetEffectType(DTemplateEffect::kEffectBonusFeat);
     effect->SetIsApplied(true);
     c->GetTemplateEffectArray().Add(effect);
     effect->Release();

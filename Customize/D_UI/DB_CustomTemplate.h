@@ -37,6 +37,8 @@ protected:
     Upkeep ListUpkeep() const override { return Upkeep::OwnRows; }
     void FillList() override;
     void FillCombos();
+    // The label columns as wide as the widest label any kind shows there.
+    void FitLabels();
     bool ShowRecord(UIListViewItem* row) override;
     void RecordShown(bool found) override;
     void ClearForNew() override;

@@ -439,8 +439,8 @@ void WriteRaceInfo(DCharacter* character, QTextStream& stream)
 void WriteHitDice(DCharacter* character, QTextStream& stream, int position, DCharacter* owner)
 {
     startXMLElement(stream, "hit-dice");
-    const DTemplateEffect* dieEffect = OutputTemplateEffectOfType(character, 11);
-    const DTemplateEffect* stepEffect = OutputTemplateEffectOfType(character, 10);
+    const DTemplateEffect* dieEffect = OutputTemplateEffectOfType(character, DTemplateEffect::kEffectHitDie);
+    const DTemplateEffect* stepEffect = OutputTemplateEffectOfType(character, DTemplateEffect::kEffectHitDieSteps);
     const int constitution = DOutputValues::AbilityModifier(character, 2);
     const QUuid raceClass = character->GetRaceClassGuid(false);
     // The hit points of feats (Toughness) belong to the dice as the Constitution's do; the first

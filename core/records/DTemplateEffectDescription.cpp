@@ -149,7 +149,16 @@ FCString DTemplateEffectInfo::GetDescription() const
         if (d1 > 1)
             text += QStringLiteral(" x%1").arg(d1);
         break;
-    case kEffectSpecialAbilitiesLost: break;
+    case kEffectSpecialAbilitiesLost:
+        // A row of a special attack or quality keeps that one when the others go.
+        if (!mDataGuid1.isNull()) {
+            bool found = false;
+            QString kept = GuidName(kTableInfoRaceSpecialQuality, mDataGuid1, &found);
+            if (!found)
+                kept = GuidName(kTableInfoRaceSpecialAttack, mDataGuid1);
+            text = QStringLiteral("Keeps ") + kept;
+        }
+        break;
     case kEffectSubtypeLost: text = IdName(kTableInfoRaceSubtypes, d1); break;
     case kEffectAnimalForm:
         if (d1 >= 1)

@@ -9,7 +9,9 @@
 #include "core/odbc/PreparedStatement.h"
 #include "core/odbc/ResultSet.h"
 #include "core/records/DRequirementLine.h"
+#include "core/records/DTemplateEffectInfo.h"
 #include "core/records/DTemplateInfo.h"
+#include "core/records/TemplateRequirementKinds.h"
 
 #include <memory>
 
@@ -20,35 +22,15 @@ bool Template::RequirementsReady = false;
 
 namespace {
 
-// Requirement kinds ("[types Template Requirements]").
-enum TemplateKind {
-    kTemplateAlignment = 0,
-    kRaceClass = 1,
-    kTemplateAbility = 2,
-    kTemplateQuality = 3,
-    kSubType = 4,
-    kTemplateClass = 5,
-    kTemplate = 6,
-    // A least caster level (Data).
-    kTemplateCasterLevel = 7
-};
-
-// A creature-type row of Data 1 names a type the template excludes. Such a row used to carry -1
-// as its plain Data (the customisation page stored it so), so the mark cannot be -1 as on the
-// sub-type and template rows.
-constexpr qint64 kExcludedType = 1;
-// The effect type of the alignments a template allows.
-constexpr int kEffectAlignment = 21;
-
 // The groups of which one met row is enough.
 enum TemplateGroup { kTemplateGroupAlignment, kGroupRaceClass, kGroupClass, kTemplateGroupCount };
 
 int TemplateGroupOf(int type)
 {
     switch (type) {
-    case kTemplateAlignment: return kTemplateGroupAlignment;
-    case kRaceClass: return kGroupRaceClass;
-    case kTemplateClass: return kGroupClass;
+    case templatereq::kAlignment: return kTemplateGroupAlignment;
+    case templatereq::kRaceClass: return kGroupRaceClass;
+    case templatereq::kClass: return kGroupClass;
     default: return -1;
     }
 }
@@ -109,23 +91,23 @@ bool Template::testRequirement(DCharacter* character, odbc::ResultSet* row, int 
     const auto column = [row](const char* name) { return row->getLong(QString::fromLatin1(name)); };
     const auto guid = [row](const char* name) { return row->getGUID(QString::fromLatin1(name)); };
     switch (type) {
-    case kTemplateAlignment: return qint64(character->GetAlignmentId()) == column("DataId");
-    case kRaceClass: {
+    case templatereq::kAlignment: return qint64(character->GetAlignmentId()) == column("DataId");
+    case templatereq::kRaceClass: {
         const bool is = character->GetRaceClassGuid(true) == guid("DataGuid");
-        return column("Data") == kExcludedType ? !is : is;
+        return column("Data") == templatereq::kExcludedRaceClass ? !is : is;
     }
-    case kTemplateCasterLevel: return qint64(character->GetCharacterStat(kStatSpellCasterLevel)) >= column("Data");
-    case kTemplateAbility: return qint64(character->GetAbilityStat(TemplateLow32(column("DataId")))) >= column("Data");
-    case kTemplateQuality: {
+    case templatereq::kCasterLevel: return qint64(character->GetCharacterStat(kStatSpellCasterLevel)) >= column("Data");
+    case templatereq::kAbility: return qint64(character->GetAbilityStat(TemplateLow32(column("DataId")))) >= column("Data");
+    case templatereq::kRacialQuality: {
         const bool has = character->HasSpecialQuality(guid("DataGuid"));
         return column("DataId") < 0 ? !has : has;
     }
-    case kSubType: {
+    case templatereq::kRaceSubtype: {
         const bool has = character->HasSubType(TemplateLow32(column("DataId")));
         return column("Data") < 0 ? !has : has;
     }
-    case kTemplateClass: return character->IsClassLevel(guid("DataGuid"), TemplateLow32(column("Data")));
-    case kTemplate: {
+    case templatereq::kClass: return character->IsClassLevel(guid("DataGuid"), TemplateLow32(column("Data")));
+    case templatereq::kTemplate: {
         const bool has = character->GetTemplateReference(guid("DataGuid")) >= 0;
         return column("Data") < 0 ? !has : has;
     }
@@ -152,11 +134,12 @@ bool Template::areRequirementsMet(DCharacter* character, const QUuid& templateGu
         std::unique_ptr<odbc::ResultSet> rows(Requirements->executeQuery());
         while (rows->next()) {
             const qint64 type = rows->getLong(QStringLiteral("Type"));
-            if (type < kTemplateAlignment || type > kTemplateCasterLevel)
+            if (type < templatereq::kAlignment || type > templatereq::kLastKind)
                 continue;
             const bool met = testRequirement(character, rows.get(), int(type));
             // An excluded creature type is no alternative: each must hold.
-            const bool negated = type == kRaceClass && rows->getLong(QStringLiteral("Data")) == kExcludedType;
+            const bool negated = type == templatereq::kRaceClass &&
+                                 rows->getLong(QStringLiteral("Data")) == templatereq::kExcludedRaceClass;
             const int group = negated ? -1 : TemplateGroupOf(int(type));
             if (group >= 0) {
                 if (!oneMet[group]) {
@@ -200,7 +183,6 @@ bool Template::areRequirementsMet(DCharacter* character, const QUuid& templateGu
 
 bool Template::asksForAnimalForm(const QUuid& templateGuid)
 {
-    constexpr int kEffectAnimalForm = 29;
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
         return false;
@@ -209,7 +191,7 @@ bool Template::asksForAnimalForm(const QUuid& templateGuid)
             connection->prepareStatement(QStringLiteral("SELECT Type FROM %1 WHERE (Id=?) AND (Type=?)")
                                              .arg(DDatabase::GetTableName(kTableInfoTemplateEffects))));
         statement->setGUID(1, templateGuid);
-        statement->setInt(2, kEffectAnimalForm);
+        statement->setInt(2, DTemplateEffectInfo::kEffectAnimalForm);
         odbc::ResultSet* rows = statement->executeQuery();
         return rows != nullptr && rows->next();
     } catch (const std::exception& error) {
@@ -226,7 +208,7 @@ QList<int> Template::TemplateAlignments(odbc::Connection* connection, const QUui
             connection->prepareStatement(QStringLiteral("SELECT Data1 FROM %1 WHERE (Id=?) AND (Type=?)")
                                              .arg(DDatabase::GetTableName(kTableInfoTemplateEffects))));
         statement->setGUID(1, templateGuid);
-        statement->setInt(2, kEffectAlignment);
+        statement->setInt(2, DTemplateEffectInfo::kEffectAlignment);
         odbc::ResultSet* rows = statement->executeQuery();
         while (rows != nullptr && rows->next())
             alignments << int(rows->getLong(1));
@@ -249,39 +231,39 @@ void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type
     const auto table = [](int index) { return QString(DDatabase::GetTableName(index)); };
     switch (type) {
     case -1: line = text; break;
-    case kTemplateAlignment:
+    case templatereq::kAlignment:
         line = QStringLiteral("Alignment:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(table(kTableInfoAlignment)).arg(column("DataId"));
         break;
-    case kRaceClass:
-        line = QString::fromLatin1(column("Data") == kExcludedType ? "Not Monster:" : "Monster:");
+    case templatereq::kRaceClass:
+        line = QString::fromLatin1(column("Data") == templatereq::kExcludedRaceClass ? "Not Monster:" : "Monster:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoClass), guidText("DataGuid"));
         break;
-    case kTemplateAbility:
+    case templatereq::kAbility:
         line = QStringLiteral("Ability:");
         value = column("DataId");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(table(kTableTypesAbilities)).arg(value);
         suffix = QStringLiteral(" >= ") + QString::number(column("Data"));
         break;
-    case kTemplateQuality:
+    case templatereq::kRacialQuality:
         line = QString::fromLatin1(column("DataId") < 0 ? "Not Racial Quality:" : "Racial Quality:");
         value = column("DataId");
         sql = QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=%2)").arg(table(kTableInfoRaceSpecialQuality), guidText("DataGuid"));
         break;
-    case kSubType:
+    case templatereq::kRaceSubtype:
         line = QString::fromLatin1(column("Data") < 0 ? "Not Race SubType:" : "Race SubType:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2)").arg(table(kTableInfoRaceSubtypes)).arg(column("DataId"));
         break;
-    case kTemplateClass:
+    case templatereq::kClass:
         line = QStringLiteral("Class:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoClass), guidText("DataGuid"));
         suffix = QStringLiteral(" >= ") + QString::number(column("Data"));
         break;
-    case kTemplate:
+    case templatereq::kTemplate:
         line = QString::fromLatin1(column("Data") < 0 ? "Not Template:" : "Template:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoTemplate), guidText("DataGuid"));
         break;
-    case kTemplateCasterLevel: line = QStringLiteral("Spell Caster >= ") + QString::number(column("Data")); break;
+    case templatereq::kCasterLevel: line = QStringLiteral("Spell Caster >= ") + QString::number(column("Data")); break;
     default: break;
     }
     QString name;

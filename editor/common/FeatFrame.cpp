@@ -219,7 +219,7 @@ void FeatFrame::FillChosenList()
     FCPointerArray<DTemplateEffect>& effects = static_cast<DCharacter*>(owner)->GetTemplateEffectArray();
     for (int i = 0; i < effects.GetSize(); ++i) {
         DTemplateEffect* effect = effects.GetAt(i);
-        if (effect == nullptr || !effect->GetIsApplied() || effect->GetEffectType() != 17)
+        if (effect == nullptr || !effect->GetIsApplied() || effect->GetEffectType() != DTemplateEffect::kEffectBonusFeat)
             continue;
         FCRef<DChosenFeat> granted(new DChosenFeat(effect->GetDataGuid1(), effect->GetDataGuid2(), QUuid(), QUuid()));
         granted->AddFeatFlag(DChosenFeat::kFlagLocked);

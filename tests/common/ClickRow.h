@@ -120,16 +120,22 @@ inline bool ClickComboEntry(QComboBox* combo, const QString& text)
     if (!QTest::qWaitFor([list] { return list->isVisible(); }))
         return false;
     const QModelIndex row = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
-    list->scrollTo(row);
-    // A row wider than the list is clicked in its visible part.
-    const QRect shown = list->visualRect(row) & list->viewport()->rect();
-    if (shown.isEmpty())
+    // A row wider than the list is clicked in its visible part. A long list may still scroll
+    // after it opened (its scroll arrows under the mouse): the row is found again each time.
+    auto shown = [list, row] {
+        list->scrollTo(row);
+        return list->visualRect(row) & list->viewport()->rect();
+    };
+    if (shown().isEmpty())
         return false;
     // The mouse goes to the row first: the list takes no release where the opening click was.
-    QTest::mouseMove(list->viewport(), shown.center());
+    QTest::mouseMove(list->viewport(), shown().center());
     return QTest::qWaitFor([combo, list, index, shown] {
-        if (list->isVisible())
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
+        if (list->isVisible()) {
+            const QRect at = shown();
+            if (!at.isEmpty())
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+        }
         return !list->isVisible() && combo->currentIndex() == index;
     });
 }

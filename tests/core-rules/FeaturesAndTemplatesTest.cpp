@@ -173,32 +173,11 @@ public:
 class FeaturesAndTemplates : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        FCClassInfo::InitializeClasses();
-        sDb = std::make_unique<TestDatabase>(CharacterSql() + ExtraSql());
-        if (!sDb->isValid()) {
-            sError = sDb->error();
-            return;
-        }
-        sStarted = DDatabase::StartUp(FCString(sDb->path()), &rules::CountProgress);
-        if (!sStarted)
-            sError = QStringLiteral("the rules database did not start");
-        Class::reloadMap();
-        Feat::reloadMap();
-    }
-    static void TearDownTestSuite()
-    {
-        Class::reloadMap();
-        Feat::reloadMap();
-        if (sStarted)
-            DDatabase::ShutDown();
-        sStarted = false;
-        sDb.reset();
-    }
+    static void SetUpTestSuite() { sDatabase = SuiteDatabase::OnNewDatabase(CharacterSql() + ExtraSql(), &rules::CountProgress); }
+    static void TearDownTestSuite() { sDatabase.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(sStarted) << sError.toStdString();
+        ASSERT_TRUE(sDatabase->Started()) << sDatabase->Why().toStdString();
         DDatabase::gameStyle = 0;
         FC::SeedRandom(4711);
         DFeatTargetPicker::Register(&mPicker);
@@ -237,9 +216,7 @@ protected:
     ReportRecorder mReports;
 
 private:
-    static inline std::unique_ptr<TestDatabase> sDb;
-    static inline bool sStarted = false;
-    static inline QString sError;
+    static inline std::unique_ptr<SuiteDatabase> sDatabase;
 };
 
 
@@ -521,13 +498,12 @@ TEST_F(FeaturesAndTemplates, ANaturalAttackReplacesAWeakerOneOfTheSameWeapon)
 {
     FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     FCRef<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 1}}));
-    auto* weak = new DAttackInfo;
+    FCRef<DAttackInfo> weak(new DAttackInfo);
     weak->SetItemGuid(kClaw);
     weak->SetOffenseCount(1);
     weak->SetDamageDieCount(1);
     weak->SetDamageDieId(8);
-    character->AddAttack(weak, -1);
-    weak->Release();
+    character->AddAttack(weak.get(), -1);
 
     FCRef<DTemplateEffect> effect(new DTemplateEffect);
     effect->SetEffectType(8);

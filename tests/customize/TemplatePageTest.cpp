@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -658,6 +659,382 @@ void TemplatePageTest::requirementTypesStoreTheirRows()
     page.mRemoveRequirementButton->click();
     QCOMPARE(page.mRequirements->topLevelItemCount(), 0);
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] WHERE Id=%1").arg(Q(page.GetGuid()))), 0);
+}
+
+namespace {
+
+// The page shown, a new template made on it: its tabs take clicks.
+void ShowWithNewTemplate(DB_CustomTemplate& page)
+{
+    page.resize(980, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    MakeTemplate(page, QStringLiteral("Boxes"));
+}
+
+// The boxes of the effect tab that take input: F the first, S the second, D the die, 1 and 2
+// the numbers.
+QString EffectBoxesOn(const DB_CustomTemplate& page)
+{
+    QString on;
+    const std::pair<QWidget*, QChar> boxes[] = {{page.mDataGuid1, QLatin1Char('F')},
+                                                {page.mDataGuid2, QLatin1Char('S')},
+                                                {page.mHitDie, QLatin1Char('D')},
+                                                {page.mData1, QLatin1Char('1')},
+                                                {page.mData2, QLatin1Char('2')}};
+    for (const auto& [box, letter] : boxes)
+        if (box->isEnabled())
+            on += letter;
+    return on;
+}
+
+// Every label of the tab's boxes shows its whole text, on the smallest page and on a large and a
+// small screen's window; the boxes keep the room their column asks.
+void LabelsShowWhole(DB_CustomTemplate& page, QFrame* tab)
+{
+    const QSize sizes[] = {page.minimumSize(), QSize(1366, 768) - QSize(60, 120), QSize(1920, 1080) - QSize(60, 120)};
+    for (const QSize& size : sizes) {
+        page.resize(size);
+        QTRY_COMPARE(page.size(), size.expandedTo(page.minimumSize()));
+        QTRY_VERIFY2(tab->width() >= tab->layout()->minimumSize().width(),
+                     qPrintable(QStringLiteral("%1 < %2 at %3x%4, max %5")
+                                    .arg(tab->width())
+                                    .arg(tab->layout()->minimumSize().width())
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(tab->maximumWidth())));
+        // The frame lies whole inside the tabs, its list beside it.
+        auto* splitter = qobject_cast<QSplitter*>(tab->parentWidget());
+        QVERIFY(splitter != nullptr);
+        const int right = tab->mapTo(&page, QPoint(tab->width(), 0)).x();
+        QVERIFY2(right <= page.TabWidget7->mapTo(&page, QPoint(page.TabWidget7->width(), 0)).x(),
+                 qPrintable(QStringLiteral("at %1x%2").arg(size.width()).arg(size.height())));
+        QVERIFY2(right <= splitter->widget(1)->mapTo(&page, QPoint(0, 0)).x(),
+                 qPrintable(QStringLiteral("at %1x%2").arg(size.width()).arg(size.height())));
+        for (QLabel* label : tab->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const int needs = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(needs <= label->contentsRect().width(), qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3 at %4x%5")
+                                                                            .arg(label->text())
+                                                                            .arg(needs)
+                                                                            .arg(label->contentsRect().width())
+                                                                            .arg(size.width())
+                                                                            .arg(size.height())));
+        }
+    }
+}
+
+} // namespace
+
+void TemplatePageTest::clickedEffectKindShowsItsBoxes_data()
+{
+    QTest::addColumn<QString>("kind"); // as the kind list names it
+    QTest::addColumn<QString>("first"); // the first box's label; empty: it is off
+    QTest::addColumn<QString>("pick"); // an entry of the first box, clicked; empty: none
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("die"); // the die box's label, when it is on
+    QTest::addColumn<QString>("number1");
+    QTest::addColumn<QString>("number2");
+    QTest::addColumn<QString>("on"); // the boxes that take input then (EffectBoxesOn)
+
+    auto row = [](const char* kind, const char* first, const char* pick, const char* second, const char* die, const char* number1,
+                  const char* number2, const char* on) {
+        QTest::newRow(kind) << QString::fromUtf8(kind) << QString::fromUtf8(first) << QString::fromUtf8(pick)
+                            << QString::fromUtf8(second) << QString::fromUtf8(die) << QString::fromUtf8(number1)
+                            << QString::fromUtf8(number2) << QString::fromUtf8(on);
+    };
+    // An attack's or a quality's numbers are the places its name has: one here.
+    row("Special Attack", "Attack:", "Frightful presence (DC %d)", "", "", "Data 1:", "Data 2:", "F1");
+    row("Special Quality", "Quality:", "Damage Reduction %d/Magic", "", "", "Data 1:", "Data 2:", "F1");
+    // A plain feature without a number takes nothing more.
+    row("Class Feature", "Feature:", "Evasion", "", "", "Data 1:", "Data 2:", "F");
+    row("Challenge Rating", "", "", "", "", "CR:", "", "1");
+    row("Creature Type", "Old Type:", "All", "New Type:", "", "", "", "FS");
+    row("Minimum Ability", "Ability:", "Charisma", "", "", "Min:", "", "F1");
+    row("Natural Armor", "", "", "", "", "Armor:", "", "1");
+    row("Natural Attack", "Attack:", "Claw", "Size:", "Die:", "# Attacks:", "# Dice:", "FSD12");
+    row("Special Quality per Hit Die", "Quality:", "Damage Reduction %d/Magic", "", "", "Multiplier:", "", "F1");
+    row("Hit Die Steps", "Max Size:", "d12", "", "", "Modifier:", "", "F1");
+    row("Hit Die", "Die Size:", "d8", "", "", "", "", "F");
+    row("Other", "", "", "", "", "Armor:", "", "1");
+    // A skill of several kinds offers them in the second box.
+    row("Skill Modifier", "Skill:", "Craft", "", "", "Modifier:", "", "FS1");
+    row("Ability Modifier", "Ability:", "Strength", "", "", "Modifier:", "", "F1");
+    row("Null Ability", "Ability:", "Constitution", "", "", "", "", "F");
+    row("Subtype", "SubType:", "Psionic", "", "", "", "", "F");
+    // A feat taken again for each weapon offers the weapons in the second box.
+    row("Bonus Feat", "Feat:", "Weapon Focus", "", "", "", "", "FS");
+    row("Special Attack Modifier", "Attack:", "Frightful presence (DC %d)", "", "", "Data 1:", "Data 2:", "F1");
+    row("Special Quality Modifier", "Quality:", "Damage Reduction %d/Magic", "", "", "Data 1:", "Data 2:", "F1");
+    row("Speed", "Movement:", "Fly", "Maneuver:", "From Size:", "Ft. (-% Land):", "", "FSD1");
+    row("Alignment", "Allowed:", "Neutral Good", "", "", "", "", "F");
+    // A skeleton's rating by its hit dice: 1/6 is one divided by six.
+    row("Challenge Rating by Hit Dice", "", "", "", "", "CR:", "Divided by:", "12");
+    row("Natural Armor in Place", "Size:", "Large", "", "", "Armor:", "", "F1");
+    row("Hit Dice Replaced", "New Type:", "Undead", "", "", "Multiplier:", "", "F1");
+    row("Ability Score", "Ability:", "Wisdom", "", "", "Score:", "", "F1");
+    row("Natural Attack of Hands", "Attack:", "Claw", "Size:", "Die:", "# Attacks:", "# Dice:", "FSD12");
+    row("Special Abilities Lost", "Keeps:", "Superior two-weapon fighting", "", "", "", "", "F");
+    row("Subtype Lost", "SubType:", "Psionic", "", "", "", "", "F");
+    // The animal is chosen when the template is added to a creature.
+    row("Animal Form", "", "", "", "", "", "", "");
+    row("Challenge Rating by Animal Form", "", "", "", "", "CR:", "", "1");
+    row("Damage Reduction by Kind", "Quality:", "Damage reduction %d/silver", "Kind:", "", "Amount:", "", "FS1");
+}
+
+void TemplatePageTest::clickedEffectKindShowsItsBoxes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, first);
+    QFETCH(QString, pick);
+    QFETCH(QString, second);
+    QFETCH(QString, die);
+    QFETCH(QString, number1);
+    QFETCH(QString, number2);
+    QFETCH(QString, on);
+
+    DB_CustomTemplate page;
+    ShowWithNewTemplate(page);
+    if (QTest::currentTestFailed())
+        return;
+    // Every kind of the list has its row here.
+    QCOMPARE(page.mEffectType->count(), 31);
+    QVERIFY2(ClickComboEntry(page.mEffectType, kind), qPrintable(kind));
+    QCOMPARE(page.mDataGuid1Label->text(), first);
+    if (!pick.isEmpty())
+        QVERIFY2(ClickComboEntry(page.mDataGuid1, pick), qPrintable(pick));
+    QCOMPARE(page.mDataGuid2Label->text(), second);
+    QCOMPARE(page.mData1Label->text(), number1);
+    QCOMPARE(page.mData2Label->text(), number2);
+    QCOMPARE(EffectBoxesOn(page), on);
+    if (on.contains(QLatin1Char('D')))
+        QCOMPARE(page.mHitDieLabel->text(), die);
+    // A box that takes input offers something; one that does not offers nothing to pick.
+    QCOMPARE(page.mDataGuid1->count() > 0, on.contains(QLatin1Char('F')));
+    QCOMPARE(page.mDataGuid2->count() > 0, on.contains(QLatin1Char('S')));
+    if (on.contains(QLatin1Char('D')))
+        QVERIFY(page.mHitDie->count() > 0);
+    LabelsShowWhole(page, page.Frame5);
+}
+
+void TemplatePageTest::clickedRequirementKindShowsItsBoxes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("entryLabel"); // empty: the box is off
+    QTest::addColumn<QString>("pick"); // an entry of the box, clicked
+    QTest::addColumn<QString>("numberLabel");
+    QTest::addColumn<QString>("on"); // E the box, N the number, I "Invert" take input
+
+    auto row = [](const char* kind, const char* label, const char* pick, const char* number, const char* on) {
+        QTest::newRow(kind) << QString::fromUtf8(kind) << QString::fromUtf8(label) << QString::fromUtf8(pick)
+                            << QString::fromUtf8(number) << QString::fromUtf8(on);
+    };
+    row("Alignment", "Alignment:", "Lawful Good", "", "E");
+    // A creature type, a subtype, another template may be ones the creature must not have.
+    row("Race Class", "Class", "Undead", "", "EI");
+    row("Ability", "Ability:", "Strength", "Min:", "EN");
+    row("Racial Quality", "Quality:", "Damage Reduction %d/Magic", "", "E");
+    row("Race Subtype", "SubType:", "Psionic", "", "EI");
+    row("Class", "Class", "Wizard", "Level:", "EN");
+    row("Template", "Template", "Lich", "", "EI");
+    row("Caster Level", "", "", "Min:", "N");
+}
+
+void TemplatePageTest::clickedRequirementKindShowsItsBoxes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, entryLabel);
+    QFETCH(QString, pick);
+    QFETCH(QString, numberLabel);
+    QFETCH(QString, on);
+
+    DB_CustomTemplate page;
+    ShowWithNewTemplate(page);
+    if (QTest::currentTestFailed())
+        return;
+    QTabBar* tabs = page.TabWidget7->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTRY_VERIFY(page.mRequirementType->isVisible());
+    QCOMPARE(page.mRequirementType->count(), 8);
+    QVERIFY2(ClickComboEntry(page.mRequirementType, kind), qPrintable(kind));
+    QCOMPARE(page.mRequirementInfoLabel->text(), entryLabel);
+    if (!pick.isEmpty())
+        QVERIFY2(ClickComboEntry(page.mRequirementInfo, pick), qPrintable(pick));
+    QString have;
+    if (page.mRequirementInfo->isEnabled())
+        have += QLatin1Char('E');
+    if (page.mRequirementData->isEnabled())
+        have += QLatin1Char('N');
+    if (page.mInvertLogic->isEnabled())
+        have += QLatin1Char('I');
+    QCOMPARE(have, on);
+    QCOMPARE(page.mRequirementDataLabel->text(), numberLabel);
+    QCOMPARE(page.mRequirementInfo->count() > 0, on.contains(QLatin1Char('E')));
+    LabelsShowWhole(page, page.Frame7);
+}
+
+namespace {
+
+// Clicks the kind, then each entry of picks in the box it belongs to ("first", "second", "die"),
+// types the numbers into the boxes that take them, and clicks Add.
+void ClickEffect(DB_CustomTemplate& page, const QString& kind, const QStringList& picks, const QList<int>& numbers)
+{
+    QVERIFY2(ClickComboEntry(page.mEffectType, kind), qPrintable(kind));
+    QComboBox* boxes[] = {page.mDataGuid1, page.mDataGuid2, page.mHitDie};
+    for (int i = 0; i < picks.size(); ++i)
+        if (!picks[i].isEmpty())
+            QVERIFY2(ClickComboEntry(boxes[i], picks[i]), qPrintable(picks[i]));
+    QSpinBox* spins[] = {page.mData1, page.mData2};
+    for (int i = 0; i < numbers.size(); ++i) {
+        QVERIFY(spins[i]->isEnabled());
+        RetypeText(spins[i], QString::number(numbers[i]));
+        QCOMPARE(spins[i]->value(), numbers[i]);
+    }
+    QTest::mouseClick(page.mAddEffectButton, Qt::LeftButton);
+}
+
+} // namespace
+
+void TemplatePageTest::clickedNewerEffectKindStoresItsRow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("picks"); // first, second, die box
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<QString>("stored"); // Type|DataGuid1|DataGuid2|Data1|Data2 (see CompareFields)
+    QTest::addColumn<QString>("info"); // the Info column, '*' standing for any text
+
+    // A skeleton of 1/2 HD is CR 1/6.
+    QTest::newRow("challenge rating by hit dice")
+        << "Challenge Rating by Hit Dice" << QStringList() << QList<int>{1, 6} << "22|Z|Z|1|6"
+        << "1/6";
+    // A Large skeleton's natural armour is +2 in place of its own; "Any" size stores -1.
+    QTest::newRow("natural armour in place") << "Natural Armor in Place" << QStringList{"Large"} << QList<int>{2} << "23|Z|Z|2|5"
+                                             << "2";
+    QTest::newRow("natural armour in place, any size")
+        << "Natural Armor in Place" << QStringList{"Any"} << QList<int>{3} << "23|Z|Z|3|-1"
+        << "3";
+    QTest::newRow("hit dice replaced") << "Hit Dice Replaced" << QStringList{"Undead"} << QList<int>{2} << "24|Z|+|2|-1"
+                                       << "Undead x2";
+    QTest::newRow("ability score") << "Ability Score" << QStringList{"Wisdom"} << QList<int>{10} << "25|Z|Z|10|4"
+                                   << "Wisdom:10";
+    // A skeleton of a creature with hands: 2 claws of 1d4, Medium.
+    QTest::newRow("natural attack of hands")
+        << "Natural Attack of Hands" << QStringList{"Claw", "Medium", "d4"} << QList<int>{2, 1} << "26|+|Z|20104|4"
+        << "2 Claw 1d4";
+    QTest::newRow("special abilities lost") << "Special Abilities Lost" << QStringList{"None"} << QList<int>{} << "27|Z|Z|-1|-1"
+                                            << "";
+    QTest::newRow("special ability kept") << "Special Abilities Lost" << QStringList{"Superior two-weapon fighting"}
+                                          << QList<int>{} << "27|+|Z|-1|-1"
+                                          << "Keeps Superior two-weapon fighting";
+    QTest::newRow("subtype lost") << "Subtype Lost" << QStringList{"Psionic"} << QList<int>{} << "28|Z|Z|26|-1"
+                                  << "Psionic";
+    QTest::newRow("animal form") << "Animal Form" << QStringList() << QList<int>{} << "29|Z|Z|-1|-1"
+                                 << "";
+    QTest::newRow("challenge rating by animal form")
+        << "Challenge Rating by Animal Form" << QStringList() << QList<int>{2} << "30|Z|Z|2|-1"
+        << "+2";
+    // A natural lycanthrope's damage reduction 10/silver.
+    QTest::newRow("damage reduction by kind")
+        << "Damage Reduction by Kind" << QStringList{"Damage reduction %d/silver", "Natural"} << QList<int>{10} << "31|+|Z|10|2"
+        << "Damage reduction 10/silver (natural)";
+}
+
+void TemplatePageTest::clickedNewerEffectKindStoresItsRow()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, picks);
+    QFETCH(QList<int>, numbers);
+    QFETCH(QString, stored);
+    QFETCH(QString, info);
+
+    DB_CustomTemplate page;
+    ShowWithNewTemplate(page);
+    if (QTest::currentTestFailed())
+        return;
+    const int messages = Reports().count();
+    ClickEffect(page, kind, picks, numbers);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Reports().count(), messages);
+    const QStringList rows = Rows(QStringLiteral("SELECT Type, DataGuid1, DataGuid2, Data1, Data2 FROM [info Template "
+                                                 "Effects] WHERE Id=%1")
+                                      .arg(Q(page.GetGuid())));
+    QCOMPARE(rows.size(), 1);
+    CompareFields(rows.first(), stored);
+    QCOMPARE(page.mEffects->topLevelItemCount(), 1);
+    QCOMPARE(page.mEffects->topLevelItem(0)->text(2), info);
+}
+
+void TemplatePageTest::addStoresNothingItCannotFill()
+{
+    // A kind the page does not know, and boxes with nothing to choose: the sub-types are gone.
+    QVERIFY(Exec(QStringLiteral("INSERT INTO [types Template Effects] (Id, Name) VALUES (99, 'Future Effect')")));
+    QVERIFY(Exec(QStringLiteral("INSERT INTO [types Template Requirements] (Id, Name) VALUES (99, 'Future Requirement')")));
+    QVERIFY(Exec(QStringLiteral("DELETE FROM [info Race Subtypes]")));
+    DB_CustomTemplate page;
+    ShowWithNewTemplate(page);
+    if (QTest::currentTestFailed())
+        return;
+    const QString effects = QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] WHERE Id=%1").arg(Q(page.GetGuid()));
+    const QString requirements =
+        QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] WHERE Id=%1").arg(Q(page.GetGuid()));
+    struct Case
+    {
+        const char* kind;
+        const char* why;
+    };
+    for (const Case& c : {Case{"Future Effect", "Future Effect"}, Case{"Subtype Lost", "SubType"}, Case{"Subtype", "SubType"}}) {
+        const int messages = Reports().count();
+        ClickEffect(page, QString::fromUtf8(c.kind), {}, {});
+        QCOMPARE(Reports().count(), messages + 1);
+        QVERIFY2(Reports().saw(QString::fromUtf8(c.why)), c.kind);
+        QCOMPARE(Count(effects), 0);
+        QCOMPARE(page.mEffects->topLevelItemCount(), 0);
+    }
+    // The same kinds with something to store are stored.
+    ClickEffect(page, QStringLiteral("Animal Form"), {}, {});
+    QCOMPARE(Count(effects), 1);
+
+    QTabBar* tabs = page.TabWidget7->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTRY_VERIFY(page.mRequirementType->isVisible());
+    for (const Case& c : {Case{"Future Requirement", "Future Requirement"}, Case{"Race Subtype", "SubType"}}) {
+        const int messages = Reports().count();
+        QVERIFY2(ClickComboEntry(page.mRequirementType, QString::fromUtf8(c.kind)), c.kind);
+        QTest::mouseClick(page.mAddRequirementButton, Qt::LeftButton);
+        QCOMPARE(Reports().count(), messages + 1);
+        QVERIFY2(Reports().saw(QString::fromUtf8(c.why)), c.kind);
+        QCOMPARE(Count(requirements), 0);
+    }
+    QVERIFY(ClickComboEntry(page.mRequirementType, QStringLiteral("Caster Level")));
+    QTest::mouseClick(page.mAddRequirementButton, Qt::LeftButton);
+    QCOMPARE(Count(requirements), 1);
+}
+
+void TemplatePageTest::newerKindsChangeABundledCreatureAsTheRulesSay()
+{
+    // An ogre: Large giant of 4 HD, natural armour +5. A template made on the page with a
+    // skeleton's rows for it: natural armour +2 at Large in place of its own, CR 2 at 4-5 HD.
+    DB_CustomTemplate page;
+    ShowWithNewTemplate(page);
+    if (QTest::currentTestFailed())
+        return;
+    ClickEffect(page, QStringLiteral("Natural Armor in Place"), {QStringLiteral("Large")}, {2});
+    RetypeText(page.mMinHD, QStringLiteral("4"));
+    RetypeText(page.mMaxHD, QStringLiteral("5"));
+    ClickEffect(page, QStringLiteral("Challenge Rating by Hit Dice"), {}, {2, 1});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(page.mEffects->topLevelItemCount(), 2);
+
+    const QString path = qEnvironmentVariable("VALTOR_STAGE_DIR") + QStringLiteral("/Core/Monsters/Fauna Register/Ogre.mon");
+    FCRef<DCharacter> ogre(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+    QVERIFY2(ogre != nullptr, qPrintable(path));
+    QCOMPARE(ogre->GetCharacterStat(kStatNaturalArmor), 5);
+    QVERIFY(DHandBook::ApplyTemplate(ogre.get(), page.GetGuid()));
+    QCOMPARE(ogre->GetCharacterStat(kStatNaturalArmor), 2);
+    QCOMPARE(ogre->GetChallengeRating(), 2.0f);
 }
 
 void TemplatePageTest::removalTakesEffectsAndRequirementsOrNothing()

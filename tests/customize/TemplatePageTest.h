@@ -21,6 +21,14 @@ private slots:
     void spellLikeAttackStoresOneRowPerSpell();
     void requirementTypesStoreTheirRows_data();
     void requirementTypesStoreTheirRows();
+    void clickedEffectKindShowsItsBoxes_data();
+    void clickedEffectKindShowsItsBoxes();
+    void clickedRequirementKindShowsItsBoxes_data();
+    void clickedRequirementKindShowsItsBoxes();
+    void clickedNewerEffectKindStoresItsRow_data();
+    void clickedNewerEffectKindStoresItsRow();
+    void addStoresNothingItCannotFill();
+    void newerKindsChangeABundledCreatureAsTheRulesSay();
     void removalTakesEffectsAndRequirementsOrNothing();
     void madeTemplateAppliesToCreatures();
     void windowOpensThePage();

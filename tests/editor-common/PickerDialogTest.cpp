@@ -51,6 +51,8 @@ protected:
     void SetUp() override
     {
         PickerWorld::SetUp();
+        if (HasFatalFailure())
+            return;
         mFighter = GuidOf("[info Class]", "Fighter");
         mRanger = GuidOf("[info Class]", "Ranger");
         mLongsword = GuidOf("[info Weapons]", "Longsword");
@@ -224,11 +226,10 @@ TEST_F(PickerDialog, FavoredEnemiesAndTheirExtraBonus)
     FCRef<DCharacter> ranger(NewCharacter(mRanger, 10));
     DCharacterClass* rangerClass = ranger->GetClassPointer(mRanger);
     ASSERT_NE(rangerClass, nullptr);
-    auto* grant = new DChosenFeature;
+    FCRef<DChosenFeature> grant(new DChosenFeature);
     grant->SetFeatureGuid(kFeatureFavoredEnemies);
     grant->SetClassGuid(mRanger);
-    ranger->AddFeature(grant, 0);
-    grant->Release();
+    ranger->AddFeature(grant.get(), 0);
     rangerClass->SetBonusFeatures(4);
     rangerClass->SetSpentBonusFeatures(0);
 
@@ -342,13 +343,12 @@ TEST_F(PickerDialog, SecretsRacialWeaponsMetamagicDynamicFeaturesAndItemTargets)
     {
         gnome->GetRace()->SetRaceFamilyId(4);
         gnome->GetRace()->SetRaceClassGuid(kRaceClassGnome);
-        auto* proficiency = new DChosenFeature;
+        FCRef<DChosenFeature> proficiency(new DChosenFeature);
         proficiency->SetFeatureGuid(kFeatureRacialWeaponProf);
         proficiency->SetFeatureGroup(27);
         proficiency->SetFeatureType(DFeatureInfo::kFeatureWeapon);
         proficiency->SetFeatureDataGuid(kWeaponDwarvenWaraxe);
-        gnome->AddFeature(proficiency, 1);
-        proficiency->Release();
+        gnome->AddFeature(proficiency.get(), 1);
         PickerMulti picker;
         DPickTargetValues values;
         values.pickType = 12;
