@@ -17,5 +17,6 @@ private slots:
     void shippedLanguagesAreReadOnly();
     void godListStartsWithTheUsersOwn();
     void defaultSizeShowsEveryCaptionWhole();
+    void smallestWindowCutsAndOverlapsNoControl();
     void screenshots();
 };
