@@ -14,6 +14,7 @@
 #include "core/records/DFeatureInfo.h"
 #include "core/records/DSizeInfo.h"
 #include "core/records/DSkillInfo.h"
+#include "core/records/DSpeedTypeInfo.h"
 #include "core/rules/DHandBook.h"
 
 #include <QComboBox>
@@ -38,14 +39,14 @@ QString T(int table) { return DDatabase::GetTableName(table); }
 int GuidTable(int type)
 {
     switch (type) {
-    case 1: return kTableInfoFeat;
-    case 4: return kTableInfoWeapons;
-    case 16: return kTableInfoLanguage;
-    case 31:
-    case 36: return kTableInfoRaceSpecialAttack;
-    case 32:
-    case 37: return kTableInfoRaceSpecialQuality;
-    case 38: return kTableInfoDynamicFeatureGroups;
+    case DFeatureInfo::kFeatureFeat: return kTableInfoFeat;
+    case DFeatureInfo::kFeatureWeapon: return kTableInfoWeapons;
+    case DFeatureInfo::kFeatureLanguage: return kTableInfoLanguage;
+    case DFeatureInfo::kFeatureSpecialAttack:
+    case DFeatureInfo::kFeatureSpecialAttackModifier: return kTableInfoRaceSpecialAttack;
+    case DFeatureInfo::kFeatureSpecialQuality:
+    case DFeatureInfo::kFeatureSpecialQualityModifier: return kTableInfoRaceSpecialQuality;
+    case DFeatureInfo::kFeatureDynamicGroup: return kTableInfoDynamicFeatureGroups;
     default: return -1;
     }
 }
@@ -125,50 +126,51 @@ void ClassFeature::SetupForClass(const QUuid& classGuid, bool)
 QString ClassFeature::InfoText(int type, const ClassFeatureItem* row) const
 {
     switch (type) {
-    case 1:
-    case 4:
-    case 16:
-    case 31:
-    case 36:
-    case 32:
-    case 37:
-    case 38: return NameByGuid(GuidTable(type), row->mDataGuid);
-    case 17: {
+    case DFeatureInfo::kFeatureFeat:
+    case DFeatureInfo::kFeatureWeapon:
+    case DFeatureInfo::kFeatureLanguage:
+    case DFeatureInfo::kFeatureSpecialAttack:
+    case DFeatureInfo::kFeatureSpecialAttackModifier:
+    case DFeatureInfo::kFeatureSpecialQuality:
+    case DFeatureInfo::kFeatureSpecialQualityModifier:
+    case DFeatureInfo::kFeatureDynamicGroup: return NameByGuid(GuidTable(type), row->mDataGuid);
+    case DFeatureInfo::kFeatureDomains: {
         if (row->mDataGuid.isNull())
             return QString::number(row->mData);
         DDomainInfo domain;
         return DDatabase::GetInfo(kTableInfoDomain, row->mDataGuid, &domain) ? QString(domain.GetDomainName())
                                                                              : toODBCString(row->mDataGuid);
     }
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25: return tr("Ability: ") + QString::fromLatin1(kAbilities[type - 20]);
-    case 28: {
+    case DFeatureInfo::kFeatureStrength:
+    case DFeatureInfo::kFeatureStrength + 1:
+    case DFeatureInfo::kFeatureStrength + 2:
+    case DFeatureInfo::kFeatureStrength + 3:
+    case DFeatureInfo::kFeatureStrength + 4:
+    case DFeatureInfo::kFeatureCharisma:
+        return tr("Ability: ") + QString::fromLatin1(kAbilities[type - DFeatureInfo::kFeatureStrength]);
+    case DFeatureInfo::kFeatureSize: {
         DSizeInfo* size = DDatabase::GetSizeInfo(row->mData);
         return tr("Size:") + (size != nullptr ? QString(size->GetSizeName()) : QString::number(row->mData));
     }
-    case 30: {
+    case DFeatureInfo::kFeatureVariable: {
         QString text = Variable(row->mVar1);
         if (row->mVar2 >= 0)
             text += QStringLiteral("/") + Variable(row->mVar2);
         return text;
     }
-    case 33: {
+    case DFeatureInfo::kFeatureNaturalAttack: {
         const QString attack = NameByGuid(kTableTypesRaceAttack, row->mDataGuid);
         return attack + QStringLiteral(" ") +
                QString(DHandBook::BuildDieString(float((row->mData / 100) % 100), row->mData % 100));
     }
-    case 34: {
+    case DFeatureInfo::kFeatureSpeed: {
         const int speed = int(row->mDataGuid.data1);
         QString text = NameById(kTableInfoSpeed, speed, QString());
-        if (speed == 4)
+        if (speed == DSpeedTypeInfo::kSpeedFly)
             text += QStringLiteral(" (") + NameById(kTableTypesSpeed, int(row->mDataGuid.data2), QString()) + QStringLiteral(")");
         return text;
     }
-    case 35: return DDatabase::GetSkillName(row->mDataGuid);
+    case DFeatureInfo::kFeatureSkill: return DDatabase::GetSkillName(row->mDataGuid);
     default: return QString();
     }
 }
@@ -211,7 +213,7 @@ void ClassFeature::UpdateList()
             if (row->mData != -1)
                 row->setText(3, QString::number(row->mData));
             info = InfoText(type, row);
-            if (type == 33) {
+            if (type == DFeatureInfo::kFeatureNaturalAttack) {
                 const int count = row->mData / 10000;
                 row->setText(3, QString::number(count > 0 ? count : 1));
             }
@@ -258,7 +260,7 @@ void ClassFeature::slot_FeatureChanged(int)
         mComboDataGuid->setEnabled(true);
     };
     switch (mFeatureType) {
-    case 1: {
+    case DFeatureInfo::kFeatureFeat: {
         guidBox(kTableInfoFeat);
         const int same = mComboDataGuid->findText(name);
         mComboDataGuid->setCurrentIndex(same >= 0 ? same : (mComboDataGuid->count() > 0 ? 0 : -1));
@@ -267,21 +269,21 @@ void ClassFeature::slot_FeatureChanged(int)
         valueBox(false);
         break;
     }
-    case 2:
-    case 6:
+    case DFeatureInfo::kFeatureFeatPoint:
+    case DFeatureInfo::kFeatureNoParameter:
         Off(mComboDataGuid);
         Off(mComboVariable1);
         Off(mComboVariable2);
         valueBox(false);
         break;
-    case 4:
-    case 16:
-        guidBox(mFeatureType == 4 ? kTableInfoWeapons : kTableInfoLanguage);
+    case DFeatureInfo::kFeatureWeapon:
+    case DFeatureInfo::kFeatureLanguage:
+        guidBox(mFeatureType == DFeatureInfo::kFeatureWeapon ? kTableInfoWeapons : kTableInfoLanguage);
         Off(mComboVariable1);
         Off(mComboVariable2);
         valueBox(false);
         break;
-    case 17:
+    case DFeatureInfo::kFeatureDomains:
         // The null-GUID domain stands for "a number of domains".
         Util::FillComboBoxWithGuidTable(mComboDataGuid, kTableInfoDomain, false);
         mComboDataGuid->setCurrentIndex(mComboDataGuid->count() > 0 ? 0 : -1);
@@ -290,30 +292,32 @@ void ClassFeature::slot_FeatureChanged(int)
         Off(mComboVariable2);
         mSpinVariable1->setEnabled(true);
         break;
-    case 28:
+    case DFeatureInfo::kFeatureSize:
         Util::FillComboWithTable(mComboDataGuid, kTableInfoSize, 0, kMaxId, FCString("ID"), FCString());
         mComboDataGuid->setEnabled(true);
         Off(mComboVariable1);
         Off(mComboVariable2);
         valueBox(false);
         break;
-    case 30:
+    case DFeatureInfo::kFeatureVariable:
         Off(mComboDataGuid);
         FillVariables(mComboVariable1);
         mComboVariable1->setEnabled(true);
         Off(mComboVariable2);
         valueBox(false);
         break;
-    case 31:
-    case 36:
-    case 32:
-    case 37:
-        guidBox(mFeatureType == 31 || mFeatureType == 36 ? kTableInfoRaceSpecialAttack : kTableInfoRaceSpecialQuality);
+    case DFeatureInfo::kFeatureSpecialAttack:
+    case DFeatureInfo::kFeatureSpecialAttackModifier:
+    case DFeatureInfo::kFeatureSpecialQuality:
+    case DFeatureInfo::kFeatureSpecialQualityModifier:
+        guidBox(mFeatureType == DFeatureInfo::kFeatureSpecialAttack || mFeatureType == DFeatureInfo::kFeatureSpecialAttackModifier
+                    ? kTableInfoRaceSpecialAttack
+                    : kTableInfoRaceSpecialQuality);
         Off(mComboVariable1);
         Off(mComboVariable2);
         slot_DataChanged(-1);
         break;
-    case 33:
+    case DFeatureInfo::kFeatureNaturalAttack:
         guidBox(kTableTypesRaceAttack);
         Util::FillComboWithRange(mComboVariable1, 1, 99);
         mComboVariable1->setCurrentIndex(0);
@@ -323,14 +327,14 @@ void ClassFeature::slot_FeatureChanged(int)
         mSpinVariable1->setEnabled(true);
         slot_DataChanged(-1);
         break;
-    case 34:
+    case DFeatureInfo::kFeatureSpeed:
         Util::FillComboWithTable(mComboDataGuid, kTableInfoSpeed, 0, kMaxId, FCString("ID"), FCString());
         mComboDataGuid->setEnabled(true);
         Off(mComboVariable2);
         mSpinVariable1->setEnabled(true);
         slot_DataChanged(-1);
         break;
-    case 35: {
+    case DFeatureInfo::kFeatureSkill: {
         Util::ListBox(mComboDataGuid)->clear();
         Util::AddSkillItems(Util::ListBox(mComboDataGuid));
         Util::ListBox(mComboDataGuid)->sortItems(Qt::AscendingOrder);
@@ -342,7 +346,7 @@ void ClassFeature::slot_FeatureChanged(int)
         mSpinVariable1->setEnabled(true);
         break;
     }
-    case 38:
+    case DFeatureInfo::kFeatureDynamicGroup:
         guidBox(kTableInfoDynamicFeatureGroups);
         Off(mComboVariable1);
         Off(mComboVariable2);
@@ -366,8 +370,8 @@ void ClassFeature::slot_FeatureChanged(int)
 
 void ClassFeature::slot_DataChanged(int index)
 {
-    if (mFeatureType == 34) {
-        if (Util::GetCurrentItemData(mComboDataGuid) == 4) {
+    if (mFeatureType == DFeatureInfo::kFeatureSpeed) {
+        if (Util::GetCurrentItemData(mComboDataGuid) == DSpeedTypeInfo::kSpeedFly) {
             Util::FillComboWithTable(mComboVariable1, kTableTypesSpeed, 0, kMaxId, FCString("ID"), FCString());
             mComboVariable1->setEnabled(true);
         } else {
@@ -381,18 +385,18 @@ void ClassFeature::slot_DataChanged(int index)
 void ClassFeature::slot_VarChanged(int)
 {
     switch (mFeatureType) {
-    case 1:
-    case 16:
-    case 34:
-    case 33: return;
-    case 17:
+    case DFeatureInfo::kFeatureFeat:
+    case DFeatureInfo::kFeatureLanguage:
+    case DFeatureInfo::kFeatureSpeed:
+    case DFeatureInfo::kFeatureNaturalAttack: return;
+    case DFeatureInfo::kFeatureDomains:
         if (!Util::GetCurrentItemGuid(mComboDataGuid).isNull())
             mSpinVariable1->setValue(-1);
         return;
-    case 31:
-    case 32:
-    case 36:
-    case 37: {
+    case DFeatureInfo::kFeatureSpecialAttack:
+    case DFeatureInfo::kFeatureSpecialQuality:
+    case DFeatureInfo::kFeatureSpecialAttackModifier:
+    case DFeatureInfo::kFeatureSpecialQualityModifier: {
         const bool on = mComboDataGuid->currentText().contains(QStringLiteral("%d"));
         if (on != mSpinVariable1->isEnabled()) {
             mSpinVariable1->setEnabled(on);
@@ -412,10 +416,10 @@ void ClassFeature::valueChanged(int value)
     if (value == -1)
         return;
     switch (mFeatureType) {
-    case 1:
-    case 16:
-    case 30: return;
-    case 17: {
+    case DFeatureInfo::kFeatureFeat:
+    case DFeatureInfo::kFeatureLanguage:
+    case DFeatureInfo::kFeatureVariable: return;
+    case DFeatureInfo::kFeatureDomains: {
         const int none = Util::GetIndexOfItemWithGuid(mComboDataGuid, QUuid());
         if (none >= 0)
             mComboDataGuid->setCurrentIndex(none);
@@ -440,9 +444,9 @@ void ClassFeature::slot_add()
     int var2 = -1;
     if (mComboDataGuid->isEnabled()) {
         switch (mFeatureType) {
-        case 28: data = Util::GetCurrentItemData(mComboDataGuid); break;
-        case 34: dataGuid = PackSpeed(Util::GetCurrentItemData(mComboDataGuid), 0); break;
-        case 35: {
+        case DFeatureInfo::kFeatureSize: data = Util::GetCurrentItemData(mComboDataGuid); break;
+        case DFeatureInfo::kFeatureSpeed: dataGuid = PackSpeed(Util::GetCurrentItemData(mComboDataGuid), 0); break;
+        case DFeatureInfo::kFeatureSkill: {
             auto* skill = dynamic_cast<SkillListBoxItem*>(Util::ListBox(mComboDataGuid)->item(mComboDataGuid->currentIndex()));
             if (skill != nullptr)
                 dataGuid = skill->GetSubSkillGuid().isNull() ? skill->GetSkillGuid() : skill->GetSubSkillGuid();
@@ -452,7 +456,7 @@ void ClassFeature::slot_add()
         }
     }
     if (mComboVariable1->isEnabled()) {
-        if (mFeatureType == 34)
+        if (mFeatureType == DFeatureInfo::kFeatureSpeed)
             dataGuid = PackSpeed(int(dataGuid.data1), Util::GetCurrentItemData(mComboVariable1));
         else
             var1 = Util::GetCurrentItemData(mComboVariable1);
@@ -461,7 +465,7 @@ void ClassFeature::slot_add()
         var2 = Util::GetCurrentItemData(mComboVariable2);
     if (mSpinVariable1->isEnabled())
         data = mSpinVariable1->value();
-    if (mFeatureType == 33) {
+    if (mFeatureType == DFeatureInfo::kFeatureNaturalAttack) {
         data = data * 10000 + var1 * 100 + var2;
         var1 = var2 = -1;
     }

@@ -15,6 +15,7 @@
 #include "Customize/D_UI/DB_CustomSpell.h"
 #include "Customize/D_UI/DB_CustomTemplate.h"
 #include "Customize/D_UI/DB_CustomWeapon.h"
+#include "core/database/DDatabaseTables.h"
 #include "editor/common/EntryWidths.h"
 #include "editor/common/PageArea.h"
 #include "editor/common/Util.h"
@@ -48,7 +49,7 @@ DB_WindowFrame::~DB_WindowFrame() = default;
 void DB_WindowFrame::FillKinds()
 {
     mFrameList->clear();
-    Util::FillListBoxWithTable(mFrameList, 179, 0, 9999, FCString("Id"), FCString("Name"));
+    Util::FillListBoxWithTable(mFrameList, kTableTypesHouseRuleFrames, 0, 9999, FCString("Id"), FCString("Name"));
     FitWidthToEntries(mFrameList);
 }
 
@@ -95,22 +96,22 @@ void DB_WindowFrame::CreatePage(int id)
 {
     DB_Frame* page = nullptr;
     switch (id) {
-    case 0: page = new DB_CustomWeapon(mLocFrame); break;
-    case 1: page = new DB_CustomArmor(mLocFrame); break;
-    case 2: page = new DB_CustomShield(mLocFrame); break;
-    case 3: page = new DB_CustomMagicItem(mLocFrame); break;
-    case 4: page = new DB_CustomGoods(mLocFrame); break;
-    case 5: page = new DB_CustomArt(mLocFrame); break;
-    case 6: page = new DB_CustomGem(mLocFrame); break;
-    case 7: page = new DB_CustomSpell(mLocFrame); break;
-    case 8: page = new DB_CustomFeat(mLocFrame); break;
-    case 9: page = new DB_CustomSkill(mLocFrame); break;
-    case 10: page = new DB_CustomGod(mLocFrame); break;
-    case 11: page = new DB_CustomDomain(mLocFrame); break;
-    case 12: page = new DB_CustomLanguage(mLocFrame); break;
-    case 13: page = new DB_CustomExotic(mLocFrame); break;
-    case 14: page = new DB_CustomClass(mLocFrame); break;
-    case 15: page = new DB_CustomTemplate(mLocFrame); break;
+    case kPageWeapons: page = new DB_CustomWeapon(mLocFrame); break;
+    case kPageArmor: page = new DB_CustomArmor(mLocFrame); break;
+    case kPageShields: page = new DB_CustomShield(mLocFrame); break;
+    case kPageMagicItems: page = new DB_CustomMagicItem(mLocFrame); break;
+    case kPageGoods: page = new DB_CustomGoods(mLocFrame); break;
+    case kPageArtObjects: page = new DB_CustomArt(mLocFrame); break;
+    case kPageGems: page = new DB_CustomGem(mLocFrame); break;
+    case kPageSpells: page = new DB_CustomSpell(mLocFrame); break;
+    case kPageFeats: page = new DB_CustomFeat(mLocFrame); break;
+    case kPageSkills: page = new DB_CustomSkill(mLocFrame); break;
+    case kPageGods: page = new DB_CustomGod(mLocFrame); break;
+    case kPageDomains: page = new DB_CustomDomain(mLocFrame); break;
+    case kPageLanguages: page = new DB_CustomLanguage(mLocFrame); break;
+    case kPageSpecialMaterials: page = new DB_CustomExotic(mLocFrame); break;
+    case kPageClasses: page = new DB_CustomClass(mLocFrame); break;
+    case kPageTemplates: page = new DB_CustomTemplate(mLocFrame); break;
     default:
         // A kind of the kinds table without a page of its own shows none.
         break;

@@ -17,7 +17,26 @@ class VALTOR_CUSTOMIZE_EXPORT DB_WindowFrame : public DB_WindowFrameBase
     Q_OBJECT
 
 public:
-    static constexpr int kPageCount = 16;
+    // The kinds of record: the ids of "[types House Rule Frames]", each its page's.
+    enum PageId : int {
+        kPageWeapons = 0,
+        kPageArmor = 1,
+        kPageShields = 2,
+        kPageMagicItems = 3,
+        kPageGoods = 4,
+        kPageArtObjects = 5,
+        kPageGems = 6,
+        kPageSpells = 7,
+        kPageFeats = 8,
+        kPageSkills = 9,
+        kPageGods = 10,
+        kPageDomains = 11,
+        kPageLanguages = 12,
+        kPageSpecialMaterials = 13,
+        kPageClasses = 14,
+        kPageTemplates = 15,
+        kPageCount = 16
+    };
 
     explicit DB_WindowFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_WindowFrame() override;

@@ -15,7 +15,6 @@
 using namespace DB_Records;
 
 namespace {
-constexpr int kWeaponList = 3;
 
 QString Table() { return DDatabase::GetTableName(kTableInfoGodDomainFeat); }
 
@@ -84,9 +83,9 @@ FavoredWeaponSelect::~FavoredWeaponSelect() = default;
 
 void FavoredWeaponSelect::FillWeapons(QTreeWidgetItem* kindRow, int kind)
 {
-    DDatabase::InitializeListOfType(kWeaponList);
+    DDatabase::InitializeListOfType(DDatabase::kListWeapons);
     FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(kWeaponList, &object)) {
+    while (DDatabase::NextObjectInList(DDatabase::kListWeapons, &object)) {
         auto* weapon = dynamic_cast<DWeaponInfo*>(object);
         if (weapon == nullptr || !weapon->GetActsAsWeaponId().isNull() || weapon->GetItemGuid().isNull())
             continue;

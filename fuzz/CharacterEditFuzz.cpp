@@ -871,7 +871,8 @@ void ChooseFeatures(DCharacter* character, Choices& choices)
     std::vector<DChosenFeature*> groups;
     FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(0);
     for (int i = 0; i < features.GetSize(); ++i)
-        if (DChosenFeature* feature = features.GetAt(i); feature != nullptr && int(feature->GetFeatureType()) == 38)
+        if (DChosenFeature* feature = features.GetAt(i);
+            feature != nullptr && feature->GetFeatureType() == DFeatureInfo::kFeatureDynamicGroup)
             groups.push_back(feature);
     DChosenFeature* const* picked = Pick(groups, groupRow);
     if (picked == nullptr)

@@ -122,7 +122,8 @@ struct KindPage
 
 QString MagicKindOrUnknown(int kind)
 {
-    return kind >= 0 && kind <= 4 ? DB_CustomFeat::MagicKindName(kind) : QStringLiteral("???");
+    return kind >= featreq::kArcaneOrDivine && kind <= featreq::kLastCasterKind ? DB_CustomFeat::MagicKindName(kind)
+                                                                                : QStringLiteral("???");
 }
 QString JustTheNumber(const RowValues& row) { return QString::number(row.n); }
 QString Nothing(const RowValues&) { return QString(); }
@@ -245,7 +246,7 @@ void FillDataBox(QComboBox* combo, const KindPage& page)
     case Source::kMagicKinds: {
         comborows::Filler items(combo);
         items.Clear();
-        for (int magic : {0, 1, 2, 4})
+        for (int magic : {featreq::kArcaneOrDivine, featreq::kArcane, featreq::kDivine, featreq::kPsionic})
             items.AddData(DB_CustomFeat::MagicKindName(magic), magic);
         items.Finish();
         break;
@@ -542,10 +543,10 @@ void DB_CustomFeat::slot_bonus()
 QString DB_CustomFeat::MagicKindName(int kind)
 {
     switch (kind) {
-    case 0: return tr("arcane or divine");
-    case 1: return tr("arcane");
-    case 2: return tr("divine");
-    case 4: return tr("psionic");
+    case featreq::kArcaneOrDivine: return tr("arcane or divine");
+    case featreq::kArcane: return tr("arcane");
+    case featreq::kDivine: return tr("divine");
+    case featreq::kPsionic: return tr("psionic");
     default: return QString();
     }
 }

@@ -33,8 +33,6 @@ namespace {
 const QString& WeaponTable() { return DDatabase::GetTableName(kTableInfoWeapons); }
 QString WeaponName(int table) { return DDatabase::GetTableName(table); }
 
-constexpr int kUseDouble = 3;
-constexpr int kUseThrownOld = 4;
 constexpr int kRangeMelee = 0;
 constexpr int kWieldRanged = 3;
 
@@ -189,7 +187,7 @@ void DB_CustomWeapon::FillCombos()
     Util::FillComboWithTable(mType, kTableTypesWeapon, 0, 9999, id, FCString());
     Util::FillComboWithTable(mUse, kTableTypesWeaponUse, 0, 9999, id, FCString());
     // Throwing is its own check box here; the old "thrown" use is only read.
-    const int thrown = Util::GetIndexOfItemWithData(mUse, kUseThrownOld);
+    const int thrown = Util::GetIndexOfItemWithData(mUse, DWeaponInfo::kUseThrown);
     if (thrown >= 0)
         mUse->removeItem(thrown);
     Util::FillComboWithTable(mRange, kTableTypesWeaponRange, 0, 9999, id, FCString());
@@ -228,7 +226,7 @@ bool DB_CustomWeapon::ShowRecord(UIListViewItem*)
     Util::SetCurrentItemWithData(mRange, int(info.GetRangeType()));
     Util::SetCurrentItemWithData(mType, info.GetDamageType());
     Util::SetCurrentItemWithData(mUse, info.GetUseType());
-    const bool isDouble = info.GetUseType() == kUseDouble;
+    const bool isDouble = info.GetUseType() == DWeaponInfo::kUseDouble;
     EnableSecondHead(isDouble);
     if (isDouble) {
         mDamageCount2->setValue(info.GetDamageDieCount(1));
@@ -319,7 +317,7 @@ void DB_CustomWeapon::slot_wieldType(int)
 
 void DB_CustomWeapon::slot_bonus() { EquipmentBonus::Edit(this, mRecordGuid, mName->text(), mDataFrame->isEnabled()); }
 
-bool DB_CustomWeapon::IsDouble() const { return Util::GetCurrentItemData(mUse) == kUseDouble; }
+bool DB_CustomWeapon::IsDouble() const { return Util::GetCurrentItemData(mUse) == DWeaponInfo::kUseDouble; }
 
 bool DB_CustomWeapon::ChoicesMade()
 {

@@ -114,9 +114,15 @@ public:
     static constexpr int kLoadComplete = 0;
     static constexpr int kLoadRaceMissing = 1;
 
-    // Variables the record itself knows.
+    // Character variables the program reads by id; every one has a row of "[info Variable
+    // Names]" in the bundled database. The record itself knows the die size and natural armour.
     static constexpr int kVariableDieSides = 16;
     static constexpr int kVariableNaturalArmor = 24;
+    // Added to the base attack bonus and to the Fortitude, Reflex and Will base saves.
+    static constexpr int kVariableBaseAttack = 0;
+    static constexpr int kVariableFortitudeBase = 11;
+    static constexpr int kVariableReflexBase = 12;
+    static constexpr int kVariableWillBase = 13;
     // Variables the rules and the pickers read: the favoured enemies a class grants, the base
     // attack of the monk's unarmed attacks, what is added to the monk level for the flurry, and
     // the rogue-like special abilities a class grants.
@@ -124,6 +130,29 @@ public:
     static constexpr int kVariableMonkBaseAttack = 18;
     static constexpr int kVariableMonkFlurry = 73;
     static constexpr int kVariableRogueSpecialAbilities = 101;
+    // Levels added to the monk level for the unarmed damage and for the unarmoured speed.
+    static constexpr int kVariableMonkDamage = 57;
+    static constexpr int kVariableMonkSpeed = 58;
+    // Power points beyond the class table's, and the psionic combat modes one may choose.
+    static constexpr int kVariableBasePowerPoints = 21;
+    static constexpr int kVariableBonusPowerPoints = 22;
+    static constexpr int kVariableCombatModes = 23;
+    // The armour class bonus while no armour is worn, and for each ability that a feature adds
+    // to it then (Strength, Constitution, Intelligence, Wisdom, Charisma) the cap on the
+    // ability's modifier and an amount added to it.
+    static constexpr int kVariableUnarmoredArmor = 32;
+    static constexpr int kVariableStrengthToArmorCap = 59;
+    static constexpr int kVariableConstitutionToArmorCap = 60;
+    static constexpr int kVariableIntelligenceToArmorCap = 61;
+    static constexpr int kVariableWisdomToArmorCap = 62;
+    static constexpr int kVariableCharismaToArmorCap = 63;
+    static constexpr int kVariableStrengthToArmorAdded = 64;
+    static constexpr int kVariableConstitutionToArmorAdded = 65;
+    static constexpr int kVariableIntelligenceToArmorAdded = 66;
+    static constexpr int kVariableWisdomToArmorAdded = 67;
+    static constexpr int kVariableCharismaToArmorAdded = 68;
+    // Taken off the penalty for an exotic weapon one is not proficient with (at most 4).
+    static constexpr int kVariableExoticPenaltyRelief = 2709;
     // What a bestiary block's challenge rating has beyond its race's and class levels' (whole
     // steps); no bonus of the rules database raises it.
     static constexpr int kVariableChallengeRating = 4001;

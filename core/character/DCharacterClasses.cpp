@@ -9,20 +9,20 @@
 #include "core/odbc/Odbc.h"
 #include "core/records/Class.h"
 #include "core/records/DClassInfo.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/rules/DHandBook.h"
 
 #include <memory>
 
 namespace {
 
-// Feature type of a class feature that sets a character variable.
-constexpr int kFeatureTypeSetsVariable = 30;
 // Epic levels begin above this character level.
 constexpr int kEpicLevel = 20;
 
 // The saving throws' key abilities and the variables that add to their base.
 constexpr int kSaveAbility[kSaveTypeCount] = {kAbilityConstitution, kAbilityDexterity, kAbilityWisdom};
-constexpr int kSaveVariable[kSaveTypeCount] = {11, 12, 13};
+constexpr int kSaveVariable[kSaveTypeCount] = {DCharacter::kVariableFortitudeBase, DCharacter::kVariableReflexBase,
+                                               DCharacter::kVariableWillBase};
 
 bool ValidSave(int save) { return save >= 0 && save < kSaveTypeCount; }
 
@@ -241,7 +241,7 @@ DCharacterClass* DCharacter::GetFirstClassWithVariable(int variable) const
         const QString sql = QStringLiteral("SELECT %1.*\nFROM %1,%2\nWHERE (%1.FeatureId=%2.Guid) AND (%1.ClassId=%3) AND "
                                            "(Type=%4) AND ([Var1]=%5)")
                                 .arg(features, featureInfo, toODBCString(characterClass->GetClassGuid()))
-                                .arg(kFeatureTypeSetsVariable)
+                                .arg(DFeatureInfo::kFeatureVariable)
                                 .arg(variable);
         try {
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
@@ -301,7 +301,7 @@ void DCharacter::GetSavingThrowValues(int save, DSavingThrowValues& values) cons
     values.base = DSaturate(base);
     values.epic = GetSavingThrowBase(save, nullptr);
     // A class feature adds a positive Charisma modifier to every save.
-    if (HasFeature(7, -1, kFeaturesAutomatic)) {
+    if (HasFeature(DFeatureInfo::kFeatureCharismaToSaves, -1, kFeaturesAutomatic)) {
         const int charisma = DHandBook::GetAbilityModifier(GetAbilityStat(kAbilityCharisma));
         if (charisma > 0)
             values.ability = DSaturate(qint64(values.ability) + charisma);

@@ -11,6 +11,7 @@
 #include "System/FCGuid.h"
 #include "System/FCReport.h"
 #include "core/odbc/Odbc.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DMagicBonus.h"
 #include "core/records/DSchoolInfo.h"
 #include "core/records/DSpellCaster.h"
@@ -18,13 +19,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-
-namespace {
-
-// Feature type of the class features that let the character choose domains.
-constexpr int kFeatureTypeDomains = 17;
-
-} // namespace
 
 // ---- Items and equipment ----
 
@@ -492,7 +486,7 @@ int DCharacter::GetAvailableDomainCount(const QUuid& classGuid) const
                 const QString sql = QStringLiteral("SELECT [Data] FROM %1,%2 WHERE ([ClassId]=?) AND ([FeatureId]=[Guid]) AND "
                                                    "([Type]=%3) AND ([Level]<=?)%4")
                                         .arg(DDatabase::GetTableName(featuresTable), DDatabase::GetTableName(kTableInfoFeatures))
-                                        .arg(kFeatureTypeDomains)
+                                        .arg(DFeatureInfo::kFeatureDomains)
                                         .arg(DDatabase::MakeSourceFilter(featuresTable, false, FCString()));
                 QList<qint64> read;
                 try {

@@ -23,22 +23,6 @@ DCharRaceBase* DChosenFeat::mActiveSortEntity = nullptr;
 
 namespace {
 
-// Target types of "[types Feat Targets]" that the description names.
-enum : int {
-    kTargetWeapon = 1,
-    kTargetSkill = 2,
-    kTargetSchool = 3,
-    kTargetLanguages = 4,
-    kTargetDiscipline = 6,
-    kTargetSpell = 7,
-    kTargetFeat = 8,
-    kTargetClass = 9,
-    kTargetClassLevel = 10,
-    kTargetEnergy = 11,
-    kTargetItemType = 12,
-    kTargetClassOrGuid = 13
-};
-
 const QString kNotFound = QStringLiteral("not found");
 
 } // namespace
@@ -85,7 +69,7 @@ FCString DChosenFeat::GetFeatDescription(const DCharRaceBase* owner) const
         text += QStringLiteral(" x%1").arg(mCount);
     if (!mTargetGuid.isNull()) {
         text += GetTargetDescription(feat->GetFeatTargetType());
-    } else if (feat->GetFeatTargetType() == kTargetLanguages && owner != nullptr &&
+    } else if (feat->GetFeatTargetType() == DFeatInfo::kTargetLanguages && owner != nullptr &&
                owner->IsKindOf(FCClassInfo::FindClass("DCharacter"))) {
         const int modifier = DHandBook::GetAbilityModifier(owner->GetAbilityStat(kAbilityIntelligence));
         text += QStringLiteral("(%1)").arg(std::max(modifier, 0));
@@ -97,7 +81,7 @@ FCString DChosenFeat::GetTargetDescription(int targetType) const
 {
     FCString name;
     switch (targetType) {
-    case kTargetWeapon: {
+    case DFeatInfo::kTargetWeapon: {
         QString text = QStringLiteral(": ");
         if (GetTargetSubLong() != 0) {
             if (const DWeaponInfo* weapon = DDatabase::GetWeaponInfo(mTargetGuid))
@@ -107,31 +91,32 @@ FCString DChosenFeat::GetTargetDescription(int targetType) const
         }
         return FCString(text);
     }
-    case kTargetSkill: return FCString(QStringLiteral(": ") + DChosenSkill(mTargetGuid, mTargetSubGuid).GetSkillDescription());
-    case kTargetSchool:
+    case DFeatInfo::kTargetSkill:
+        return FCString(QStringLiteral(": ") + DChosenSkill(mTargetGuid, mTargetSubGuid).GetSkillDescription());
+    case DFeatInfo::kTargetSchool:
         return FCString(QStringLiteral(": ") +
                         (DRecordNames::ByGuid(kTableInfoSpellSchools, mTargetGuid, name) ? name : kNotFound));
-    case kTargetDiscipline:
+    case DFeatInfo::kTargetDiscipline:
         return FCString(QStringLiteral(":") +
                         (DRecordNames::ByGuid(kTableInfoPsionDisciplines, mTargetGuid, name) ? name : kNotFound));
-    case kTargetSpell:
+    case DFeatInfo::kTargetSpell:
         return FCString(QStringLiteral(":") + (DRecordNames::ByGuid(kTableInfoSpell, mTargetGuid, name) ? name : kNotFound));
-    case kTargetFeat:
+    case DFeatInfo::kTargetFeat:
         return FCString(QStringLiteral(": ") + (DRecordNames::ByGuid(kTableInfoFeat, mTargetGuid, name) ? name : kNotFound));
-    case kTargetClass:
-    case kTargetClassLevel:
+    case DFeatInfo::kTargetSpellLevel:
+    case DFeatInfo::kTargetKnownSpellLevel:
         return FCString(QStringLiteral(": ") + (DRecordNames::ByGuid(kTableInfoClass, mTargetGuid, name) ? name : kNotFound) +
                         QStringLiteral(" (") + DHandBook::BuildLevelString(GetTargetSubLong()) + QLatin1Char(')'));
-    case kTargetEnergy:
+    case DFeatInfo::kTargetEnergy:
         return FCString(QStringLiteral(":") +
                         (DRecordNames::ByGuid(kTableInfoEnergyTypes, mTargetGuid, name) ? name : kNotFound));
-    case kTargetItemType: {
+    case DFeatInfo::kTargetItemKind: {
         const qint64 n = GetTargetLong();
         const bool found = n < 0 ? DRecordNames::ById(kTableTypesItem, int(std::min<qint64>(-n, INT_MAX)), name)
                                  : DRecordNames::ById(kTableTypesMagicItemSub, int(n), name);
         return FCString(QStringLiteral(":") + (found ? name : kNotFound));
     }
-    case kTargetClassOrGuid:
+    case DFeatInfo::kTargetCasterClass:
         return FCString(QStringLiteral(":") +
                         (DRecordNames::ByGuid(kTableInfoClass, mTargetGuid, name) ? name : FCString(toODBCString(mTargetGuid))));
     default: return FCString();

@@ -10,6 +10,7 @@
 #include "core/database/FormatRecordText.h"
 #include "System/FCArchive.h"
 #include "System/FCGuid.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DRecordRow.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
@@ -26,19 +27,6 @@ FC_IMPLEMENT_DYNAMIC(DChosenFeature, "FCObject", nullptr)
 FC_IMPLEMENT_DYNAMIC(DChosenDynamicFeature, "DChosenFeature", nullptr)
 
 namespace {
-
-// Feature kinds whose text the chosen feature builds itself.
-enum : int {
-    kFeatureIntelligenceBonus = 3,
-    kFeatureSpecialAttack = 31,
-    kFeatureSpecialQuality = 32,
-    kFeatureNaturalAttack = 33,
-    kFeatureMovement = 34,
-    kFeatureSkillBonus = 35,
-    kFeatureSpecialAttack2 = 36,
-    kFeatureSpecialQuality2 = 37,
-    kFeatureDynamicGroup = 38
-};
 
 // A special attack's or quality's name filled with one number, or the data's GUID text.
 QString SpecialText(int table, const QUuid& data, int number)
@@ -105,7 +93,7 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
     DFeatureInfo feature = *found;
     // A feature that acts under a name of the program's (the Intelligence bonus to the armour
     // class) shows as the class's own feature its data names (the duelist's Canny Defense).
-    if (feature.GetFeatureType() == 0 && DataNamesRecord()) {
+    if (feature.GetFeatureType() == DFeatureInfo::kFeaturePlain && DataNamesRecord()) {
         DFeatureInfo shownAs;
         if (DDatabase::GetInfo(kTableInfoFeatures, mFeatureDataGuid, &shownAs))
             feature = shownAs;
@@ -113,13 +101,13 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
 
     FCString name;
     switch (feature.GetFeatureType()) {
-    case kFeatureSpecialAttack:
-    case kFeatureSpecialAttack2:
+    case DFeatureInfo::kFeatureSpecialAttack:
+    case DFeatureInfo::kFeatureSpecialAttackModifier:
         return FCString(QStringLiteral("Attack: ") + SpecialText(kTableInfoRaceSpecialAttack, mFeatureDataGuid, mVar2));
-    case kFeatureSpecialQuality:
-    case kFeatureSpecialQuality2:
+    case DFeatureInfo::kFeatureSpecialQuality:
+    case DFeatureInfo::kFeatureSpecialQualityModifier:
         return FCString(QStringLiteral("Quality: ") + SpecialText(kTableInfoRaceSpecialQuality, mFeatureDataGuid, mVar2));
-    case kFeatureNaturalAttack: {
+    case DFeatureInfo::kFeatureNaturalAttack: {
         QString text = QStringLiteral("Attack: ");
         const int attacks = mVar2 / 10000;
         if (attacks > 1)
@@ -129,7 +117,7 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
         text += QLatin1Char(' ') + DHandBook::BuildDieString(float((mVar2 / 100) % 100), mVar2 % 100);
         return FCString(text);
     }
-    case kFeatureMovement: {
+    case DFeatureInfo::kFeatureSpeed: {
         QString text = QStringLiteral("Move: ");
         DSpeedTypeInfo speed;
         if (DDatabase::GetInfo(kTableInfoSpeed, GetFeatureData(), &speed))
@@ -143,14 +131,14 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
             text += QStringLiteral(" (%1)").arg(mVar2);
         return FCString(text);
     }
-    case kFeatureSkillBonus:
+    case DFeatureInfo::kFeatureSkill:
         return FCString(QStringLiteral("Skill: ") + DDatabase::GetSkillName(mFeatureDataGuid) + QLatin1Char(' ') +
                         FCString::numberWithSign(mVar2));
-    case kFeatureDynamicGroup:
+    case DFeatureInfo::kFeatureDynamicGroup:
         if (DRecordNames::ByGuid(kTableInfoDynamicFeatureGroups, mFeatureDataGuid, name))
             return name;
         return FCString(QStringLiteral("Dynamic Group: ") + toODBCString(mFeatureDataGuid));
-    case kFeatureIntelligenceBonus:
+    case DFeatureInfo::kFeatureAbilityBonus:
         SetFeatureData(std::max(DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityIntelligence)), 0));
         break;
     default: break;
@@ -205,7 +193,7 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
 
 bool DChosenFeature::IsShownFor(DCharRaceBase* character) const
 {
-    if (character == nullptr || mFeatureType != 0 || !DataNamesFeat())
+    if (character == nullptr || mFeatureType != DFeatureInfo::kFeaturePlain || !DataNamesFeat())
         return true;
     FCPointerSet<DChosenFeat>& feats = character->GetFeatSet();
     FCPointerSet<DChosenFeat>::Cursor cursor;

@@ -233,6 +233,20 @@ public:
         return GetSubSkillName(guid);
     }
 
+    // The preloaded maps a list type names.
+    enum ListType : int {
+        kListSkills = 0,
+        kListCoins = 1,
+        kListDamageChanges = 2,
+        kListWeapons = 3,
+        kListArmor = 4,
+        kListShields = 5,
+        kListGoods = 6,
+        kListWondrous = 7,
+        kListSchools = 8,
+        kListMasterworkCosts = 9,
+        kListSets = 10
+    };
     // Walks a map with its one built-in cursor, in key order.
     static void InitializeListOfType(int type);
     static bool NextObjectInList(int type, FCObject** object);

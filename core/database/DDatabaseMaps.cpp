@@ -264,9 +264,9 @@ namespace {
 FCPointerMap<int, FCObject>* IntListMap(int type)
 {
     switch (type) {
-    case 1: return &DDatabase::mCoinInfoMap;
-    case 2: return &DDatabase::mDamageChangeInfoMap;
-    case 9: return &DDatabase::mMasterworkCostInfoMap;
+    case DDatabase::kListCoins: return &DDatabase::mCoinInfoMap;
+    case DDatabase::kListDamageChanges: return &DDatabase::mDamageChangeInfoMap;
+    case DDatabase::kListMasterworkCosts: return &DDatabase::mMasterworkCostInfoMap;
     default: return nullptr;
     }
 }
@@ -274,14 +274,14 @@ FCPointerMap<int, FCObject>* IntListMap(int type)
 FCPointerMap<QUuid, FCObject>* GuidListMap(int type)
 {
     switch (type) {
-    case 0: return &DDatabase::mSkillInfoMap;
-    case 3: return &DDatabase::mWeaponInfoMap;
-    case 4: return &DDatabase::mArmorInfoMap;
-    case 5: return &DDatabase::mShieldInfoMap;
-    case 6: return &DDatabase::mGoodsInfoMap;
-    case 7: return &DDatabase::mWondrousInfoMap;
-    case 8: return &DDatabase::mSchoolInfoMap;
-    case 10: return &DDatabase::mSetInfoMap;
+    case DDatabase::kListSkills: return &DDatabase::mSkillInfoMap;
+    case DDatabase::kListWeapons: return &DDatabase::mWeaponInfoMap;
+    case DDatabase::kListArmor: return &DDatabase::mArmorInfoMap;
+    case DDatabase::kListShields: return &DDatabase::mShieldInfoMap;
+    case DDatabase::kListGoods: return &DDatabase::mGoodsInfoMap;
+    case DDatabase::kListWondrous: return &DDatabase::mWondrousInfoMap;
+    case DDatabase::kListSchools: return &DDatabase::mSchoolInfoMap;
+    case DDatabase::kListSets: return &DDatabase::mSetInfoMap;
     default: return nullptr;
     }
 }

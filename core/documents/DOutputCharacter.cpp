@@ -27,6 +27,7 @@
 #include "core/odbc/ResultSet.h"
 #include "core/odbc/Statement.h"
 #include "core/records/Class.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DTemplateInfo.h"
 #include "core/records/Template.h"
 #include "core/records/DAlignmentInfo.h"
@@ -54,7 +55,6 @@ namespace {
 
 constexpr unsigned kHistoryFlagNoHitDice = 1024;
 constexpr int kClassTypeMonster = 6;
-constexpr int kFeatureReach = 27;
 constexpr int kMagicSourceRacial = 17;
 
 FCString NameById(int table, int id)
@@ -303,7 +303,7 @@ void WriteSize(DCharacter* character, QTextStream& stream)
     writeXMLElement(stream, "y", space.length);
     endXMLElement(stream, "face");
     int reach = space.reach;
-    if (const DChosenFeature* feature = character->GetFeatureWithType(kFeatureReach, QUuid(), kFeaturesAll))
+    if (const DChosenFeature* feature = character->GetFeatureWithType(DFeatureInfo::kFeatureReach, QUuid(), kFeaturesAll))
         reach = feature->GetFeatureData();
     writeXMLElement(stream, "reach", reach);
     // An attack that reaches further than the creature (a dragon's bite): "10 ft. with bite".

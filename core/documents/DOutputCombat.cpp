@@ -26,6 +26,7 @@
 #include "core/records/DClassInfo.h"
 #include "core/records/DDomainInfo.h"
 #include "core/records/DFeatInfo.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DItemInfo.h"
 #include "core/records/DOffenseGroup.h"
 #include "core/records/DRecordRow.h"
@@ -47,14 +48,10 @@
 
 namespace {
 
-constexpr int kFeatureTypeValueOnly = 17;
-constexpr int kFeatureTypeGroupOnly = 30;
 constexpr int kEffectBonusFeat = 17;
 constexpr unsigned kSkillFlagKeyAbilityChanged = 0x10000;
 
 const char* const kModStringsLower[kAbilityCount] = {"Str", "Dex", "Con", "Int", "Wis", "Cha"};
-
-bool IsAbilityFeature(int type) { return type >= 20 && type <= 26; }
 
 // The data of a feature is a GUID whose first four bytes double as its value: a feature
 // without a data GUID holds nothing beyond that value.
@@ -296,13 +293,13 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
         if (feature == nullptr)
             continue;
         const int type = feature->GetFeatureType();
-        if (type == 31 || type == 32 || type == 36 || type == 37)
+        if (DFeatureInfo::IsSpecialAbilityKind(type))
             continue;
         if (info != nullptr && feature->GetClassGuid() != info->GetClassGuid())
             continue;
         if (!feature->IsShownFor(character))
             continue;
-        const bool ability = IsAbilityFeature(type);
+        const bool ability = DFeatureInfo::IsBonusKind(type);
         qint64 value = feature->GetFeatureData();
         if (!ability && value < 1)
             value = 1;
@@ -338,13 +335,13 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
             }
             flags.group = true;
         }
-        if (type == kFeatureTypeGroupOnly)
+        if (type == DFeatureInfo::kFeatureVariable)
             continue;
         QString text = feature->GetFeatureDescription(character);
         // A cleric barred from no aligned spells has nothing to show for that feature.
         if (text.isEmpty() && feature->GetFeatureGuid() == kFeatureAlignedSpells)
             continue;
-        if (type == kFeatureTypeValueOnly) {
+        if (type == DFeatureInfo::kFeatureDomains) {
             DDomainInfo domain;
             if (DDatabase::GetInfo(kTableInfoDomain, feature->GetFeatureDataGuid(), &domain))
                 text += QStringLiteral(" (") + domain.GetDomainName() + QLatin1Char(')');

@@ -50,10 +50,31 @@ QString Graded(const FCString& table, int grade, const char* columns = "*")
 constexpr int kWeaponAbilityWithFoe = 1;
 // Magic weapons, armour and shields carry at most this enhancement, abilities included.
 constexpr int kMaxTotalBonus = 10;
-// The kinds of the armour-and-shield and the weapon tables that grant one special ability
-// more and roll again.
-constexpr int kArmorRollAgain = 5;
-constexpr int kWeaponRollAgain = 3;
+// The kind of magic item a roll on the magic item table gives (its MagicItemType).
+enum MagicItemKind : int {
+    kKindArmorOrShield = 1,
+    kKindWeapon = 2,
+    kKindPotion = 3,
+    kKindRing = 4,
+    kKindRod = 5,
+    kKindScroll = 6,
+    kKindStaff = 7,
+    kKindWand = 8,
+    kKindWondrous = 9
+};
+// The ItemType of the magic armour-and-shield table; the last grants one special ability more
+// and rolls again.
+enum ArmorKind : int {
+    kRolledArmor = 1,
+    kRolledShield = 2,
+    kRolledSpecificArmor = 3,
+    kRolledSpecificShield = 4,
+    kArmorRollAgain = 5
+};
+// The ItemType of the magic weapon table, likewise.
+enum WeaponKind : int { kRolledWeapon = 1, kRolledSpecificWeapon = 2, kWeaponRollAgain = 3 };
+// The PotionType of the potion table: a potion of a spell, or a listed one.
+enum PotionKind : int { kPotionOfSpell = 1, kListedPotion = 2 };
 // The "roll again" rows of the special ability tables grant this many more rolls.
 constexpr int kTreasureGeneratorMagicSpecialRollTwice = 2;
 
@@ -117,15 +138,15 @@ void DTreasureGenerator::PickMagicItem(DTreasure* treasure, int grade)
         return;
     FCRef<DItem> item;
     switch (kind) {
-    case 1: item.reset(PickMagicArmorOrShield(grade)); break;
-    case 2: item.reset(PickMagicWeapon(grade)); break;
-    case 3: item.reset(PickPotion(grade)); break;
-    case 4: item.reset(PickRingRodStaff(grade, kMagicRing, kTableMasterRandomRingGeneration)); break;
-    case 5: item.reset(PickRingRodStaff(grade, kMagicRod, kTableMasterRandomRodGeneration)); break;
-    case 6: item.reset(PickScroll(grade)); break;
-    case 7: item.reset(PickRingRodStaff(grade, kMagicStaff, kTableMasterRandomStaffGeneration)); break;
-    case 8: item.reset(PickWand(grade)); break;
-    case 9: item.reset(PickWondrous(grade)); break;
+    case kKindArmorOrShield: item.reset(PickMagicArmorOrShield(grade)); break;
+    case kKindWeapon: item.reset(PickMagicWeapon(grade)); break;
+    case kKindPotion: item.reset(PickPotion(grade)); break;
+    case kKindRing: item.reset(PickRingRodStaff(grade, kMagicRing, kTableMasterRandomRingGeneration)); break;
+    case kKindRod: item.reset(PickRingRodStaff(grade, kMagicRod, kTableMasterRandomRodGeneration)); break;
+    case kKindScroll: item.reset(PickScroll(grade)); break;
+    case kKindStaff: item.reset(PickRingRodStaff(grade, kMagicStaff, kTableMasterRandomStaffGeneration)); break;
+    case kKindWand: item.reset(PickWand(grade)); break;
+    case kKindWondrous: item.reset(PickWondrous(grade)); break;
     default: break;
     }
     if (item == nullptr)
@@ -152,20 +173,20 @@ DItem* DTreasureGenerator::PickMagicArmorOrShield(int grade)
     DItemInfo* record = nullptr;
     DMagicType magicKind = kMagicCustomArmor;
     switch (kind) {
-    case 1:
+    case kRolledArmor:
         PickRandomItem(kTableMasterRandomArmorGeneration, pick);
         record = DDatabase::GetArmorInfo(pick.mItemGuid);
         break;
-    case 2:
+    case kRolledShield:
         PickRandomItem(kTableMasterRandomShieldGeneration, pick);
         record = DDatabase::GetShieldInfo(pick.mItemGuid);
         magicKind = kMagicCustomShield;
         break;
-    case 3:
+    case kRolledSpecificArmor:
         PickRandomItemMinorMediumMajor(grade, kTableMasterRandomSpecificArmorGeneration, pick);
         record = DDatabase::GetArmorInfo(pick.mItemGuid);
         break;
-    case 4:
+    case kRolledSpecificShield:
         PickRandomItemMinorMediumMajor(grade, kTableMasterRandomSpecificShieldGeneration, pick);
         record = DDatabase::GetShieldInfo(pick.mItemGuid);
         magicKind = kMagicCustomShield;
@@ -174,7 +195,7 @@ DItem* DTreasureGenerator::PickMagicArmorOrShield(int grade)
     }
     if (pick.mItemGuid.isNull() || record == nullptr)
         return nullptr;
-    const bool specific = kind == 3 || kind == 4;
+    const bool specific = kind == kRolledSpecificArmor || kind == kRolledSpecificShield;
     if (specific)
         bonus = record->GetMagicBonus();
     const FCRef<DCustomMagicItemInfo> custom(CreateCustomMagicItem(record, pick, grade, magicKind, bonus));
@@ -191,9 +212,9 @@ DItem* DTreasureGenerator::PickMagicWeapon(int grade)
     if (!RollMagicKind(kTableMasterRandomWeaponGeneration, grade, kWeaponRollAgain, kind, bonus))
         return nullptr;
     DPickItemValues pick;
-    if (kind == 1)
+    if (kind == kRolledWeapon)
         PickRandomWeapon(pick);
-    else if (kind == 2)
+    else if (kind == kRolledSpecificWeapon)
         PickRandomItemMinorMediumMajor(grade, kTableMasterRandomSpecificWeaponGeneration, pick);
     else
         return nullptr;
@@ -202,10 +223,10 @@ DItem* DTreasureGenerator::PickMagicWeapon(int grade)
     DWeaponInfo* record = DDatabase::GetWeaponInfo(pick.mItemGuid);
     if (record == nullptr)
         return nullptr;
-    if (kind == 2)
+    if (kind == kRolledSpecificWeapon)
         bonus = record->GetMagicBonus();
     const FCRef<DCustomMagicItemInfo> custom(CreateCustomMagicItem(record, pick, grade, kMagicCustomWeapon, bonus));
-    if (kind == 2)
+    if (kind == kRolledSpecificWeapon)
         custom->AddItemFlag(DCustomMagicItemInfo::kFlagSpecific);
     if (record->GetItemGuid() == kSpecificWeaponSlayingArrow || record->GetItemGuid() == kSpecificWeaponSlayingArrowGreater) {
         if (const FCRef<DTargetData> foe{PickTargetFoe()})
@@ -264,7 +285,7 @@ DCustomMagicItemInfo* DTreasureGenerator::CreateCustomMagicItem(DItemInfo* recor
     custom->SetEnhanceBonus(0, bonus);
     if (record != nullptr && record->GetItemType() == kItemWeapon) {
         const auto* weapon = dynamic_cast<const DWeaponInfo*>(record);
-        if (weapon != nullptr && weapon->GetUseType() == 3) {
+        if (weapon != nullptr && weapon->GetUseType() == DWeaponInfo::kUseDouble) {
             int second = bonus;
             if (DDieRoller::RollDie(100) > 50)
                 --second;
@@ -443,18 +464,18 @@ DItem* DTreasureGenerator::PickPotion(int grade)
     int casterLevel = 0;
     if (!FirstRow(Graded(table, grade), {roll, roll}, [&](odbc::ResultSet* row) {
             kind = Int(row, "PotionType");
-            if (kind == 1) {
+            if (kind == kPotionOfSpell) {
                 spell = Guid(row, "SpellId");
                 casterClass = Guid(row, "CasterClass");
                 casterLevel = Int(row, "CasterLevel");
-            } else if (kind == 2) {
+            } else if (kind == kListedPotion) {
                 specific = Guid(row, "SpecificId");
             }
         }))
         return nullptr;
-    if (kind == 2 && !specific.isNull())
+    if (kind == kListedPotion && !specific.isNull())
         return CreateListedPotion(specific, grade);
-    if (kind != 1 || spell.isNull())
+    if (kind != kPotionOfSpell || spell.isNull())
         return nullptr; // Nothing to brew.
     const FCRef<DPotionInfo> potion(new DPotionInfo);
     potion->SetTargetSpell(spell);
@@ -647,9 +668,9 @@ DItem* DTreasureGenerator::PickWondrous(int grade)
 {
     Run run;
     int master = kTableMasterRandomWondrousMajorItemsGeneration;
-    switch (GradeNumber(grade)) {
-    case 1: master = kTableMasterRandomWondrousMinorItemsGeneration; break;
-    case 2: master = kTableMasterRandomWondrousMediumItemsGeneration; break;
+    switch (grade) {
+    case kTreasureTypeMinor: master = kTableMasterRandomWondrousMinorItemsGeneration; break;
+    case kTreasureTypeMedium: master = kTableMasterRandomWondrousMediumItemsGeneration; break;
     default: break;
     }
     const FCString table = DTreasureQuery::TableFromMaster(master);

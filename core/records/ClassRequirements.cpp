@@ -129,7 +129,7 @@ int Class::countOfAllKnowledgeSkillsWithRanks(DCharacter* character, int ranks)
 bool Class::hasWeaponTargetFeatInFamily(DCharacter* character, const QUuid& featGuid, int family)
 {
     const DFeatInfo* info = Feat::getInfo(featGuid);
-    if (info == nullptr || info->GetFeatTargetType() != 1)
+    if (info == nullptr || info->GetFeatTargetType() != DFeatInfo::kTargetWeapon)
         return false;
     FCPointerSet<DChosenFeat>::Cursor cursor;
     character->GetFeatSet().InitializeIterator(cursor);

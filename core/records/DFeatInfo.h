@@ -30,8 +30,22 @@ public:
     static constexpr int kStackOnce = 0;
     static constexpr int kStackMultiple = 1;
     static constexpr int kStackMultipleWithoutTarget = 2;
-    // The target type of a feat aimed at a weapon ("[types Feat Targets]").
+    // Target types ("[types Feat Targets]"): what a feat taken more than once is aimed at.
+    static constexpr int kTargetNone = 0;
     static constexpr int kTargetWeapon = 1;
+    static constexpr int kTargetSkill = 2;
+    static constexpr int kTargetSchool = 3;
+    static constexpr int kTargetLanguages = 4;
+    static constexpr int kTargetDomain = 5;
+    static constexpr int kTargetDiscipline = 6;
+    static constexpr int kTargetSpell = 7;
+    static constexpr int kTargetFeat = 8;
+    // A caster class and a spell level of it: any level, a level with known spells.
+    static constexpr int kTargetSpellLevel = 9;
+    static constexpr int kTargetKnownSpellLevel = 10;
+    static constexpr int kTargetEnergy = 11;
+    static constexpr int kTargetItemKind = 12;
+    static constexpr int kTargetCasterClass = 13;
 
     DFeatInfo() = default;
     DFeatInfo(const DFeatInfo&) = default;

@@ -18,12 +18,84 @@ class VALTOR_CORE_EXPORT DFeatureInfo : public DInfo
     FC_DECLARE_DYNAMIC(DFeatureInfo)
 
 public:
-    // Kinds whose description adds the chosen data.
+    // Feature kinds (the Type column): what a feature does to the character when it is gained,
+    // and what its class-feature row stores (Data, DataGuid, Var1, Var2). Kinds without a name
+    // (15, 19 and any above 38) do nothing by themselves, as kFeaturePlain.
+    // Nothing by itself; its name may show the character's variables Var1 and Var2.
+    static constexpr DFeatureType kFeaturePlain = 0;
+    // A feat granted by the class: DataGuid the feat.
+    static constexpr DFeatureType kFeatureFeat = 1;
+    // One feat point to spend.
+    static constexpr DFeatureType kFeatureFeatPoint = 2;
+    // Shown with "(3 + Intelligence modifier)".
     static constexpr DFeatureType kFeatureAbilityBonus = 3;
+    // A weapon proficiency: DataGuid the weapon.
     static constexpr DFeatureType kFeatureWeapon = 4;
+    // A favoured enemy: Data the "[info Ranger Favored Enemy]" id.
     static constexpr DFeatureType kFeatureFavoredEnemy = 5;
+    // Nothing by itself, and nothing to choose on the class page.
+    static constexpr DFeatureType kFeatureNoParameter = 6;
+    // The positive Charisma modifier is added to every saving throw.
+    static constexpr DFeatureType kFeatureCharismaToSaves = 7;
+    // One more language to learn.
+    static constexpr DFeatureType kFeatureLanguagePoint = 8;
+    // Data hit points.
+    static constexpr DFeatureType kFeatureHitPoints = 9;
+    // Data added to a saving throw: Fortitude, Reflex, Will in this order.
+    static constexpr DFeatureType kFeatureFortitude = 10;
+    static constexpr DFeatureType kFeatureReflex = 11;
+    static constexpr DFeatureType kFeatureWill = 12;
+    // Data added to attacks.
+    static constexpr DFeatureType kFeatureAttackBonus = 13;
+    // Data added to armour class.
+    static constexpr DFeatureType kFeatureArmorClass = 14;
+    // A language learned: DataGuid the language.
+    static constexpr DFeatureType kFeatureLanguage = 16;
+    // Domains: DataGuid a domain, or null and Data the number of domains to choose.
+    static constexpr DFeatureType kFeatureDomains = 17;
+    // Bonus feats: Data feat points from the class's bonus-feat list.
     static constexpr DFeatureType kFeatureBonusFeats = 18;
+    // Data added to an ability: Strength, Dexterity, Constitution, Intelligence, Wisdom,
+    // Charisma in this order (kFeatureStrength + the ability).
+    static constexpr DFeatureType kFeatureStrength = 20;
+    static constexpr DFeatureType kFeatureCharisma = 25;
+    // Data added to natural armour.
+    static constexpr DFeatureType kFeatureNaturalArmor = 26;
+    // The creature's reach becomes Data.
+    static constexpr DFeatureType kFeatureReach = 27;
+    // The creature becomes of the size whose id is Data.
     static constexpr DFeatureType kFeatureSize = 28;
+    // The creature grows Data size steps.
+    static constexpr DFeatureType kFeatureSizeSteps = 29;
+    // Data added to the character's variable Var1.
+    static constexpr DFeatureType kFeatureVariable = 30;
+    // A special attack or quality ("[info Race Special Attack]", "[info Race Special Quality]"):
+    // DataGuid the entry, Data the number its name shows.
+    static constexpr DFeatureType kFeatureSpecialAttack = 31;
+    static constexpr DFeatureType kFeatureSpecialQuality = 32;
+    // A natural attack: DataGuid the "[types Race Attack]" entry, Data count x 10000 + dice x 100
+    // + die id.
+    static constexpr DFeatureType kFeatureNaturalAttack = 33;
+    // A speed: DataGuid packs the "[info Speed]" id and the "[types Speed]" id, Data the feet.
+    static constexpr DFeatureType kFeatureSpeed = 34;
+    // Data added to a skill: DataGuid the skill or sub-skill.
+    static constexpr DFeatureType kFeatureSkill = 35;
+    // Data added to the number a special attack or quality of the creature shows: DataGuid the
+    // entry, as kFeatureSpecialAttack and kFeatureSpecialQuality.
+    static constexpr DFeatureType kFeatureSpecialAttackModifier = 36;
+    static constexpr DFeatureType kFeatureSpecialQualityModifier = 37;
+    // A dynamic feature group whose features the user picks: DataGuid the
+    // "[info Dynamic Feature Groups]" entry.
+    static constexpr DFeatureType kFeatureDynamicGroup = 38;
+
+    // The ability kinds and natural armour: their data is a bonus, shown with its sign.
+    static constexpr bool IsBonusKind(DFeatureType type) { return type >= kFeatureStrength && type <= kFeatureNaturalArmor; }
+    // The kinds that give or improve a special attack or quality through a template effect.
+    static constexpr bool IsSpecialAbilityKind(DFeatureType type)
+    {
+        return type == kFeatureSpecialAttack || type == kFeatureSpecialQuality || type == kFeatureSpecialAttackModifier ||
+               type == kFeatureSpecialQualityModifier;
+    }
 
     DFeatureInfo() = default;
     DFeatureInfo(const DFeatureInfo&) = default;

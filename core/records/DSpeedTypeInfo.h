@@ -11,6 +11,9 @@ class VALTOR_CORE_EXPORT DSpeedTypeInfo : public DInfo
     FC_DECLARE_DYNAMIC(DSpeedTypeInfo)
 
 public:
+    // The one kind with a manoeuvrability ("[types Speed]").
+    static constexpr int kSpeedFly = 4;
+
     DSpeedTypeInfo() = default;
     DSpeedTypeInfo(const DSpeedTypeInfo&) = default;
     DSpeedTypeInfo& operator=(const DSpeedTypeInfo&) = default;

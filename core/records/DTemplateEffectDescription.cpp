@@ -56,13 +56,12 @@ QString DieName(int die)
 // sub-skill, and a weapon gets the mark by which a chosen feat's text names it.
 QString BonusFeatText(const DFeatInfo& feat, const QUuid& featGuid, const QUuid& stored)
 {
-    constexpr int kTargetSkill = 2;
     QUuid target = stored;
     QUuid sub;
     if (feat.GetFeatTargetType() == DFeatInfo::kTargetWeapon) {
         if (DDatabase::GetWeaponInfo(stored) != nullptr)
             sub.data1 = 1;
-    } else if (feat.GetFeatTargetType() == kTargetSkill && !stored.isNull()) {
+    } else if (feat.GetFeatTargetType() == DFeatInfo::kTargetSkill && !stored.isNull()) {
         DSimpleGuidInfo subSkill;
         const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (SubGuid=%2)%3")
                                 .arg(DDatabase::GetTableName(kTableInfoSkillSub), toODBCString(stored),

@@ -15,9 +15,6 @@ namespace {
 // The object version from which documents store the wield type and wielder size.
 constexpr int kWieldVersion = 16;
 
-// Weapon use that reads as melee and can also be thrown.
-constexpr int kUseThrown = 4;
-
 enum WeaponInfoColumn {
     cWeaponInfoGuid,
     cWeaponInfoName,
@@ -145,8 +142,9 @@ void DWeaponInfo::SetData(odbc::ResultSet* row)
     mRangeIncrement = Int(row, c[cRangeInc]);
     mDamageType = Int(row, c[cDamageType]);
     mUseType = Int(row, c[cWeaponUse]);
+    // A thrown weapon reads as melee that can also be thrown.
     if (mUseType == kUseThrown) {
-        mUseType = 0;
+        mUseType = kUseMelee;
         AddWeaponFlag(kFlagCanBeThrown);
     }
     mApplyStrModType = Int(row, c[cStrBonus]);

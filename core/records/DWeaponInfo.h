@@ -26,6 +26,11 @@ class VALTOR_CORE_EXPORT DWeaponInfo : public DOffenseInfo
     FC_DECLARE_DYNAMIC(DWeaponInfo)
 
 public:
+    // How it is wielded: the ids of "[types Weapon Wield]".
+    static constexpr DWeaponWieldType kWieldLight = 0;
+    static constexpr DWeaponWieldType kWieldOneHanded = 1;
+    static constexpr DWeaponWieldType kWieldTwoHanded = 2;
+
     // Weapon flags.
     enum : unsigned {
         kFlagCanBeResized = 1,
@@ -75,6 +80,13 @@ public:
     int GetDamageType() const { return mDamageType; }
     void SetDamageType(int type) { mDamageType = type; }
     int GetUseType() const { return mUseType; }
+    // How the weapon is used: the ids of "[types Weapon Use]".
+    static constexpr int kUseMelee = 0;
+    static constexpr int kUseOneHanded = 1;
+    static constexpr int kUseTwoHanded = 2;
+    static constexpr int kUseDouble = 3;
+    static constexpr int kUseThrown = 4;
+    static constexpr int kUseRanged = 5;
     // The use of an exotic one-handed weapon (the bastard sword, the dwarven waraxe): one hand
     // wields it with its exotic proficiency, two hands as a martial weapon.
     static constexpr int kUseExoticOneHanded = 6;

@@ -49,4 +49,15 @@ enum Kind : int {
     kSpellLike = 38,
     kLastKind = kSpellLike
 };
+
+// The caster kinds a spellcasting requirement names: the SubData of kSpellLevel, the Data of
+// kCastsHighest (which has no kArcaneAndDivine).
+enum CasterKind : int {
+    kArcaneOrDivine = 0,
+    kArcane = 1,
+    kDivine = 2,
+    kArcaneAndDivine = 3,
+    kPsionic = 4,
+    kLastCasterKind = kPsionic
+};
 } // namespace featreq

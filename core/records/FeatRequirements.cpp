@@ -208,11 +208,11 @@ bool SpellLevelMet(DCharacter* character, int kind, int level)
 {
     const auto reaches = [character, level](int type) { return Class::maxSpellLevelForType(character, type) >= level; };
     switch (kind) {
-    case 0: return reaches(kSpellCasterArcane) || reaches(kSpellCasterDivine);
-    case 1: return reaches(kSpellCasterArcane);
-    case 2: return reaches(kSpellCasterDivine);
-    case 3: return reaches(kSpellCasterArcane) && reaches(kSpellCasterDivine);
-    case 4: return reaches(kSpellCasterPsionic);
+    case featreq::kArcaneOrDivine: return reaches(kSpellCasterArcane) || reaches(kSpellCasterDivine);
+    case featreq::kArcane: return reaches(kSpellCasterArcane);
+    case featreq::kDivine: return reaches(kSpellCasterDivine);
+    case featreq::kArcaneAndDivine: return reaches(kSpellCasterArcane) && reaches(kSpellCasterDivine);
+    case featreq::kPsionic: return reaches(kSpellCasterPsionic);
     default: return false;
     }
 }
@@ -225,8 +225,10 @@ bool CastsHighestMet(DCharacter* character, int kind)
         if (info == nullptr)
             continue;
         const int type = info->GetSpellCasterType();
-        const bool qualifies = (kind == 0 && (type == 1 || type == 2)) || (kind == 1 && type == 1) || (kind == 2 && type == 2) ||
-                               (kind == 4 && type == 3);
+        const bool qualifies = (kind == featreq::kArcaneOrDivine && (type == kSpellCasterArcane || type == kSpellCasterDivine)) ||
+                               (kind == featreq::kArcane && type == kSpellCasterArcane) ||
+                               (kind == featreq::kDivine && type == kSpellCasterDivine) ||
+                               (kind == featreq::kPsionic && type == kSpellCasterPsionic);
         if (!qualifies)
             continue;
         const int highest = DHandBook::GetMaxSpellLevelForClass(entry->GetClassGuid());
@@ -873,18 +875,18 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         const qint64 kind = row->subData;
         line = QStringLiteral("Spellcasting:") + QString(DHandBook::BuildLevelString(FeatRequirementsLow32(row->data))) +
                QStringLiteral("-level ");
-        if (kind >= 0 && kind <= 4)
+        if (kind >= featreq::kArcaneOrDivine && kind <= featreq::kLastCasterKind)
             line += QLatin1String(kinds[kind]);
         break;
     }
     case featreq::kCastsHighest: {
         const qint64 kind = row->data;
         line = QStringLiteral("Spellcasting: max. spell level in a ");
-        line += kind == 0   ? QStringLiteral("arcane or divine")
-                : kind == 1 ? QStringLiteral("arcane")
-                : kind == 2 ? QStringLiteral("divine")
-                : kind == 4 ? QStringLiteral("psionic")
-                            : QStringLiteral("???");
+        line += kind == featreq::kArcaneOrDivine ? QStringLiteral("arcane or divine")
+                : kind == featreq::kArcane       ? QStringLiteral("arcane")
+                : kind == featreq::kDivine       ? QStringLiteral("divine")
+                : kind == featreq::kPsionic      ? QStringLiteral("psionic")
+                                                 : QStringLiteral("???");
         line += QStringLiteral(" spellcasting class");
         break;
     }

@@ -13,6 +13,7 @@
 #include "core/records/Class.h"
 #include "core/records/DClassInfo.h"
 #include "core/records/DClassLevelInfo.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DRecordRow.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
@@ -33,17 +34,12 @@ constexpr unsigned kFlagKeepRaceFeatPoints = 8;
 // History flags read here.
 constexpr unsigned kHistoryNoHitDie = 1024;
 constexpr unsigned kHistoryNoBaseAttack = 256;
-// A class feature of this type adds a positive Charisma modifier to every save.
-constexpr int kFeatureCharismaToSaves = 7;
 // Template effects on hit dice: 10 steps the racial die, 11 replaces every die.
 constexpr int kEffectHitDieSteps = 10;
 constexpr int kEffectHitDie = 11;
 constexpr int kEffectSubType = 16;
 // The sub type whose creatures add their Charisma to the armour class.
 constexpr int kSubTypeIncorporeal = 13;
-// Character variables.
-constexpr int kVariableBaseAttack = 0;
-constexpr int kVariableUnarmoredArmor = 32;
 using handbook::kEpicLevel;
 // More rolls than any creature has hit dice: a damaged document's level never allocates
 // without bound.
@@ -285,7 +281,7 @@ void DHandBook::HandleAbilityStatChange(DCharacter* character, DAbilityStatType 
         ComputeAndSetArmorClass(character);
         break;
     case kAbilityCharisma:
-        if (character->HasFeature(kFeatureCharismaToSaves, -1, kFeaturesAll)) {
+        if (character->HasFeature(DFeatureInfo::kFeatureCharismaToSaves, -1, kFeaturesAll)) {
             const int saves = std::max(newModifier, 0) - std::max(oldModifier, 0);
             for (int save = kStatFortitude; save <= kStatWill; ++save)
                 AdjustSavingThrowForAbilityModChange(character, DCharStatType(save), saves);
@@ -672,13 +668,18 @@ int DHandBook::GetArmorMiscModifier(DCharacter* character)
             int add;
         };
         const AbilityToArmor features[] = {
-            {kAbilityStrength, kFeatureStrengthBonusToAC, 59, 64},
-            {kAbilityConstitution, kFeatureConstitutionBonusToAC, 60, 65},
-            {kAbilityIntelligence, kFeatureIntelligenceBonusToAC, 61, 66},
-            {kAbilityWisdom, kFeatureWisdomBonusToAC, 62, 67},
-            {kAbilityCharisma, kFeatureCharismaBonusToAC, 63, 68},
+            {kAbilityStrength, kFeatureStrengthBonusToAC, DCharacter::kVariableStrengthToArmorCap,
+             DCharacter::kVariableStrengthToArmorAdded},
+            {kAbilityConstitution, kFeatureConstitutionBonusToAC, DCharacter::kVariableConstitutionToArmorCap,
+             DCharacter::kVariableConstitutionToArmorAdded},
+            {kAbilityIntelligence, kFeatureIntelligenceBonusToAC, DCharacter::kVariableIntelligenceToArmorCap,
+             DCharacter::kVariableIntelligenceToArmorAdded},
+            {kAbilityWisdom, kFeatureWisdomBonusToAC, DCharacter::kVariableWisdomToArmorCap,
+             DCharacter::kVariableWisdomToArmorAdded},
+            {kAbilityCharisma, kFeatureCharismaBonusToAC, DCharacter::kVariableCharismaToArmorCap,
+             DCharacter::kVariableCharismaToArmorAdded},
         };
-        modifier += character->GetVariable(kVariableUnarmoredArmor);
+        modifier += character->GetVariable(DCharacter::kVariableUnarmoredArmor);
         for (const AbilityToArmor& entry : features)
             modifier += ApplyStatACBonus(character, entry.ability, entry.feature, entry.cap, entry.add);
     }
@@ -693,7 +694,7 @@ int DHandBook::ComputeBaseAttack(DCharacter* character)
 {
     if (character == nullptr)
         return 0;
-    qint64 total = character->GetVariable(kVariableBaseAttack);
+    qint64 total = character->GetVariable(DCharacter::kVariableBaseAttack);
     for (int i = 0; i < character->GetClassCount(); ++i)
         if (const DCharacterClass* characterClass = character->GetClassAtPosition(i))
             total += ClassBaseAttack(character, characterClass->GetClassGuid(), characterClass->GetLevel());

@@ -26,8 +26,6 @@ namespace {
 using handbook::kSkillExotic;
 using handbook::kVariableMonkBaseAttack;
 using handbook::kVariableMonkFlurry;
-// The variable of what an exotic weapon used without proficiency takes back of its penalty.
-constexpr int kVariableExoticPenaltyRelief = 2709;
 constexpr int kWeaponFamilyBow = 1;
 // A weapon record's range type when used at range (thrown or shot).
 constexpr int kRangeRanged = 1;
@@ -221,7 +219,7 @@ int DHandBook::GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffe
         if (!IsCharacterProfWithWeapon(character, weapon, twoHanded, true)) {
             values.miscModifier -= 4;
             if (exotic)
-                values.miscModifier += std::min(character->GetVariable(kVariableExoticPenaltyRelief), 4);
+                values.miscModifier += std::min(character->GetVariable(DCharacter::kVariableExoticPenaltyRelief), 4);
         } else {
             const int bracers = GetBracersOfArcheryEquipBonus(character, weapon);
             if (bracers != 0 && IsCharacterProfWithWeapon(character, weapon, twoHanded, false))

@@ -6,6 +6,7 @@
 #include "core/database/DDatabaseTables.h"
 #include "core/records/Class.h"
 #include "core/records/DClassInfo.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DRulesGuids.h"
 #include "core/rules/DHandBook.h"
 #include "core/rules/DHandBookHelpers.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr unsigned kRaceFlagLightArmor = 0x800000;
 constexpr unsigned kRaceFlagMediumArmor = 0x1000000;
 constexpr unsigned kRaceFlagHeavyArmor = 0x2000000;
-// The class-feature type that grants a feat.
-constexpr int kFeatureFeat = 1;
 
 int RacialBase(DRace* race)
 {
@@ -47,7 +46,7 @@ bool ClassArmorBase(const QUuid& classGuid, int& base)
         sql,
         [&](odbc::PreparedStatement& statement) {
             statement.setGUID(1, classGuid);
-            statement.setInt(2, kFeatureFeat);
+            statement.setInt(2, DFeatureInfo::kFeatureFeat);
             statement.setGUID(3, kFeatArmorProfHeavy);
             statement.setGUID(4, kFeatArmorProfMedium);
             statement.setGUID(5, kFeatArmorProfLight);

@@ -35,34 +35,6 @@
 
 namespace {
 
-// Feature types by what they do.
-enum : int {
-    kFeatureBonusFeatChoice = 1,
-    kFeatureFeatPoint = 2,
-    kFeatureLanguagePoint = 8,
-    kFeatureHitPoints = 9,
-    kFeatureFortitude = 10,
-    kFeatureWill = 12,
-    kFeatureAttack = 13,
-    kFeatureArmorClass = 14,
-    kFeatureLanguage = 16,
-    kFeatureDomain = 17,
-    kFeatureFeatPoints = 18,
-    kFeatureStrength = 20,
-    kFeatureCharisma = 25,
-    kFeatureNaturalArmor = 26,
-    kFeatureSize = 28,
-    kFeatureSizeSteps = 29,
-    kFeatureVariable = 30,
-    kFeatureSpecialAttack = 31,
-    kFeatureSpecialQuality = 32,
-    kFeatureNaturalAttack = 33,
-    kFeatureSpeed = 34,
-    kFeatureSkill = 35,
-    kFeatureAttackModifier = 36,
-    kFeatureQualityModifier = 37,
-};
-
 // Features and the records this part makes carry flag 8: the class gave them.
 constexpr quint32 kFlagGranted = 8;
 
@@ -387,7 +359,7 @@ void DHandBook::AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DC
             // A later level takes the place of the class's own earlier one: each class's
             // numbered feature grows on its own, another class's stays beside it.
             DChosenFeature* existing = character->GetFeatureInGroupOfClass(info.GetFeatureGroup(), array, classGuid);
-            if (existing != nullptr && existing->GetFeatureType() != 0) {
+            if (existing != nullptr && existing->GetFeatureType() != DFeatureInfo::kFeaturePlain) {
                 RemoveChosenFeature(character, character->GetClassPointer(existing->GetClassGuid()), existing, array);
             } else if (existing != nullptr) {
                 existing->SetFeatureGuid(gained);
@@ -418,7 +390,7 @@ void DHandBook::AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DC
             feature->SetClassGuid(classGuid);
             character->AddFeature(feature, array);
         }
-        if (feature->GetFeatureType() != 0)
+        if (feature->GetFeatureType() != DFeatureInfo::kFeaturePlain)
             AdjustCharacterForFeature(character, feature, false);
     }
 }
@@ -512,31 +484,31 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
     const int amount = feature->GetFeatureData() * sign;
     const int type = feature->GetFeatureType();
     switch (type) {
-    case kFeatureBonusFeatChoice: AdjustBonusFeat(character, feature, remove); break;
-    case kFeatureFeatPoint:
+    case DFeatureInfo::kFeatureFeat: AdjustBonusFeat(character, feature, remove); break;
+    case DFeatureInfo::kFeatureFeatPoint:
         character->AdjustCharacterStat(kStatFeatureFeatPoints, sign);
         character->AdjustCharacterStat(kStatFeatPoints, sign);
         break;
-    case kFeatureLanguagePoint:
+    case DFeatureInfo::kFeatureLanguagePoint:
         character->AdjustCharacterStat(kStatFeatureLanguagePoints, sign);
         character->AddChangeFlag(DCharacter::kChangeSkillRanks);
         break;
-    case kFeatureHitPoints: AdjustHitPointsForBonus(character, kStatFeatureHitPoints, amount); break;
-    case kFeatureFortitude:
-    case kFeatureFortitude + 1:
-    case kFeatureWill: {
-        const int save = type - kFeatureFortitude;
+    case DFeatureInfo::kFeatureHitPoints: AdjustHitPointsForBonus(character, kStatFeatureHitPoints, amount); break;
+    case DFeatureInfo::kFeatureFortitude:
+    case DFeatureInfo::kFeatureReflex:
+    case DFeatureInfo::kFeatureWill: {
+        const int save = type - DFeatureInfo::kFeatureFortitude;
         character->AdjustCharacterStat(kStatFeatureFortitude + save, std::max(0, feature->GetFeatureData()) * sign);
         ComputeAndSetSavingThrows(character, DSaveType(save));
         character->AddChangeFlag(DCharacter::kChangeSaves);
         break;
     }
-    case kFeatureAttack: character->AdjustCharacterStat(kStatAttackAdjust, amount); break;
-    case kFeatureArmorClass:
+    case DFeatureInfo::kFeatureAttackBonus: character->AdjustCharacterStat(kStatAttackAdjust, amount); break;
+    case DFeatureInfo::kFeatureArmorClass:
         character->AdjustCharacterStat(kStatFeatureArmor, amount);
         ComputeAndSetArmorClass(character);
         break;
-    case kFeatureLanguage:
+    case DFeatureInfo::kFeatureLanguage:
         character->AdjustCharacterStat(kStatFeatureLanguagePoints, sign);
         if (!remove) {
             const FCRef<DChosenLanguage> language(new DChosenLanguage(feature->GetFeatureDataGuid()));
@@ -547,7 +519,7 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
         }
         character->AddChangeFlag(DCharacter::kChangeSkillRanks);
         break;
-    case kFeatureDomain: {
+    case DFeatureInfo::kFeatureDomains: {
         // Without a domain of its own the feature only counts the domains the player chooses.
         DDomainInfo domain;
         if (feature->GetFeatureDataGuid().isNull() ||
@@ -561,52 +533,52 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
         }
         break;
     }
-    case kFeatureFeatPoints: ComputeAndSetFeatPoints(character, false); break;
-    case kFeatureStrength:
-    case kFeatureStrength + 1:
-    case kFeatureStrength + 2:
-    case kFeatureStrength + 3:
-    case kFeatureStrength + 4:
-    case kFeatureCharisma: {
-        const int ability = type - kFeatureStrength;
+    case DFeatureInfo::kFeatureBonusFeats: ComputeAndSetFeatPoints(character, false); break;
+    case DFeatureInfo::kFeatureStrength:
+    case DFeatureInfo::kFeatureStrength + 1:
+    case DFeatureInfo::kFeatureStrength + 2:
+    case DFeatureInfo::kFeatureStrength + 3:
+    case DFeatureInfo::kFeatureStrength + 4:
+    case DFeatureInfo::kFeatureCharisma: {
+        const int ability = type - DFeatureInfo::kFeatureStrength;
         character->AdjustAbilityStatBonus(ability, amount);
         character->AddChangeFlag(DCharacter::AbilityChange(ability));
         break;
     }
-    case kFeatureNaturalArmor: UpdateNaturalArmorBonus(character, amount, true); break;
-    case kFeatureSize:
+    case DFeatureInfo::kFeatureNaturalArmor: UpdateNaturalArmorBonus(character, amount, true); break;
+    case DFeatureInfo::kFeatureSize:
         if (!remove)
             ChangeSize(character, feature->GetFeatureData());
         break;
-    case kFeatureSizeSteps:
+    case DFeatureInfo::kFeatureSizeSteps:
         if (amount != 0)
             ChangeSize(character, handbook::CharacterSizeId(character) + amount);
         break;
-    case kFeatureVariable: character->AdjustVariable(feature->GetVar1(), amount); break;
-    case kFeatureSpecialAttack:
-    case kFeatureSpecialQuality:
-    case kFeatureNaturalAttack:
-    case kFeatureAttackModifier:
-    case kFeatureQualityModifier: {
+    case DFeatureInfo::kFeatureVariable: character->AdjustVariable(feature->GetVar1(), amount); break;
+    case DFeatureInfo::kFeatureSpecialAttack:
+    case DFeatureInfo::kFeatureSpecialQuality:
+    case DFeatureInfo::kFeatureNaturalAttack:
+    case DFeatureInfo::kFeatureSpecialAttackModifier:
+    case DFeatureInfo::kFeatureSpecialQualityModifier: {
         static const int effectTypes[] = {DTemplateEffect::kEffectSpecialAttack, DTemplateEffect::kEffectSpecialQuality,
                                           DTemplateEffect::kEffectNaturalAttack};
         int effectType = DTemplateEffect::kEffectSpecialAttackModifier;
-        if (type <= kFeatureNaturalAttack)
-            effectType = effectTypes[type - kFeatureSpecialAttack];
-        else if (type == kFeatureQualityModifier)
+        if (type <= DFeatureInfo::kFeatureNaturalAttack)
+            effectType = effectTypes[type - DFeatureInfo::kFeatureSpecialAttack];
+        else if (type == DFeatureInfo::kFeatureSpecialQualityModifier)
             effectType = DTemplateEffect::kEffectSpecialQualityModifier;
         const FCRef<DTemplateEffect> effect(new DTemplateEffect);
         effect->SetEffectType(effectType);
         effect->SetDataGuid1(feature->GetFeatureDataGuid());
         effect->SetData1(feature->GetVar2());
-        if (type == kFeatureNaturalAttack)
+        if (type == DFeatureInfo::kFeatureNaturalAttack)
             effect->SetData2(handbook::CharacterSizeId(character));
         character->AddAndApplyTemplateEffect(effect.get(), remove);
         character->AddChangeFlag(DCharacter::kChangeEverything);
         break;
     }
-    case kFeatureSpeed: AdjustSpeed(character, feature, remove); break;
-    case kFeatureSkill: AdjustSkill(character, feature, remove); break;
+    case DFeatureInfo::kFeatureSpeed: AdjustSpeed(character, feature, remove); break;
+    case DFeatureInfo::kFeatureSkill: AdjustSkill(character, feature, remove); break;
     default: break;
     }
     character->HandleHasChanged();
@@ -626,12 +598,15 @@ void DHandBook::AddToVariables(DCharacter* character, const QUuid& classGuid, in
         [&](odbc::PreparedStatement& statement) {
             statement.setGUID(1, classGuid);
             statement.setInt(2, level);
-            statement.setInt(3, kFeatureVariable);
+            statement.setInt(3, DFeatureInfo::kFeatureVariable);
         },
         [&](odbc::ResultSet* row) {
             const int variable = row->getInt(QStringLiteral("Var1"));
             // Above 20th level the epic rules take these variables over.
-            if (characterLevel > 20 && (variable == 0 || variable == 11 || variable == 12 || variable == 13 || variable == 18))
+            if (characterLevel > 20 &&
+                (variable == DCharacter::kVariableBaseAttack || variable == DCharacter::kVariableFortitudeBase ||
+                 variable == DCharacter::kVariableReflexBase || variable == DCharacter::kVariableWillBase ||
+                 variable == DCharacter::kVariableMonkBaseAttack))
                 return false;
             character->AdjustVariable(variable, row->getInt(QStringLiteral("Data")));
             return true;
@@ -646,7 +621,7 @@ void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
     std::set<int> groups;
     for (int i = 0; i < features.GetSize(); ++i) {
         const DChosenFeature* feature = features.GetAt(i);
-        if (feature != nullptr && feature->GetFeatureType() == 0 && !feature->IsDynamic() &&
+        if (feature != nullptr && feature->GetFeatureType() == DFeatureInfo::kFeaturePlain && !feature->IsDynamic() &&
             !GroupAccumulates(feature->GetFeatureGroup()))
             groups.insert(feature->GetFeatureGroup());
     }
@@ -707,7 +682,7 @@ void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
             if (own == nullptr) {
                 const FCRef<DChosenFeature> added(new DChosenFeature);
                 own = added.get();
-                own->SetFeatureType(0);
+                own->SetFeatureType(DFeatureInfo::kFeaturePlain);
                 own->SetFeatureGroup(group);
                 own->SetVar1(row.var1);
                 own->SetVar2(row.var2);
@@ -723,7 +698,8 @@ void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
     // A second class's feature in its second-class form, when both forms only show.
     for (int i = 0; i < features.GetSize(); ++i) {
         DChosenFeature* feature = features.GetAt(i);
-        if (feature == nullptr || feature->GetFeatureType() != 0 || feature->IsDynamic() || feature->GetClassGuid().isNull())
+        if (feature == nullptr || feature->GetFeatureType() != DFeatureInfo::kFeaturePlain || feature->IsDynamic() ||
+            feature->GetClassGuid().isNull())
             continue;
         bool earlier = false;
         for (int j = 0; j < i && !earlier; ++j) {
@@ -735,7 +711,8 @@ void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
         DFeatureInfo second;
         if (!earlier || !DDatabase::GetInfo(kTableInfoFeatures, feature->GetFeatureGuid(), &info) ||
             info.GetSecondClassFeature().isNull() ||
-            !DDatabase::GetInfo(kTableInfoFeatures, info.GetSecondClassFeature(), &second) || second.GetFeatureType() != 0)
+            !DDatabase::GetInfo(kTableInfoFeatures, info.GetSecondClassFeature(), &second) ||
+            second.GetFeatureType() != DFeatureInfo::kFeaturePlain)
             continue;
         feature->SetFeatureGuid(second.GetFeatureGuid());
         feature->SetFeatureGroup(second.GetFeatureGroup());

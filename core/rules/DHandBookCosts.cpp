@@ -229,10 +229,10 @@ void DHandBook::ComputeCustomMagicItemCost(DCustomMagicItemInfo* item, DSizeType
                 } else if (masterworkKind == kMasterworkTwoHandedSilver) {
                     gold = 180;
                 } else if (const auto* weapon = dynamic_cast<const DWeaponInfo*>(base)) {
-                    switch (int(weapon->GetWieldType())) {
-                    case 0: gold = 20; break;
-                    case 1: gold = 90; break;
-                    case 2: gold = 180; break;
+                    switch (weapon->GetWieldType()) {
+                    case DWeaponInfo::kWieldLight: gold = 20; break;
+                    case DWeaponInfo::kWieldOneHanded: gold = 90; break;
+                    case DWeaponInfo::kWieldTwoHanded: gold = 180; break;
                     default: break;
                     }
                 }
@@ -517,20 +517,20 @@ bool DHandBook::CanMagicItemTypeBeIntelligent(DMagicType type)
 
 DItemType DHandBook::GetItemTypeForMagicType(DMagicType type)
 {
-    switch (int(type)) {
-    case 1: return kItemPotion;
-    case 2: return kItemRing;
-    case 3: return kItemRod;
-    case 4: return kItemScroll;
-    case 5: return kItemStaff;
-    case 6: return kItemWand;
-    case 7: return kItemWondrous;
-    case 9:
-    case 12: return kItemWeapon;
-    case 10:
-    case 13: return kItemArmor;
-    case 11:
-    case 14: return kItemShield;
+    switch (type) {
+    case kMagicPotion: return kItemPotion;
+    case kMagicRing: return kItemRing;
+    case kMagicRod: return kItemRod;
+    case kMagicScroll: return kItemScroll;
+    case kMagicStaff: return kItemStaff;
+    case kMagicWand: return kItemWand;
+    case kMagicWondrous: return kItemWondrous;
+    case kMagicWeapon:
+    case kMagicCustomWeapon: return kItemWeapon;
+    case kMagicArmor:
+    case kMagicCustomArmor: return kItemArmor;
+    case kMagicShield:
+    case kMagicCustomShield: return kItemShield;
     default: return kItemGeneric;
     }
 }

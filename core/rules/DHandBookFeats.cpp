@@ -13,6 +13,7 @@
 #include "core/records/Class.h"
 #include "core/records/DClassInfo.h"
 #include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DRecordRow.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
@@ -32,8 +33,6 @@ using handbook::kEpicLevel;
 constexpr quint32 kFeatEpic = 0x40000000;
 // A language bought with Speak Language points.
 constexpr quint32 kLanguageSpeakLanguage = 1;
-// The class-feature type that grants a bonus feat.
-constexpr int kFeatureBonusFeat = 18;
 // Keen Strike: the unarmed strike becomes a custom magic weapon with this ability.
 constexpr int kAbilityKeenUnarmed = 14;
 constexpr int kDamageTypeKeen = 4;
@@ -327,7 +326,7 @@ void ReadBonusFeatFeatures(const QUuid& classGuid, int level, qint64& bonus, qin
         // Asked for every class whenever feat points are worked out: the statement is kept.
         odbc::KeptStatement statement(connection, sql);
         statement->setGUID(1, classGuid);
-        statement->setInt(2, kFeatureBonusFeat);
+        statement->setInt(2, DFeatureInfo::kFeatureBonusFeats);
         statement->setInt(3, level);
         odbc::ResultSet* rows = statement->executeQuery();
         while (rows->next()) {
@@ -357,7 +356,8 @@ int ComputeBonusFeats(DCharacter* character, DCharacterClass* characterClass)
         if (info->GetLevelsForBonusFeatPoint() > 0)
             bonus += std::min(level, kEpicLevel) / info->GetLevelsForBonusFeatPoint();
         ReadBonusFeatFeatures(characterClass->GetClassGuid(), level, bonus, epic);
-        bonus += character->CountFeaturesOfType(kFeatureBonusFeat, kFeaturesPicked, characterClass->GetClassGuid());
+        bonus +=
+            character->CountFeaturesOfType(DFeatureInfo::kFeatureBonusFeats, kFeaturesPicked, characterClass->GetClassGuid());
     }
     characterClass->SetBonusFeatPoints(Clamp(bonus));
     characterClass->SetEpicBonusFeatPoints(Clamp(epic));

@@ -24,7 +24,6 @@ constexpr int kHeavyArmorRunMultiplier = 3;
 constexpr int kSpeedLand = 1;
 constexpr int kSpeedClimb = 3;
 constexpr int kMonkSpeedCap = 60;
-constexpr int kMonkLevelVariable = 58;
 using handbook::kRaceFamilyDwarf;
 constexpr int kEpicSpeedBonus = 30;
 constexpr int kBarbarianFastMovement = 10;
@@ -307,7 +306,7 @@ void DHandBook::ComputeAndSetAdjustedSpeed(DCharacter* character, DAdjChosenSpee
     qint64 result = std::min(ComputeLoadSpeed(value, loadMultiplier), ComputeArmorSpeed(value, armorMultiplier));
     if (type == kSpeedLand) {
         int monk = 0;
-        const int monkLevel = CharacterMonkLevel(character, kMonkLevelVariable);
+        const int monkLevel = CharacterMonkLevel(character, DCharacter::kVariableMonkSpeed);
         if (DDatabase::gameStyle == 1) {
             // Here the monk's speed is a movement bonus that armour and load switch off.
             ComputeMonkUnarmoredSpeed(character, speed);
@@ -351,7 +350,7 @@ void DHandBook::ComputeAndSetAdjustedSpeed(DCharacter* character, DAdjChosenSpee
 
 int DHandBook::ComputeMonkUnarmoredSpeed(DCharacter* character, DAdjChosenSpeed* speed)
 {
-    return ComputeMonkUnarmoredSpeed(character, CharacterMonkLevel(character, kMonkLevelVariable), speed);
+    return ComputeMonkUnarmoredSpeed(character, CharacterMonkLevel(character, DCharacter::kVariableMonkSpeed), speed);
 }
 
 int DHandBook::ComputeMonkUnarmoredSpeed(DCharacter* character, int monkLevel, DAdjChosenSpeed* speed)

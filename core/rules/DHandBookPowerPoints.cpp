@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kVariableBasePowerPoints = 21;
-constexpr int kVariableBonusPowerPoints = 22;
-
 void AddLine(QStringList* lines, const QString& label, int value)
 {
     if (lines != nullptr)
@@ -62,7 +59,7 @@ int DHandBook::GetBasePowerPoints(DCharacter* character, QStringList* lines)
 {
     if (character == nullptr)
         return 0;
-    int points = character->GetVariable(kVariableBasePowerPoints);
+    int points = character->GetVariable(DCharacter::kVariableBasePowerPoints);
     if (points != 0)
         AddLine(lines, QStringLiteral("-variable-"), points);
     ForEachPsionicClass(character, [&](DCharacterClass* entry, const DClassInfo* info) {
@@ -92,7 +89,7 @@ int DHandBook::GetBonusPowerPoints(DCharacter* character, QStringList* lines)
 {
     if (character == nullptr)
         return 0;
-    int points = character->GetVariable(kVariableBonusPowerPoints);
+    int points = character->GetVariable(DCharacter::kVariableBonusPowerPoints);
     if (points != 0)
         AddLine(lines, QStringLiteral("-variable-"), points);
     // A naturally psionic race's bonus power points, whatever the character's classes.

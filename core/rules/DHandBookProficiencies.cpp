@@ -8,6 +8,7 @@
 #include "core/odbc/Odbc.h"
 #include "core/records/Class.h"
 #include "core/records/DClassInfo.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DWeaponInfo.h"
 #include "core/rules/DHandBook.h"
@@ -24,7 +25,6 @@ constexpr unsigned kClassProficiencyFlags[6] = {1, 2, 8, 16, 32, 64};
 constexpr unsigned kProfSimple = 1;
 constexpr unsigned kProfMartial = 2;
 using enum handbook::WeaponSkillType;
-constexpr int kFeatureWeaponProficiency = 4;
 
 bool HasFeatFor(DCharacter* character, const QUuid& feat, const QUuid& weapon)
 {
@@ -97,7 +97,7 @@ bool DHandBook::IsCharacterProfWithWeapon(DCharacter* character, DWeaponInfo* we
     // Weapon familiarity: the race treats these exotic weapons as martial ones.
     if (DDatabase::gameStyle == 1 && race != nullptr && martialProficiency && IsRaceFamiliarWithWeapon(race, guid))
         return true;
-    if (character->HasFeatureWithType(kFeatureWeaponProficiency, guid, kFeaturesPicked))
+    if (character->HasFeatureWithType(DFeatureInfo::kFeatureWeapon, guid, kFeaturesPicked))
         return true;
     return bracers && GetBracersOfArcheryEquipBonus(character, judged) != 0;
 }

@@ -21,8 +21,6 @@
 
 namespace {
 
-// The variable added to the monk level for the unarmed damage.
-constexpr int kVariableMonkDamage = 57;
 // Item flag of the character's own unarmed strike.
 constexpr unsigned kItemFlagUnarmed = 256;
 constexpr int kRangeMelee = 0;
@@ -177,27 +175,27 @@ unsigned DHandBook::GetCharacterWeaponUses(DCharacter* character, DWeaponInfo* w
     const int use = weapon->GetUseType();
     if (size < charSize) {
         switch (use) {
-        case 2: return 2;
-        case 3: return 7;
-        case 6: return 3;
+        case DWeaponInfo::kUseTwoHanded: return 2;
+        case DWeaponInfo::kUseDouble: return 7;
+        case DWeaponInfo::kUseExoticOneHanded: return 3;
         default: return 1;
         }
     }
     if (size > qint64(charSize) + 1)
         return 0;
     if (size == qint64(charSize) + 1 && !monkeyGrip) {
-        if (use == 5)
+        if (use == DWeaponInfo::kUseRanged)
             return 0;
         // A bastard sword or dwarven waraxe one size up is still held in one hand.
         if (use == DWeaponInfo::kUseExoticOneHanded)
             return 3;
-        return use == 3 ? 6 : 2;
+        return use == DWeaponInfo::kUseDouble ? 6 : 2;
     }
     switch (use) {
-    case 1:
-    case 5: return 1;
-    case 2: return 2;
-    case 3: return 7;
+    case DWeaponInfo::kUseOneHanded:
+    case DWeaponInfo::kUseRanged: return 1;
+    case DWeaponInfo::kUseTwoHanded: return 2;
+    case DWeaponInfo::kUseDouble: return 7;
     default: return 3;
     }
 }
@@ -255,7 +253,7 @@ void DHandBook::SetupUnarmedAttack(DCharacter* character)
     auto* weapon = dynamic_cast<DWeaponInfo*>(unarmed->GetItemInfo());
     if (weapon == nullptr || !weapon->HasInfoFlag(DItemInfo::kInfoFlagChanged))
         return;
-    if (CharacterMonkLevel(character, kVariableMonkDamage) != 0) {
+    if (CharacterMonkLevel(character, DCharacter::kVariableMonkDamage) != 0) {
         const bool newMonk = !weapon->HasWeaponFlag(DWeaponInfo::kFlagMonkDamageSet);
         DWeaponDamageValues values = weapon->GetDamageValues();
         SetDamageValuesForUnarmedMonk(character, values);
@@ -287,7 +285,7 @@ void DHandBook::SetDamageValuesForUnarmedMonk(DCharacter* character, DWeaponDama
     if (character == nullptr)
         return;
     const int size = handbook::CharacterSizeId(character);
-    const int level = CharacterMonkLevel(character, kVariableMonkDamage);
+    const int level = CharacterMonkLevel(character, DCharacter::kVariableMonkDamage);
     handbook::FirstRow(
         QStringLiteral("SELECT DieCount, DieId FROM %1 WHERE (SizeId=?) AND (?<=[Level]) ORDER BY [Level]")
             .arg(handbook::TableName(kTableInfoMonkUnarmedDamage)),

@@ -19,11 +19,6 @@
 
 namespace {
 
-// List types of the preloaded record maps.
-constexpr int kListWeapons = 3;
-constexpr int kListArmor = 4;
-constexpr int kListShields = 5;
-constexpr int kListGoods = 6;
 constexpr int kRangeThrown = 1;
 // Info flag of a weapon record that is the thrown use of another.
 constexpr unsigned kInfoThrownUse = 1;
@@ -47,7 +42,7 @@ template <class T> std::vector<T*> RecordsOfList(int listType)
 std::vector<DWeaponInfo*> DPurchaseCatalogue::Weapons(bool magic, bool proficientOnly) const
 {
     std::vector<DWeaponInfo*> offered;
-    for (DWeaponInfo* weapon : RecordsOfList<DWeaponInfo>(kListWeapons)) {
+    for (DWeaponInfo* weapon : RecordsOfList<DWeaponInfo>(DDatabase::kListWeapons)) {
         if (weapon->GetIsMagic() != magic || weapon->HasWeaponFlag(DWeaponInfo::kFlagCantBuy))
             continue;
         if (proficientOnly && !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, true, true) &&
@@ -61,7 +56,8 @@ std::vector<DWeaponInfo*> DPurchaseCatalogue::Weapons(bool magic, bool proficien
 std::vector<DArmorShieldBaseInfo*> DPurchaseCatalogue::ArmorOrShields(bool armor, bool magic)
 {
     std::vector<DArmorShieldBaseInfo*> offered;
-    for (DArmorShieldBaseInfo* record : RecordsOfList<DArmorShieldBaseInfo>(armor ? kListArmor : kListShields))
+    for (DArmorShieldBaseInfo* record :
+         RecordsOfList<DArmorShieldBaseInfo>(armor ? DDatabase::kListArmor : DDatabase::kListShields))
         if (record->GetIsMagic() == magic)
             offered.push_back(record);
     return offered;
@@ -76,7 +72,7 @@ bool DPurchaseCatalogue::IsBarding(const DItemInfo* record)
 std::vector<DGoodsInfo*> DPurchaseCatalogue::Goods(int kind)
 {
     std::vector<DGoodsInfo*> offered;
-    for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(kListGoods))
+    for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(DDatabase::kListGoods))
         if (goods->GetGoodsType() == kind)
             offered.push_back(goods);
     return offered;
@@ -85,7 +81,7 @@ std::vector<DGoodsInfo*> DPurchaseCatalogue::Goods(int kind)
 QSet<int> DPurchaseCatalogue::GoodsKinds()
 {
     QSet<int> kinds;
-    for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(kListGoods))
+    for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(DDatabase::kListGoods))
         kinds.insert(goods->GetGoodsType());
     kinds.remove(kGoodsMounts);
     return kinds;

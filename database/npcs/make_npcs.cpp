@@ -31,6 +31,7 @@
 #include "core/records/DArmorInfo.h"
 #include "core/records/DCurrency.h"
 #include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DItem.h"
 #include "core/records/DFeatInfo.h"
 #include "core/records/DOffenseGroup.h"
@@ -226,11 +227,8 @@ constexpr int kTableArmor = 112;
 constexpr int kTableWeapons = 111;
 constexpr int kTableClass = 209;
 constexpr int kTableFeat = 210;
-// A picked favoured enemy: feature group and type, as the picker's rows give them.
+// A picked favoured enemy's feature group, as the picker's rows give it.
 constexpr int kEnemyFeatureGroup = 14;
-constexpr int kEnemyFeatureType = 5;
-// A class feature that is a choice among options, each bringing features of its own.
-constexpr int kFeatureTypeChoice = 38;
 constexpr int kHighestSpellLevel = 9;
 
 struct Picks
@@ -670,12 +668,12 @@ void ChooseEnemies(DCharacter* character, const Picks& picks)
     for (const int kind : picks.enemies) {
         if (entry->GetSpentBonusFeatures() >= entry->GetBonusFeatures())
             break;
-        if (character->HasFeature(kEnemyFeatureType, kind, 1))
+        if (character->HasFeature(DFeatureInfo::kFeatureFavoredEnemy, kind, 1))
             continue;
         const FCRef<DChosenDynamicFeature> enemy(new DChosenDynamicFeature(kFeatureFavoredEnemies));
         enemy->SetFeatureGuid(kFeatureFavoredEnemy);
         enemy->SetFeatureGroup(kEnemyFeatureGroup);
-        enemy->SetFeatureType(kEnemyFeatureType);
+        enemy->SetFeatureType(DFeatureInfo::kFeatureFavoredEnemy);
         enemy->SetFeatureData(kind);
         if (DDatabase::gameStyle == 1)
             enemy->SetFeatureData2(2);
@@ -710,7 +708,7 @@ void ChooseStyle(DCharacter* character, const Picks& picks)
     FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(0);
     for (int i = 0; i < features.GetSize(); ++i) {
         const DChosenFeature* choice = features.GetAt(i);
-        if (choice == nullptr || int(choice->GetFeatureType()) != kFeatureTypeChoice)
+        if (choice == nullptr || choice->GetFeatureType() != DFeatureInfo::kFeatureDynamicGroup)
             continue;
         const QUuid group = choice->GetFeatureDataGuid();
         FCPointerArray<DChosenFeature>& taken = character->GetFeatureArray(1);

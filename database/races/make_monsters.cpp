@@ -468,8 +468,8 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
     // A lycanthrope's base creature's dice and its animal's progress apart: the forms have the
     // block's base attack (the character's base attack variable holds the rest).
     if (d.contains(Key("baseAttack"))) {
-        constexpr int kVariableBaseAttack = 0;
-        monster->AdjustVariable(kVariableBaseAttack, d.value(Key("baseAttack")).toInt() - DHandBook::ComputeBaseAttack(monster));
+        monster->AdjustVariable(DCharacter::kVariableBaseAttack,
+                                d.value(Key("baseAttack")).toInt() - DHandBook::ComputeBaseAttack(monster));
         monster->SetCharacterStat(kStatBaseAttack, DHandBook::ComputeBaseAttack(monster));
     }
     // A lycanthrope's forms share the hit points of the block.

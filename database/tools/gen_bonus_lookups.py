@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Names the bonus dialogs of the customisation window offer: what an item bonus modifies
 ([lookup Magic Modify Type]), the kinds of feat bonus ([lookup Feat Bonus Type]) and the
-character variables a bonus can raise ([info Variable Names]).
+character variables ([info Variable Names]): those a bonus can raise and those the rules engine reads.
 
 Not from the rules facts: the ids are the ones the rules engine acts on, the names ours.
 
@@ -43,15 +43,38 @@ FEAT_BONUS_TYPES = [
     (9, 'Variable'),
 ]
 
-# Character variables the rules engine reads; each starts at 0.
+# Character variables the rules engine reads (DCharacter::kVariable...) and the bundled class
+# features, feat bonuses and requirements set or ask for; each starts at 0. Every one has a name
+# here, so no page, dialog or sheet shows a bare number for it.
 VARIABLES = [
+    (0, 'Base Attack Bonus'),
     (6, 'Favored Enemies'),
     (11, 'Fortitude Base Save'),
     (12, 'Reflex Base Save'),
     (13, 'Will Base Save'),
+    (16, 'Die Size'),
+    (18, 'Monk Unarmed Base Attack'),
     (21, 'Base Power Points'),
     (22, 'Bonus Power Points'),
+    (23, 'Psionic Combat Modes'),
     (24, 'Natural Armor'),
+    (32, 'Unarmored AC Bonus'),
+    (57, 'Monk Levels for Unarmed Damage'),
+    (58, 'Monk Levels for Unarmored Speed'),
+    (59, 'Cap on Strength Bonus to AC'),
+    (60, 'Cap on Constitution Bonus to AC'),
+    (61, 'Cap on Intelligence Bonus to AC'),
+    (62, 'Cap on Wisdom Bonus to AC'),
+    (63, 'Cap on Charisma Bonus to AC'),
+    (64, 'Extra Strength Bonus to AC'),
+    (65, 'Extra Constitution Bonus to AC'),
+    (66, 'Extra Intelligence Bonus to AC'),
+    (67, 'Extra Wisdom Bonus to AC'),
+    (68, 'Extra Charisma Bonus to AC'),
+    (73, 'Monk Levels for Flurry of Blows'),
+    (101, 'Rogue Special Abilities'),
+    (2709, 'Exotic Weapon Penalty Relief'),
+    (4001, 'Challenge Rating Adjustment'),
 ]
 
 

@@ -1,4 +1,5 @@
 #include "editor/character/CharEquipFrame.h"
+#include "editor/common/FormParts.h"
 
 #include "editor/character/CharPages.h"
 #include "core/character/DCharacter.h"
@@ -559,9 +560,9 @@ OffenseItem* CharEquipFrame::SelectedEntry() const
 void CharEquipFrame::PerformAction(int id)
 {
     switch (id) {
-    case 0: EquipSelected(); break;
-    case 1: UnequipSelected(); break;
-    case 2:
+    case formparts::kActionAdd: EquipSelected(); break;
+    case formparts::kActionRemove: UnequipSelected(); break;
+    case formparts::kActionClear:
         // A new group is empty: only the chosen use can bar the row.
         if (mCharacter == nullptr || mFromList->currentItem() == nullptr || !CanEquipIn(mFromList->currentItem(), nullptr))
             break;
@@ -728,7 +729,8 @@ QList<OffenseItem*> CharEquipFrame::MonkStrikes(QTreeWidgetItem* row) const
     QList<OffenseItem*> strikes;
     if (row == nullptr || mCharacter == nullptr || mItemType != kItemWeapon)
         return strikes;
-    const int monkLevel = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, 73) : mCharacter->GetVariable(18);
+    const int monkLevel = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, DCharacter::kVariableMonkFlurry)
+                                                    : mCharacter->GetVariable(DCharacter::kVariableMonkBaseAttack);
     if (monkLevel == 0)
         return strikes;
     QList<QTreeWidgetItem*> entries;

@@ -1,4 +1,5 @@
 #include "editor/character/CharEquipFrameBase.h"
+#include "editor/common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -37,9 +38,9 @@ CharEquipFrameBase::CharEquipFrameBase(QWidget* parent, const char* name, Qt::Wi
     mAddButton_2 = EquipBaseNamed(new QPushButton(this), "mAddButton_2");
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
-    mActionButtonGroup->addButton(mAddButton, 0);
-    mActionButtonGroup->addButton(mRemoveButton, 1);
-    mActionButtonGroup->addButton(mAddButton_2, 2);
+    mActionButtonGroup->addButton(mAddButton, formparts::kActionAdd);
+    mActionButtonGroup->addButton(mRemoveButton, formparts::kActionRemove);
+    mActionButtonGroup->addButton(mAddButton_2, formparts::kActionClear);
     mGroupLabel = EquipBaseNamed(new QLabel(this), "mGroupLabel");
     mGroup = EquipBaseNamed(new QSpinBox(this), "mGroup");
     mUpGroup = EquipBaseNamed(new QToolButton(this), "mUpGroup");

@@ -1,4 +1,5 @@
 #include "editor/character/CharFeatFrame.h"
+#include "editor/common/FormParts.h"
 
 #include "System/FCReport.h"
 #include "editor/character/CharPages.h"
@@ -235,10 +236,11 @@ void CharFeatFrame::PerformAction(int id)
 {
     if (mCharacter == nullptr)
         return;
-    if (id == 0 || (id >= 3 && id <= 5)) {
+    if (id == formparts::kActionAdd || (id >= kActionAddBonus && id <= kActionAddEpicBonus)) {
+        // Points left of the normal, bonus, epic and epic bonus feats.
         int counts[4] = {0, 0, 0, 0};
         GetFeatPoints(counts[0], counts[1], counts[2], counts[3]);
-        const int spent = id == 0 ? counts[0] : counts[id - 2];
+        const int spent = id == formparts::kActionAdd ? counts[0] : counts[id - kActionAddBonus + 1];
         if (spent <= 0 && !chkAllowNegative->isChecked()) {
             FCReport::Warning(nullptr, tr("Valtor"), tr("No points remaining"));
             return;

@@ -1,4 +1,6 @@
 #include "editor/character/CharFeatFrameBase.h"
+#include "editor/common/FeatFrame.h"
+#include "editor/common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -79,16 +81,16 @@ CharFeatFrameBase::CharFeatFrameBase(QWidget* parent, const char* name, Qt::Wind
         mActionButtonGroup->addButton(button, id);
         middle->addWidget(button);
     };
-    addButton(mAddButton, "mAddButton", "&Add", 0);
-    addButton(mRemoveButton, "mRemoveButton", "&Remove", 1);
-    addButton(mAddBonusButton, "mAddBonusButton", "Add &Bonus", 3);
+    addButton(mAddButton, "mAddButton", "&Add", formparts::kActionAdd);
+    addButton(mRemoveButton, "mRemoveButton", "&Remove", formparts::kActionRemove);
+    addButton(mAddBonusButton, "mAddBonusButton", "Add &Bonus", FeatFrame::kActionAddBonus);
     mRequirementButton = new QPushButton(FeatBaseTr("Re&quirements"), Frame33);
     mRequirementButton->setObjectName(QStringLiteral("mRequirementButton"));
     middle->addWidget(mRequirementButton);
     // The epic buttons, shown beyond the 20th level only, come last: shown or not, they move
     // no other button.
-    addButton(mAddEpicButton, "mAddEpicButton", "Add &Epic", 4);
-    addButton(mAddEpicBonusButton, "mAddEpicBonusButton", "Epic Bonus", 5);
+    addButton(mAddEpicButton, "mAddEpicButton", "Add &Epic", FeatFrame::kActionAddEpic);
+    addButton(mAddEpicBonusButton, "mAddEpicBonusButton", "Epic Bonus", FeatFrame::kActionAddEpicBonus);
     middle->addStretch(1);
 
     auto* layout = new QGridLayout(this);

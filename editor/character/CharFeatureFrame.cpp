@@ -2,6 +2,7 @@
 
 #include "System/DOptions.h"
 #include "System/FCGuid.h"
+#include "core/records/DFeatureInfo.h"
 #include "editor/character/CharPages.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
@@ -47,7 +48,6 @@ enum : int { kListClasses = 0, kListAttacks = 1, kListQualities = 2, kListRace =
 // Feature arrays of the character.
 enum : int { kArrayClass = 0, kArrayRace = 1, kArrayCompanion = 2 };
 constexpr int kRowDataFeature = 100;
-constexpr int kRogueVariable = 101;
 constexpr int kStatRogueSpecialsSpent = 69;
 constexpr int kEffectSpecialAttack = 18;
 
@@ -319,9 +319,9 @@ void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const Q
         if (feature == nullptr)
             continue;
         const int type = int(feature->GetFeatureType());
-        const bool signedCount = type >= 20 && type <= 26;
-        bool choice = type == 38;
-        if ((type == 31 || type == 32 || type == 36 || type == 37) && !feature->IsDynamic())
+        const bool signedCount = DFeatureInfo::IsBonusKind(type);
+        bool choice = type == DFeatureInfo::kFeatureDynamicGroup;
+        if (DFeatureInfo::IsSpecialAbilityKind(type) && !feature->IsDynamic())
             continue;
         if (!feature->IsShownFor(character))
             continue;
@@ -334,20 +334,20 @@ void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const Q
             continue;
 
         ChosenFeatureItem* existing = nullptr;
-        if (dynamicParent == nullptr && feature->GetFeatureGuid() != kFeatureFavoredEnemy && type != 34 &&
-            !DataNamesRecord(feature)) {
+        if (dynamicParent == nullptr && feature->GetFeatureGuid() != kFeatureFavoredEnemy &&
+            type != DFeatureInfo::kFeatureSpeed && !DataNamesRecord(feature)) {
             existing = FindFeatureRow(mToList, parent, feature->GetFeatureGuid());
             if (existing != nullptr && feature->GetFeatureData() > 0)
                 existing->SetCount(existing->GetCount() + feature->GetFeatureData());
         }
-        if (type == 30)
+        if (type == DFeatureInfo::kFeatureVariable)
             continue;
 
         QString text = feature->GetFeatureDescription(character);
         // A cleric barred from no aligned spells has nothing to show for that feature.
         if (text.isEmpty() && existing == nullptr && feature->GetFeatureGuid() == kFeatureAlignedSpells)
             continue;
-        if (type == 17) {
+        if (type == DFeatureInfo::kFeatureDomains) {
             DDomainInfo domain;
             if (DDatabase::GetInfo(kTableInfoDomain, feature->GetFeatureDataGuid(), &domain))
                 text += QStringLiteral(" (") + domain.GetDomainName() + QLatin1Char(')');
@@ -422,8 +422,9 @@ QTreeWidgetItem* CharFeatureFrame::FindDynamicParent(DChosenFeature* feature, QT
         ChosenFeatureItem* featureRow = FeatureRow(child);
         DChosenFeature* chosen = featureRow != nullptr ? featureRow->GetChosenFeature() : nullptr;
         if (chosen != nullptr) {
-            const bool match = int(chosen->GetFeatureType()) == 38 ? chosen->GetFeatureDataGuid() == owner
-                                                                   : chosen->GetFeatureGuid() == owner;
+            const bool match = chosen->GetFeatureType() == DFeatureInfo::kFeatureDynamicGroup
+                                   ? chosen->GetFeatureDataGuid() == owner
+                                   : chosen->GetFeatureGuid() == owner;
             if (match)
                 return child;
         }
@@ -494,8 +495,9 @@ void CharFeatureFrame::UpdateClassPicks()
         EnablePicker(mRangerEnemyLabel, mRangerEnemyCount, mRangerEnemyButton, enabled);
     }
     {
-        const int variable = character->GetVariable(kRogueVariable);
-        const bool enabled = variable > 0 && character->GetFirstClassWithVariable(kRogueVariable) != nullptr;
+        const int variable = character->GetVariable(DCharacter::kVariableRogueSpecialAbilities);
+        const bool enabled = variable > 0 &&
+                             character->GetFirstClassWithVariable(DCharacter::kVariableRogueSpecialAbilities) != nullptr;
         SetCount(mRogueSpecialCount, variable > 0 ? variable - character->GetCharacterStat(kStatRogueSpecialsSpent) : 0);
         EnablePicker(mRogueSpecialLabel, mRogueSpecialCount, mRogueSpecialButton, enabled);
     }

@@ -1,4 +1,5 @@
 #include "editor/character/CharInvFrame.h"
+#include "editor/common/FormParts.h"
 
 #include "System/FCReport.h"
 #include "editor/character/CharPages.h"
@@ -888,9 +889,9 @@ void CharInvFrame::ToItemClicked(QTreeWidgetItem* row)
 void CharInvFrame::PerformAction(int id)
 {
     switch (id) {
-    case 0: BuyItem(); break;
-    case 1: SellItem(); break;
-    case 2: ClearInventory(); break;
+    case formparts::kActionAdd: BuyItem(); break;
+    case formparts::kActionRemove: SellItem(); break;
+    case formparts::kActionClear: ClearInventory(); break;
     default: break;
     }
     UpdateButtons();

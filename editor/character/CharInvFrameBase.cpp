@@ -1,4 +1,5 @@
 #include "editor/character/CharInvFrameBase.h"
+#include "editor/common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -49,9 +50,9 @@ CharInvFrameBase::CharInvFrameBase(QWidget* parent, const char* name, Qt::Window
     mClearButton = InvBaseNamed(new QPushButton(this), "mClearButton");
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
-    mActionButtonGroup->addButton(mAddButton, 0);
-    mActionButtonGroup->addButton(mRemoveButton, 1);
-    mActionButtonGroup->addButton(mClearButton, 2);
+    mActionButtonGroup->addButton(mAddButton, formparts::kActionAdd);
+    mActionButtonGroup->addButton(mRemoveButton, formparts::kActionRemove);
+    mActionButtonGroup->addButton(mClearButton, formparts::kActionClear);
 
     mToList = InvBaseNamed(new QTreeWidget(this), "mToList");
     mToList->setAllColumnsShowFocus(true);

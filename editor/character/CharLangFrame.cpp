@@ -1,4 +1,5 @@
 #include "editor/character/CharLangFrame.h"
+#include "editor/common/FormParts.h"
 
 #include "System/FCGuid.h"
 #include "System/FCReport.h"
@@ -258,10 +259,10 @@ void CharLangFrame::PerformAction(int id)
         return;
     const QString before = LanguageSignature();
     switch (id) {
-    case 0: AddBonusLanguage(); break;
-    case 1: RemoveSelectedLanguage(); break;
-    case 2: ClearLanguages(); break;
-    case 3: AddSkillLanguage(); break;
+    case formparts::kActionAdd: AddBonusLanguage(); break;
+    case formparts::kActionRemove: RemoveSelectedLanguage(); break;
+    case formparts::kActionClear: ClearLanguages(); break;
+    case kActionAddFromSkill: AddSkillLanguage(); break;
     default: break;
     }
     UpdatePoints();

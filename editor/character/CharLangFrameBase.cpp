@@ -1,4 +1,5 @@
 #include "editor/character/CharLangFrameBase.h"
+#include "editor/common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -65,10 +66,10 @@ CharLangFrameBase::CharLangFrameBase(QWidget* parent, const char* name, Qt::Wind
         mActionButtonGroup->addButton(button, id);
         side->addWidget(button);
     };
-    addButton(mAddButton, "mAddButton", "&Add", 0);
-    addButton(mAddSkillButton, "mAddSkillButton", "Add From &Skill", 3);
-    addButton(mRemoveButton, "mRemoveButton", "&Remove", 1);
-    addButton(mClearButton, "mClearButton", "&Clear All", 2);
+    addButton(mAddButton, "mAddButton", "&Add", formparts::kActionAdd);
+    addButton(mAddSkillButton, "mAddSkillButton", "Add From &Skill", kActionAddFromSkill);
+    addButton(mRemoveButton, "mRemoveButton", "&Remove", formparts::kActionRemove);
+    addButton(mClearButton, "mClearButton", "&Clear All", formparts::kActionClear);
     side->addStretch(1);
 
     auto* layout = new QGridLayout(this);

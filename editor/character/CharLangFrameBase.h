@@ -19,6 +19,10 @@ class VALTOR_EDITOR_EXPORT CharLangFrameBase : public CharFrame
 public:
     CharLangFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
+    // The id of Add From Skill in the action group, beside Add, Remove and Clear All
+    // (formparts::kActionAdd, kActionRemove, kActionClear).
+    static constexpr int kActionAddFromSkill = 3;
+
     QTreeWidget* mFromList;
     QFrame* Frame38;
     QLabel* TextLabel1;

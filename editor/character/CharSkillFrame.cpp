@@ -1,4 +1,5 @@
 #include "editor/character/CharSkillFrame.h"
+#include "editor/common/FormParts.h"
 
 #include "System/FCReport.h"
 #include "editor/character/CharPages.h"
@@ -185,9 +186,9 @@ void CharSkillFrame::FillSkillList()
     const bool sorting = mList->isSortingEnabled();
     mList->setSortingEnabled(false);
     std::unique_ptr<odbc::PreparedStatement> subSkills;
-    DDatabase::InitializeListOfType(0);
+    DDatabase::InitializeListOfType(DDatabase::kListSkills);
     FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(0, &object)) {
+    while (DDatabase::NextObjectInList(DDatabase::kListSkills, &object)) {
         auto* info = dynamic_cast<DSkillInfo*>(object);
         if (info == nullptr || info->GetSkillGuid().isNull())
             continue;
@@ -494,9 +495,9 @@ void CharSkillFrame::PerformAction(int id)
         return;
     const QString before = SkillSignature();
     switch (id) {
-    case 0: AddRanks(false); break;
-    case 1: RemoveRanks(false); break;
-    case 2:
+    case formparts::kActionAdd: AddRanks(false); break;
+    case formparts::kActionRemove: RemoveRanks(false); break;
+    case formparts::kActionClear:
         // A row without the skill yet fills up to the maximum at once, as one with ranks does.
         if (mRankDelta <= 0)
             RemoveRanks(true);

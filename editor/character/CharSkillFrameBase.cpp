@@ -1,4 +1,5 @@
 #include "editor/character/CharSkillFrameBase.h"
+#include "editor/common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -69,9 +70,9 @@ CharSkillFrameBase::CharSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
         mActionButtonGroup->addButton(button, id);
         side->addWidget(button);
     };
-    addButton(mAddButton, "mAddButton", "&Add", 0);
-    addButton(mRemoveButton, "mRemoveButton", "&Remove", 1);
-    addButton(mMaxRanksButton, "mMaxRanksButton", "&Max Ranks", 2);
+    addButton(mAddButton, "mAddButton", "&Add", formparts::kActionAdd);
+    addButton(mRemoveButton, "mRemoveButton", "&Remove", formparts::kActionRemove);
+    addButton(mMaxRanksButton, "mMaxRanksButton", "&Max Ranks", formparts::kActionClear);
     chkAllowOverMax = new QCheckBox(SkillBaseTr("Enforce Max"), Frame28);
     chkAllowOverMax->setObjectName(QStringLiteral("chkAllowOverMax"));
     chkAllowOverMax->setChecked(true);

@@ -36,7 +36,6 @@
 namespace {
 
 constexpr int kPurchaseCombatModes = DChosenSpell::kPurchaseCombatMode;
-constexpr int kVariableCombatModes = 23;
 
 CharFrame* MakeSpellKnownPage(QWidget* parent) { return new CharSpellKnownFrame(parent); }
 const bool gSpellKnownRegistered = CharPages::Register(CharPages::kSpellsKnown, &MakeSpellKnownPage);
@@ -415,7 +414,7 @@ void CharSpellKnownFrame::UpdateFromStates()
     const int gold = mCharacter->GetCurrency().GetConvertedToGoldAmount();
     int modesLeft = 0;
     if (mBuyType == kPurchaseCombatModes) {
-        modesLeft = mCharacter->GetVariable(kVariableCombatModes);
+        modesLeft = mCharacter->GetVariable(DCharacter::kVariableCombatModes);
         if (modesLeft != 0)
             modesLeft -= Class::getKnownSpellCount(mCharacter, QUuid(), kPsionicAttackMode, 9, false) +
                          Class::getKnownSpellCount(mCharacter, QUuid(), kPsionicDefenseMode, 9, false);
@@ -513,7 +512,7 @@ void CharSpellKnownFrame::FillCanKnowList()
         row->setTextAlignment(2, Qt::AlignHCenter);
     };
     if (mCharacter != nullptr && IsPsionicCaster() && !DDatabase::bUsingRevisedPsionics) {
-        const int modes = mCharacter->GetVariable(kVariableCombatModes);
+        const int modes = mCharacter->GetVariable(DCharacter::kVariableCombatModes);
         if (modes != 0) {
             const int known = Class::getKnownSpellCount(mCharacter, QUuid(), kPsionicAttackMode, 0, true) +
                               Class::getKnownSpellCount(mCharacter, QUuid(), kPsionicDefenseMode, 0, true);

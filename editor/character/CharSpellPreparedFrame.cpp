@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr int kPickMetamagic = 16;
 // Title bar, system menu and normal border.
 constexpr int kPickerFlags = 0x1b0;
 // Metamagic feats that raise the spell's own level, not only its slot.
@@ -172,9 +171,9 @@ void CharSpellPreparedFrame::FillSchoolCombo(QComboBox* combo)
     auto* all = new UIListBoxGuidItem(tr("All"));
     all->SetData(-1);
     list->addItem(all);
-    DDatabase::InitializeListOfType(8);
+    DDatabase::InitializeListOfType(DDatabase::kListSchools);
     FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(8, &object)) {
+    while (DDatabase::NextObjectInList(DDatabase::kListSchools, &object)) {
         const auto* school = dynamic_cast<const DSchoolInfo*>(object);
         if (school == nullptr)
             continue;
@@ -501,7 +500,7 @@ bool CharSpellPreparedFrame::AddPrepared(unsigned flags)
             PickerMulti picker(this, "Picker", true, kPickerFlags, 1);
             picker.setWindowTitle(tr("Select Metamagic Feats"));
             DPickTargetValues values;
-            values.pickType = kPickMetamagic;
+            values.pickType = picktype::kMetamagic;
             values.character = mCharacter;
             values.count = top - spellLevel;
             picker.SetupForPickType(values, nullptr);

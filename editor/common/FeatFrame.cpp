@@ -1,4 +1,5 @@
 #include "editor/common/FeatFrame.h"
+#include "editor/common/FormParts.h"
 
 #include "System/FCGuid.h"
 #include "System/Style.h"
@@ -281,11 +282,11 @@ void FeatFrame::UpdateActionButtons()
 void FeatFrame::PerformAction(int id)
 {
     switch (id) {
-    case 0: AddSelectedFeat(false, false); break;
-    case 1: RemoveSelectedFeat(); break;
-    case 2: break;
-    case 4: AddSelectedFeat(false, true); break;
-    case 5: AddSelectedFeat(true, true); break;
+    case formparts::kActionAdd: AddSelectedFeat(false, false); break;
+    case formparts::kActionRemove: RemoveSelectedFeat(); break;
+    case formparts::kActionClear: break;
+    case kActionAddEpic: AddSelectedFeat(false, true); break;
+    case kActionAddEpicBonus: AddSelectedFeat(true, true); break;
     default: AddSelectedFeat(true, false); break;
     }
     UpdatePoints();

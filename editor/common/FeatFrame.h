@@ -48,6 +48,12 @@ public:
     FeatFrame& operator=(const FeatFrame&) = delete;
     virtual ~FeatFrame();
 
+    // The ids of the add buttons beside Add and Remove (formparts::kActionAdd, kActionRemove) in
+    // the action group: bonus, epic and epic bonus feats.
+    static constexpr int kActionAddBonus = 3;
+    static constexpr int kActionAddEpic = 4;
+    static constexpr int kActionAddEpicBonus = 5;
+
     virtual QWidget* GetWidget() = 0;
     virtual QTreeWidget* GetFromList() = 0;
     virtual QTreeWidget* GetToList() = 0;

@@ -12,6 +12,10 @@
 
 namespace formparts {
 
+// The ids of a pick list's action buttons in their group: Add, Remove and Clear (or the page's
+// own third action in its place: Max Ranks, a new group).
+enum ActionButton : int { kActionAdd = 0, kActionRemove = 1, kActionClear = 2 };
+
 // The help pane along a document window's bottom: four lines of its font high, as the character
 // window's, scrolling for a longer text.
 inline void SetHelpPaneHeight(QTextBrowser* pane)
@@ -32,7 +36,7 @@ template <class T> T* Make(QWidget* parent, const char* name)
 }
 
 // The Add, Remove and Clear buttons stacked in their box between a pick form's two lists,
-// numbered 0, 1 and 2 in their group; space is the room above Clear. The box.
+// numbered kActionAdd, kActionRemove and kActionClear in their group; space is the room above Clear. The box.
 inline QGroupBox* MakeActionButtons(QWidget* form, QPushButton*& add, QPushButton*& remove, QPushButton*& clear,
                                     QButtonGroup*& group, int space = 0)
 {
@@ -50,9 +54,9 @@ inline QGroupBox* MakeActionButtons(QWidget* form, QPushButton*& add, QPushButto
     buttons->addStretch(1);
     group = new QButtonGroup(form);
     group->setObjectName(QStringLiteral("mActionButtonGroup"));
-    group->addButton(add, 0);
-    group->addButton(remove, 1);
-    group->addButton(clear, 2);
+    group->addButton(add, kActionAdd);
+    group->addButton(remove, kActionRemove);
+    group->addButton(clear, kActionClear);
     return box;
 }
 

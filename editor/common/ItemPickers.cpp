@@ -1,4 +1,5 @@
 #include "editor/common/ItemPickers.h"
+#include "editor/common/FormParts.h"
 
 #include "System/Style.h"
 #include "System/UIListItems.h"
@@ -284,9 +285,9 @@ void ItemPickMundane::Combo1Changed(int)
 void ItemPickMundane::PerformAction(int id)
 {
     switch (id) {
-    case 0: AddSelectedItem(); break;
-    case 1: RemoveSelectedItem(); break;
-    case 2: ClearToList(); break;
+    case formparts::kActionAdd: AddSelectedItem(); break;
+    case formparts::kActionRemove: RemoveSelectedItem(); break;
+    case formparts::kActionClear: ClearToList(); break;
     default: break;
     }
     UpdateActionButtons();

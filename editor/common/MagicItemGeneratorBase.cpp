@@ -98,9 +98,9 @@ MagicItemGeneratorBase::MagicItemGeneratorBase(QWidget* parent, const char* name
     intelButtons->addStretch(1);
     mIntelActionButtonGroup = new QButtonGroup(this);
     mIntelActionButtonGroup->setObjectName(QStringLiteral("mIntelActionButtonGroup"));
-    mIntelActionButtonGroup->addButton(mIntelAddButton, 0);
-    mIntelActionButtonGroup->addButton(mIntelRemoveButton, 1);
-    mIntelActionButtonGroup->addButton(mIntelClearButton, 2);
+    mIntelActionButtonGroup->addButton(mIntelAddButton, formparts::kActionAdd);
+    mIntelActionButtonGroup->addButton(mIntelRemoveButton, formparts::kActionRemove);
+    mIntelActionButtonGroup->addButton(mIntelClearButton, formparts::kActionClear);
     intelLayout->addWidget(mIntelFromList, 5, 0, 1, 3);
     intelLayout->addWidget(mIntelActionButtonGroupBox, 5, 3);
     intelLayout->addWidget(mIntelToList, 5, 4, 1, 2);

@@ -2,6 +2,7 @@
 // while "Item is Intelligent" is ticked.
 
 #include "editor/common/MagicItemGenerator.h"
+#include "editor/common/FormParts.h"
 
 #include "System/UIListItems.h"
 #include "core/character/DChosenLanguage.h"
@@ -389,21 +390,21 @@ void MagicItemGenerator::Intel_ToListSelected(QTreeWidgetItem*) { Intel_UpdateBu
 void MagicItemGenerator::Intel_FromListDblClick(QTreeWidgetItem*)
 {
     if (mIntelAddButton->isEnabled())
-        Intel_PerformAction(0);
+        Intel_PerformAction(formparts::kActionAdd);
 }
 
 void MagicItemGenerator::Intel_ToListDblClick(QTreeWidgetItem*)
 {
     if (mIntelRemoveButton->isEnabled())
-        Intel_PerformAction(1);
+        Intel_PerformAction(formparts::kActionRemove);
 }
 
 void MagicItemGenerator::Intel_PerformAction(int id)
 {
     switch (id) {
-    case 0: Intel_AddSelected(); break;
-    case 1: Intel_RemoveSelected(); break;
-    case 2: Intel_ClearAll(); break;
+    case formparts::kActionAdd: Intel_AddSelected(); break;
+    case formparts::kActionRemove: Intel_RemoveSelected(); break;
+    case formparts::kActionClear: Intel_ClearAll(); break;
     default: break;
     }
     Intel_UpdateButtons();

@@ -1,4 +1,5 @@
 #include "editor/common/MagicItemL1.h"
+#include "editor/common/FormParts.h"
 
 #include "editor/common/ContentColumns.h"
 #include "System/FCGuid.h"
@@ -730,9 +731,9 @@ void MagicItemL1::ToItemSelected(QTreeWidgetItem*) { UpdateButtons(); }
 void MagicItemL1::PerformAction(int id)
 {
     switch (id) {
-    case 0: AddSelectedAbility(); break;
-    case 1: RemoveSelectedAbility(); break;
-    case 2: ClearAbilities(); break;
+    case formparts::kActionAdd: AddSelectedAbility(); break;
+    case formparts::kActionRemove: RemoveSelectedAbility(); break;
+    case formparts::kActionClear: ClearAbilities(); break;
     default: break;
     }
     UpdatePageState();

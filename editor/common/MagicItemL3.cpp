@@ -1,4 +1,5 @@
 #include "editor/common/MagicItemL3.h"
+#include "editor/common/FormParts.h"
 
 #include "editor/common/ContentColumns.h"
 #include "System/UIListItems.h"
@@ -135,9 +136,9 @@ void MagicItemL3::UpdateActionButtons()
 void MagicItemL3::PerformAction(int id)
 {
     switch (id) {
-    case 0: AddSpell(); break;
-    case 1: RemoveSpell(); break;
-    case 2: ClearSpells(); break;
+    case formparts::kActionAdd: AddSpell(); break;
+    case formparts::kActionRemove: RemoveSpell(); break;
+    case formparts::kActionClear: ClearSpells(); break;
     default: break;
     }
     UpdateActionButtons();

@@ -58,9 +58,9 @@ MagicItemL3Base::MagicItemL3Base(QWidget* parent, const char* name, Qt::WindowFl
     buttons->addStretch(1);
     mButtonGroup = new QButtonGroup(this);
     mButtonGroup->setObjectName(QStringLiteral("mButtonGroup"));
-    mButtonGroup->addButton(mAddButton, 0);
-    mButtonGroup->addButton(mRemoveButton, 1);
-    mButtonGroup->addButton(mClearButton, 2);
+    mButtonGroup->addButton(mAddButton, formparts::kActionAdd);
+    mButtonGroup->addButton(mRemoveButton, formparts::kActionRemove);
+    mButtonGroup->addButton(mClearButton, formparts::kActionClear);
     layout->addWidget(mButtonGroupBox, 1, 1);
     layout->addWidget(mToList, 1, 2);
     layout->setColumnStretch(0, 1);

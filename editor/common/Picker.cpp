@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kTableDesignatedFoe = 65;
 constexpr int kTableGodDomainFeat = 138;
-constexpr int kWeaponList = 3;
 constexpr int kSkillMartial = 1;
 
 // Runs a SELECT and hands each row on; a failure is reported and the rows read stay.
@@ -151,9 +150,9 @@ void Picker::FillListWithDeityWeapons(DCharacter* character)
     PickerRunQuery(sql, [this](odbc::ResultSet* rows) {
         const QUuid weapon = rows->getGUID(QStringLiteral("WeaponId"));
         if (weapon.isNull()) {
-            DDatabase::InitializeListOfType(kWeaponList);
+            DDatabase::InitializeListOfType(DDatabase::kListWeapons);
             FCObject* object = nullptr;
-            while (DDatabase::NextObjectInList(kWeaponList, &object)) {
+            while (DDatabase::NextObjectInList(DDatabase::kListWeapons, &object)) {
                 auto* info = dynamic_cast<DWeaponInfo*>(object);
                 if (info != nullptr && info->GetSkillType() == kSkillMartial && info->GetActsAsWeaponId().isNull())
                     AddRow(mPickList, info->GetItemName(), info->GetItemGuid());

@@ -1,6 +1,7 @@
 // PickerMulti: the dialog's actions, points and buttons shared by every pick type.
 
 #include "editor/common/PickerMulti.h"
+#include "editor/common/FormParts.h"
 
 #include "System/Style.h"
 #include "core/character/DCharacter.h"
@@ -197,9 +198,9 @@ void PickerMulti::SetupForPickType(DPickTargetValues& values, DCharacterClass* c
 void PickerMulti::PerformAction(int id)
 {
     switch (id) {
-    case 0: AddSelectedTarget(); break;
-    case 1: RemoveSelectedTarget(); break;
-    case 2: RemoveAllTargets(); break;
+    case formparts::kActionAdd: AddSelectedTarget(); break;
+    case formparts::kActionRemove: RemoveSelectedTarget(); break;
+    case formparts::kActionClear: RemoveAllTargets(); break;
     default: break;
     }
     Util::UpdateSelectionStatus(mFromList);
@@ -215,13 +216,13 @@ void PickerMulti::ToItemSelected(QTreeWidgetItem*) { UpdateActionButtons(); }
 void PickerMulti::FromListDoubleClick()
 {
     if (mAddButton->isEnabled())
-        PerformAction(0);
+        PerformAction(formparts::kActionAdd);
 }
 
 void PickerMulti::ToListDoubleClick()
 {
     if (mRemoveButton->isEnabled())
-        PerformAction(1);
+        PerformAction(formparts::kActionRemove);
 }
 
 void PickerMulti::accept()

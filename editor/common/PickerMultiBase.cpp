@@ -1,4 +1,5 @@
 #include "editor/common/PickerMultiBase.h"
+#include "editor/common/FormParts.h"
 
 #include "editor/common/ContentColumns.h"
 #include "editor/common/EntryWidths.h"
@@ -80,9 +81,9 @@ PickerMultiBase::PickerMultiBase(QWidget* parent, const char* name, bool modal, 
     buttons->addWidget(mClearButton);
     mActionButtons = new QButtonGroup(this);
     mActionButtons->setObjectName(QStringLiteral("mActionButtons"));
-    mActionButtons->addButton(mAddButton, 0);
-    mActionButtons->addButton(mRemoveButton, 1);
-    mActionButtons->addButton(mClearButton, 2);
+    mActionButtons->addButton(mAddButton, formparts::kActionAdd);
+    mActionButtons->addButton(mRemoveButton, formparts::kActionRemove);
+    mActionButtons->addButton(mClearButton, formparts::kActionClear);
     PickerMultiBaseLayout->addWidget(mActionButtonGroup, 1, 1);
 
     mToList = MakeList(this, "mToList");

@@ -9,6 +9,8 @@
 #include "core/character/DChosenSkill.h"
 #include "core/character/DChosenSpell.h"
 #include "core/character/DRace.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/records/DRulesTypes.h"
 #include "editor/common/EditorListItems.h"
 #include "editor/common/PickerMultiQuery.h"
 #include "editor/common/Util.h"
@@ -32,9 +34,9 @@ QString Table(int index) { return DDatabase::GetTableName(index); }
 // The weapons of the cached list that act as no other weapon, in list order.
 template <class Take> void ForEachStandardWeapon(Take&& take)
 {
-    DDatabase::InitializeListOfType(3);
+    DDatabase::InitializeListOfType(DDatabase::kListWeapons);
     FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(3, &object)) {
+    while (DDatabase::NextObjectInList(DDatabase::kListWeapons, &object)) {
         auto* weapon = dynamic_cast<DWeaponInfo*>(object);
         if (weapon != nullptr && weapon->GetActsAsWeaponId().isNull())
             take(weapon);
@@ -66,22 +68,22 @@ void PickerMulti::SetupForPickFeatTarget(DPickFeatTargetValues& values)
     mFromList->setColumnCount(1);
     mFromList->setRootIsDecorated(false);
     mFromList->setSortingEnabled(true);
-    switch (feat != nullptr ? feat->GetFeatTargetType() : 0) {
-    case 1: AddFeatTargetOffense(); break;
-    case 2: AddFeatTargetSkills(); break;
-    case 3: AddFeatTargetSchools(); break;
-    case 6: AddFeatTargetDisciplines(); break;
-    case 7: AddFeatTargetKnownSpells(); break;
-    case 8: AddFeatTargetFeatType(DFeatType(1), true); break;
-    case 9: AddFeatTargetMaxSpellLevel(QUuid()); break;
-    case 10: AddFeatTargetMaxSpellLevelKnown(-1); break;
-    case 11: AddFeatTargetsFromTable(224); break;
-    case 12:
-        AddFeatTargetsFromTable(121, FCString("([Limit]>0)"), 1);
-        AddFeatTargetsFromTable(119, FCString(QStringLiteral("([Id]=%1)").arg(6)), -1);
-        AddFeatTargetsFromTable(119, FCString(QStringLiteral("([Id]=%1)").arg(1)), -1);
+    switch (feat != nullptr ? feat->GetFeatTargetType() : DFeatInfo::kTargetNone) {
+    case DFeatInfo::kTargetWeapon: AddFeatTargetOffense(); break;
+    case DFeatInfo::kTargetSkill: AddFeatTargetSkills(); break;
+    case DFeatInfo::kTargetSchool: AddFeatTargetSchools(); break;
+    case DFeatInfo::kTargetDiscipline: AddFeatTargetDisciplines(); break;
+    case DFeatInfo::kTargetSpell: AddFeatTargetKnownSpells(); break;
+    case DFeatInfo::kTargetFeat: AddFeatTargetFeatType(kFeatTypeItemCreation, true); break;
+    case DFeatInfo::kTargetSpellLevel: AddFeatTargetMaxSpellLevel(QUuid()); break;
+    case DFeatInfo::kTargetKnownSpellLevel: AddFeatTargetMaxSpellLevelKnown(-1); break;
+    case DFeatInfo::kTargetEnergy: AddFeatTargetsFromTable(kTableInfoEnergyTypes); break;
+    case DFeatInfo::kTargetItemKind:
+        AddFeatTargetsFromTable(kTableTypesMagicItemSub, FCString("([Limit]>0)"), 1);
+        AddFeatTargetsFromTable(kTableTypesItem, FCString(QStringLiteral("([Id]=%1)").arg(kItemRing)), -1);
+        AddFeatTargetsFromTable(kTableTypesItem, FCString(QStringLiteral("([Id]=%1)").arg(kItemArmor)), -1);
         break;
-    case 13: AddFeatTargetCasterClass(); break;
+    case DFeatInfo::kTargetCasterClass: AddFeatTargetCasterClass(); break;
     default: break;
     }
     UpdateFromList();

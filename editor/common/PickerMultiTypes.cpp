@@ -45,7 +45,7 @@ void AddWeaponFeatureRow(QTreeWidget* list, const QUuid& weaponGuid, const QUuid
     row->setText(0, weapon->GetItemName());
     row->SetFeatureGuid(feature);
     row->SetFeatureGroup(group);
-    row->SetFeatureType(4);
+    row->SetFeatureType(DFeatureInfo::kFeatureWeapon);
     row->SetFeatureDataGuid(weaponGuid);
 }
 
@@ -80,7 +80,7 @@ void PickerMulti::FillFromListWithRangerEnemies()
         row->setText(0, name);
         row->SetFeatureGuid(kFeatureFavoredEnemy);
         row->SetFeatureGroup(14);
-        row->SetFeatureType(5);
+        row->SetFeatureType(DFeatureInfo::kFeatureFavoredEnemy);
         row->SetFeatureData(id);
     }
 }
@@ -202,7 +202,8 @@ void PickerMulti::UpdateFromListWithFeatures()
                 unusable = mCharacter->HasFeature(row->GetFeatureType(), row->GetFeatureData(), 1);
                 break;
             case picktype::kRogueSpecials:
-                unusable = row->GetFeatureType() != 2 && row->GetFeatureType() != 3 &&
+                unusable = row->GetFeatureType() != DFeatureInfo::kFeatureFeatPoint &&
+                           row->GetFeatureType() != DFeatureInfo::kFeatureAbilityBonus &&
                            mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid());
                 break;
             case picktype::kLoremasterSecrets:
@@ -225,9 +226,9 @@ void PickerMulti::UpdateFromListWithFeatures()
 void PickerMulti::FillFromListWithSkills()
 {
     mFromList->setRootIsDecorated(true);
-    DDatabase::InitializeListOfType(0);
+    DDatabase::InitializeListOfType(DDatabase::kListSkills);
     FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(0, &object)) {
+    while (DDatabase::NextObjectInList(DDatabase::kListSkills, &object)) {
         auto* skill = dynamic_cast<DSkillInfo*>(object);
         if (skill == nullptr || skill->GetSkillGuid().isNull())
             continue;
@@ -355,16 +356,16 @@ void PickerMulti::FillFromListWithDynamicGroups()
             }
             QString text;
             const int type = feature.GetFeatureType();
-            if (type == 38) {
+            if (type == DFeatureInfo::kFeatureDynamicGroup) {
                 DSimpleGuidInfo group;
-                if (DDatabase::GetInfo(266, dataId, &group))
+                if (DDatabase::GetInfo(kTableInfoDynamicFeatureGroups, dataId, &group))
                     text = group.GetInfoName();
                 else
                     text = QStringLiteral("Dynamic Group: ") + toODBCString(dataId);
             } else {
                 text = feature.GetFeatureDescription(mCharacter);
             }
-            if (type >= 20 && type <= 26)
+            if (DFeatureInfo::IsBonusKind(type))
                 text += QLatin1String(" (") + FCString::numberWithSign(feature.GetFeatureData()) + QLatin1Char(')');
             auto* row = new FeatureItem(mFromList);
             static_cast<DChosenFeatureBase&>(*row) = static_cast<const DChosenFeatureBase&>(feature);
@@ -398,7 +399,7 @@ void PickerMulti::FillToListWithDynamicGroups()
         row->SetChosenFeature(feature);
         QString text = feature->GetFeatureDescription(mCharacter);
         const int type = feature->GetFeatureType();
-        if (type >= 20 && type <= 26)
+        if (DFeatureInfo::IsBonusKind(type))
             text += QLatin1String(" (") + FCString::numberWithSign(feature->GetFeatureData()) + QLatin1Char(')');
         row->setText(0, text);
     }

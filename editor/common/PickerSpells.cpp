@@ -1,4 +1,5 @@
 #include "editor/common/PickerSpells.h"
+#include "editor/common/FormParts.h"
 
 #include "System/Style.h"
 #include "System/UIListItems.h"
@@ -129,9 +130,9 @@ void PickerSpells::UpdateFromList()
 void PickerSpells::PerformAction(int id)
 {
     switch (id) {
-    case 0: AddSelection(); break;
-    case 1: RemoveSelection(); break;
-    case 2: RemoveAll(); break;
+    case formparts::kActionAdd: AddSelection(); break;
+    case formparts::kActionRemove: RemoveSelection(); break;
+    case formparts::kActionClear: RemoveAll(); break;
     default: break;
     }
     UpdateActionButtons();

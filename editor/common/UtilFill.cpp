@@ -572,9 +572,9 @@ void Util::AddSkillItems(QTreeWidget* view, QTreeWidgetItem* parent, DFeatInfo* 
 {
     if ((view == nullptr) == (parent == nullptr))
         return;
-    DDatabase::InitializeListOfType(0);
+    DDatabase::InitializeListOfType(DDatabase::kListSkills);
     FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(0, &object)) {
+    while (DDatabase::NextObjectInList(DDatabase::kListSkills, &object)) {
         auto* skill = dynamic_cast<DSkillInfo*>(object);
         if (skill == nullptr || skill->GetSkillGuid().isNull())
             continue;
@@ -658,9 +658,9 @@ void Util::AddSkillItems(QListWidget* list)
 {
     if (list == nullptr)
         return;
-    DDatabase::InitializeListOfType(0);
+    DDatabase::InitializeListOfType(DDatabase::kListSkills);
     FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(0, &object)) {
+    while (DDatabase::NextObjectInList(DDatabase::kListSkills, &object)) {
         auto* skill = dynamic_cast<DSkillInfo*>(object);
         if (skill == nullptr || skill->GetSkillGuid().isNull())
             continue;

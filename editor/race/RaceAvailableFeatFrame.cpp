@@ -145,7 +145,8 @@ void RaceAvailableFeatFrame::AddSelection(bool bonus)
         return;
     DFeatInfo* info = row->GetFeatInfo();
     const int target = info->GetFeatTargetType();
-    if (info->GetFeatStackType() == DFeatInfo::kStackMultipleWithoutTarget && target >= 1 && target <= 3) {
+    if (info->GetFeatStackType() == DFeatInfo::kStackMultipleWithoutTarget && target >= DFeatInfo::kTargetWeapon &&
+        target <= DFeatInfo::kTargetSchool) {
         PickerMulti picker(this, "Picker", true, DialogFlags::kCloseButtonOnly, 4);
         DPickFeatTargetValues values;
         values.pickType = picktype::kFeatTargets;

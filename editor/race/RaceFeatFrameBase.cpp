@@ -1,4 +1,5 @@
 #include "editor/race/RaceFeatFrameBase.h"
+#include "editor/common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -50,8 +51,8 @@ RaceFeatFrameBase::RaceFeatFrameBase(QWidget* parent, const char* name, Qt::Wind
     mRemoveButton->setObjectName(QStringLiteral("mRemoveButton"));
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
-    mActionButtonGroup->addButton(mAddButton, 0);
-    mActionButtonGroup->addButton(mRemoveButton, 1);
+    mActionButtonGroup->addButton(mAddButton, formparts::kActionAdd);
+    mActionButtonGroup->addButton(mRemoveButton, formparts::kActionRemove);
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
     buttons->addWidget(mAddButton);

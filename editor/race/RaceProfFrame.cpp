@@ -32,8 +32,6 @@ RaceFrame* MakeProfPage(QWidget* parent) { return new RaceProfFrame(parent); }
 
 const bool gProfRegistered = RacePages::Register(RacePages::kProficiency, &MakeProfPage);
 
-constexpr int kListWeapons = 3;
-
 QTreeWidget* ProfList(QWidget* parent, const char* name)
 {
     auto* list = new QTreeWidget(parent);
@@ -189,9 +187,9 @@ void RaceProfFrame::SetRace(DRace* race)
 void RaceProfFrame::FillAvailableWeapons()
 {
     mFromList->clear();
-    DDatabase::InitializeListOfType(kListWeapons);
+    DDatabase::InitializeListOfType(DDatabase::kListWeapons);
     FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(kListWeapons, &object)) {
+    while (DDatabase::NextObjectInList(DDatabase::kListWeapons, &object)) {
         auto* weapon = dynamic_cast<DWeaponInfo*>(object);
         // A weapon that counts as another is judged by that one: only base weapons.
         if (weapon == nullptr || !weapon->GetActsAsWeaponId().isNull())

@@ -25,7 +25,6 @@ RaceFrame* MakeSpeedPage(QWidget* parent) { return new RaceSpeedFrame(parent); }
 
 const bool gSpeedRegistered = RacePages::Register(RacePages::kSpeed, &MakeSpeedPage);
 
-constexpr int kSpeedFly = 4;
 constexpr int kNoManeuver = 1;
 
 // An unusable type can be neither clicked nor stepped to in the combo box's list.
@@ -121,7 +120,7 @@ void RaceSpeedFrame::UpdateSpeedTypeStates()
 
 void RaceSpeedFrame::UpdateManeuverState()
 {
-    if (Util::GetCurrentItemData(mSpeedType) == kSpeedFly) {
+    if (Util::GetCurrentItemData(mSpeedType) == DSpeedTypeInfo::kSpeedFly) {
         mSpeedMod->setEnabled(true);
     } else {
         mSpeedMod->setEnabled(false);

@@ -401,13 +401,12 @@ protected:
             ++sRows;
             const QString path =
                 Stage() + QStringLiteral("/Core/Monsters/Fauna Register/") + fileOfRow.value(name) + QStringLiteral(".mon");
-            DCharacter* monster = DCharacter::CreateFromFile(FCString(path), false, nullptr);
-            if (monster == nullptr) {
+            FCRef<DCharacter> monster(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+            if (monster.get() == nullptr) {
                 sMissing << name;
                 continue;
             }
-            CompareOne(monster, name, cell);
-            monster->Release();
+            CompareOne(monster.get(), name, cell);
         }
     }
 

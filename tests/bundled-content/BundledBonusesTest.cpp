@@ -135,14 +135,14 @@ protected:
         if (record == nullptr)
             return nullptr;
         DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(character, record, 0, kSizeNone, true, true);
-        record->Release();
         if (item != nullptr && wear)
             DHandBook::EquipItem(character, item, true);
         return item;
     }
     static DChosenItem* Wear(DCharacter* character, DItemType type, const char* table, const QString& name)
     {
-        return Buy(character, DHandBook::BuildItemInfo(type, GuidNamed(table, name)), true);
+        const FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidNamed(table, name)));
+        return Buy(character, record.get(), true);
     }
 
     // A custom magic weapon or armour with special abilities, as the magic item form makes it.
@@ -151,10 +151,8 @@ protected:
     {
         auto* custom = new DCustomMagicItemInfo;
         custom->SetMagicType(type == kItemWeapon ? kMagicCustomWeapon : kMagicCustomArmor);
-        DItemInfo* record = DHandBook::BuildItemInfo(type, GuidNamed(table, QString::fromLatin1(base)));
-        custom->SetItemInfo(record);
-        if (record != nullptr)
-            record->Release();
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidNamed(table, QString::fromLatin1(base))));
+        custom->SetItemInfo(record.get());
         custom->SetEnhanceBonus(0, enhancement);
         for (const char* ability : abilities)
             custom->AddSpecialAbility(Scalar(QStringLiteral("SELECT Id FROM [%1] WHERE Name=?").arg(QLatin1String(abilityTable)),
@@ -310,9 +308,9 @@ TEST_F(BundledBonuses, ArmourAbilitiesAddToSkillsAndWeaponAbilitiesToTheDamageTe
         SCOPED_TRACE(c.what);
         FCRef<DCharacter> fighter = Fighter();
         ASSERT_NE(fighter, nullptr);
-        DCustomMagicItemInfo* sword =
-            Custom(kItemWeapon, "info Weapons", "Longsword", 1, "Table 8-15 and 8-16 Special Abilities", c.abilities);
-        DChosenItem* item = Buy(fighter.get(), sword, false);
+        const FCRef<DCustomMagicItemInfo> sword(
+            Custom(kItemWeapon, "info Weapons", "Longsword", 1, "Table 8-15 and 8-16 Special Abilities", c.abilities));
+        DChosenItem* item = Buy(fighter.get(), sword.get(), false);
         ASSERT_NE(item, nullptr);
         DOffenseItem attack(DOffenseItem::kOffenseWeapon, item->GetItemId(), 1);
         // The fighter's Strength modifier stands between the dice and the bonus dice.
@@ -337,10 +335,10 @@ TEST_F(BundledBonuses, ArmourAbilitiesAddToSkillsAndWeaponAbilitiesToTheDamageTe
         SCOPED_TRACE(c.ability);
         FCRef<DCharacter> fighter = Fighter();
         ASSERT_NE(fighter, nullptr);
-        DCustomMagicItemInfo* armor =
-            Custom(kItemArmor, "info Armor", "Leather", 1, "Table 8-6 and 8-7 Special Abilities", {c.ability});
+        const FCRef<DCustomMagicItemInfo> armor(
+            Custom(kItemArmor, "info Armor", "Leather", 1, "Table 8-6 and 8-7 Special Abilities", {c.ability}));
         const int before = SkillTotal(fighter.get(), QString::fromLatin1(c.skill));
-        ASSERT_NE(Buy(fighter.get(), armor, true), nullptr);
+        ASSERT_NE(Buy(fighter.get(), armor.get(), true), nullptr);
         EXPECT_EQ(SkillTotal(fighter.get(), QString::fromLatin1(c.skill)) - before, c.change);
     }
 }
@@ -373,8 +371,8 @@ TEST_F(BundledBonuses, KitsAndToolsCarriedChangeTheirSkills)
         const int base = SkillTotal(fighter.get(), skill) -
                          (FindSkill(fighter.get(), skill) != nullptr ? FindSkill(fighter.get(), skill)->GetMiscMod() : 0);
         EXPECT_EQ(SkillTotal(fighter.get(), skill) - base, c.missing);
-        DChosenItem* kit = Buy(
-            fighter.get(), DHandBook::BuildItemInfo(kItemGoods, GuidNamed("info Goods", QString::fromLatin1(c.goods))), false);
+        const FCRef<DItemInfo> goods(DHandBook::BuildItemInfo(kItemGoods, GuidNamed("info Goods", QString::fromLatin1(c.goods))));
+        DChosenItem* kit = Buy(fighter.get(), goods.get(), false);
         ASSERT_NE(kit, nullptr);
         // Bought but left behind, the kit does not help yet.
         EXPECT_EQ(SkillTotal(fighter.get(), skill) - base, c.missing);
@@ -435,15 +433,14 @@ TEST_F(BundledBonuses, BundledMonstersCarryTheirFeatsAndSizeHitPoints)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        DCharacter* monster = Monster(QString::fromLatin1(c.file));
+        FCRef<DCharacter> monster(Monster(QString::fromLatin1(c.file)));
         ASSERT_NE(monster, nullptr);
-        EXPECT_EQ(DHandBook::GetRaceSizeBonusHitPoints(monster), c.sizeHitPoints);
+        EXPECT_EQ(DHandBook::GetRaceSizeBonusHitPoints(monster.get()), c.sizeHitPoints);
         EXPECT_EQ(monster->GetCharacterStat(kStatHitPoints), c.hitPoints);
         EXPECT_EQ(monster->GetCharacterStat(kStatInitiative), c.initiative);
         EXPECT_EQ(monster->GetCharacterStat(kStatFortitude), c.fortitude);
         EXPECT_EQ(monster->GetCharacterStat(kStatReflex), c.reflex);
         EXPECT_EQ(monster->GetCharacterStat(kStatWill), c.will);
-        monster->Release();
     }
 }
 

@@ -83,6 +83,8 @@ protected:
     void SetUp() override
     {
         StagedWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(mWeapons.IsEmpty()) << "weapons.csv";
         ASSERT_FALSE(mSizes.IsEmpty()) << "sizes.csv";
     }

@@ -169,11 +169,10 @@ TEST_F(BundledItems, TheTowerShieldCapsTheDexterityBonus)
     } cases[] = {{"Shield, Tower Wood", 2, 2}, {"Shield, Heavy Wood", -1, 4}, {"Buckler", -1, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shield);
-        DItemInfo* record = DHandBook::BuildItemInfo(kItemShield, GuidNamed("info Shield", QString::fromLatin1(c.shield)));
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemShield, GuidNamed("info Shield", QString::fromLatin1(c.shield))));
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->GetMaxDex(), c.maxDex);
-        DChosenItem* shield = DHandBook::AddItemWithInfoToCharacter(fighter.get(), record, 0, kSizeNone, true, true);
-        record->Release();
+        DChosenItem* shield = DHandBook::AddItemWithInfoToCharacter(fighter.get(), record.get(), 0, kSizeNone, true, true);
         ASSERT_NE(shield, nullptr);
         DHandBook::EquipItem(fighter.get(), shield, true);
         EXPECT_EQ(dexterityToArmorClass(), c.dexterity);
@@ -238,9 +237,8 @@ TEST_F(BundledItems, SpellItemsOfSpellsThatCostExperienceIncludeIt)
         SCOPED_TRACE(c.spell);
         FCRef<DScrollInfo> scroll(new DScrollInfo);
         scroll->SetMagicType(kMagicScroll);
-        DSpell* spell = Spell(c.spell, c.level, c.casterLevel);
-        scroll->AddSpell(spell);
-        spell->Release();
+        FCRef<DSpell> spell(Spell(c.spell, c.level, c.casterLevel));
+        scroll->AddSpell(spell.get());
         DCoinData price;
         DHandBook::ComputeMagicItemCost(scroll.get(), &price);
         EXPECT_EQ(price.GetCoinCount(), c.gold);

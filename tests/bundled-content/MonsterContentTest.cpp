@@ -90,10 +90,8 @@ QStringList Qualities(DCharacter* creature)
     for (int i = 0; i < own.GetSize(); ++i)
         texts << QString(own.GetAt(i)->GetDescription(0));
     for (int i = 0; i < creature->GetTemplateEffectArray().GetSize(); ++i)
-        if (DSpecialQuality* made = creature->MakeSpecialQualityFromTemplateEffect(i)) {
+        if (const FCRef<DSpecialQuality> made{creature->MakeSpecialQualityFromTemplateEffect(i)})
             texts << QString(made->GetDescription(0));
-            made->Release();
-        }
     return texts;
 }
 
@@ -101,10 +99,8 @@ QStringList TemplateAttacks(DCharacter* creature)
 {
     QStringList texts;
     for (int i = 0; i < creature->GetTemplateEffectArray().GetSize(); ++i)
-        if (DSpecialAttack* made = creature->MakeSpecialAttackFromTemplateEffect(i)) {
+        if (const FCRef<DSpecialAttack> made{creature->MakeSpecialAttackFromTemplateEffect(i)})
             texts << QString(made->GetDescription(0));
-            made->Release();
-        }
     return texts;
 }
 

@@ -16,15 +16,13 @@
 inline bool SaveGemChest(const QString& path, const QString& gemName, int gemGold, int gold, const QString& notes = QString())
 {
     DTreasure chest;
-    auto* record = new DSimpleItemInfo;
+    FCRef<DSimpleItemInfo> record(new DSimpleItemInfo);
     record->SetSimpleItemType(kItemGem);
     record->SetItemName(FCString(gemName));
-    auto* gem = new DItem;
-    gem->SetItemInfo(record);
-    record->Release();
+    FCRef<DItem> gem(new DItem);
+    gem->SetItemInfo(record.get());
     gem->AddMarketCost(gemGold, kCoinGold);
-    chest.AddItem(gem);
-    gem->Release();
+    chest.AddItem(gem.get());
     chest.SetCurrencyAmount(kCoinGold, gold);
     chest.SetNotes(FCString(notes));
     QDir().mkpath(QFileInfo(path).path());

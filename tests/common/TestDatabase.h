@@ -49,17 +49,25 @@ public:
     // with the given rows; null, with the reason in why, when either cannot be made.
     static std::unique_ptr<TestDatabase> WithSchema(const QString& rows, QString* why)
     {
-        QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly)) {
-            *why = QStringLiteral("no schema at ") + schema.fileName();
+        const QString schema = Schema();
+        if (schema.isEmpty()) {
+            *why = QStringLiteral("no schema at ") + SchemaPath();
             return nullptr;
         }
-        auto database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + rows);
+        auto database = std::make_unique<TestDatabase>(schema + rows);
         if (!database->isValid()) {
             *why = database->error();
             return nullptr;
         }
         return database;
+    }
+
+    // The program's schema (database/schema.sql below VALTOR_TEST_SOURCE); empty when unread.
+    static QString SchemaPath() { return qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"); }
+    static QString Schema()
+    {
+        QFile schema(SchemaPath());
+        return schema.open(QIODevice::ReadOnly) ? QString::fromUtf8(schema.readAll()) : QString();
     }
 
     bool isValid() const { return mError.isEmpty() && QFile::exists(mPath); }

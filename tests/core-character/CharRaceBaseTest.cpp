@@ -42,8 +42,8 @@ struct BlockContents
 void Fill(DCharRaceBase& base, const BlockContents& c)
 {
     auto add = [](auto* record, auto&& into) {
+        const FCRef<FCObject> clone(record);
         into(record);
-        record->Release();
     };
     add(static_cast<DChosenSkill*>(c.skill.Clone()), [&](DChosenSkill* r) { base.AddSkill(r); });
     add(static_cast<DChosenFeat*>(c.feat.Clone()), [&](DChosenFeat* r) { base.AddFeat(r); });
@@ -253,10 +253,9 @@ TEST(CharRaceBase, CopiesOwnClonesOfEveryRecord)
         DCharRaceBase loaded;
         ASSERT_TRUE(Load(bytes, [&loaded](FCArchive& archive) { loaded.Serialize(archive); }));
         EXPECT_EQ(loaded.GetSkillSet().GetOwnershipMode(), kFCCounting);
-        auto* added = new DChosenSkill(kSkillClimb, kSkillClimb);
-        loaded.AddSkill(added);
+        FCRef<DChosenSkill> added(new DChosenSkill(kSkillClimb, kSkillClimb));
+        loaded.AddSkill(added.get());
         EXPECT_EQ(added->GetReferenceCount(), 2);
-        added->Release();
         DCharRaceBase owner(loaded);
         EXPECT_EQ(owner.GetSkillSet().GetOwnershipMode(), kFCCounting);
         EXPECT_EQ(owner.GetSkillPointer(kSkillClimb, QUuid())->GetReferenceCount(), 1);
@@ -267,14 +266,12 @@ TEST(CharRaceBase, CopiesOwnClonesOfEveryRecord)
 TEST(CharRaceBase, SkillsAreLookedUpByPairAndBySubSkillAlone)
 {
     DCharRaceBase base;
-    auto* pottery = new DChosenSkill(kCraftSkill, kSubSkillPottery);
-    base.AddSkill(pottery);
-    pottery->Release();
-    auto* second = new DChosenSkill(kCraftSkill, kSubSkillPottery);
+    FCRef<DChosenSkill> pottery(new DChosenSkill(kCraftSkill, kSubSkillPottery));
+    base.AddSkill(pottery.get());
+    FCRef<DChosenSkill> second(new DChosenSkill(kCraftSkill, kSubSkillPottery));
     second->SetRaceMod(5);
-    base.AddSkill(second); // refused: the set keeps the first
+    base.AddSkill(second.get()); // refused: the set keeps the first
     EXPECT_EQ(second->GetReferenceCount(), 1);
-    second->Release();
     EXPECT_EQ(base.GetSkillSet().GetSize(), 1);
     EXPECT_EQ(base.GetSkillPointer(kCraftSkill, kSubSkillPottery)->GetRaceMod(), 0);
 
@@ -288,10 +285,9 @@ TEST(CharRaceBase, FeatLookupsTreatNullAndIntTargetsAsWildcards)
 {
     DCharRaceBase base;
     auto add = [&base](const QUuid& feat, const QUuid& target, const QUuid& sub, int count) {
-        auto* chosen = new DChosenFeat(feat, target, sub, QUuid());
+        FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, sub, QUuid()));
         chosen->SetCount(count);
-        base.AddFeat(chosen);
-        chosen->Release();
+        base.AddFeat(chosen.get());
     };
     add(kFeatFocusWeapon, kWeaponLongsword, DCharRaceBase::MakeTargetGuid(1), 1);
     add(kFeatFocusWeapon, kAttackBite, QUuid(), 2);
@@ -320,9 +316,8 @@ TEST(CharRaceBase, FeatTypesAreCountedFromTheRecords)
     ASSERT_TRUE(CharacterDatabaseReady(&why)) << why.toStdString();
     DCharRaceBase base;
     for (const QUuid& feat : {kFeatAlertness, kFeatCraftItem, kFeatToughness, kUnknown}) {
-        auto* chosen = new DChosenFeat(feat, QUuid(), QUuid(), QUuid());
-        base.AddFeat(chosen);
-        chosen->Release();
+        FCRef<DChosenFeat> chosen(new DChosenFeat(feat, QUuid(), QUuid(), QUuid()));
+        base.AddFeat(chosen.get());
     }
     EXPECT_EQ(base.GetFeatTypeCount(kFeatTypeGeneral), 2);
     EXPECT_EQ(base.GetFeatTypeCount(kFeatTypeItemCreation), 1);
@@ -332,23 +327,19 @@ TEST(CharRaceBase, AttackIdsReuseTheSmallestFreedId)
 {
     DCharRaceBase base;
     auto attack = [] { return new DAttackInfo(); };
-    DAttackInfo* a = attack();
-    base.AddAttack(a, -1);
-    a->Release();
+    FCRef<DAttackInfo> a(attack());
+    base.AddAttack(a.get(), -1);
     EXPECT_EQ(a->GetItemId(), 0);
     for (int id : {1, 2}) {
-        DAttackInfo* next = attack();
-        base.AddAttack(next, id);
-        next->Release();
+        FCRef<DAttackInfo> next(attack());
+        base.AddAttack(next.get(), id);
     }
     base.RemoveAttack(1);
-    DAttackInfo* reused = attack();
-    base.AddAttack(reused, -1);
-    reused->Release();
+    FCRef<DAttackInfo> reused(attack());
+    base.AddAttack(reused.get(), -1);
     EXPECT_EQ(reused->GetItemId(), 1);
-    DAttackInfo* after = attack();
-    base.AddAttack(after, -1);
-    after->Release();
+    FCRef<DAttackInfo> after(attack());
+    base.AddAttack(after.get(), -1);
     EXPECT_EQ(after->GetItemId(), 3);
 
     int seen = 0;
@@ -358,9 +349,8 @@ TEST(CharRaceBase, AttackIdsReuseTheSmallestFreedId)
         ++seen;
     EXPECT_EQ(seen, 4);
     base.RemoveAllAttacks();
-    DAttackInfo* fresh = attack();
-    base.AddAttack(fresh, -1);
-    fresh->Release();
+    FCRef<DAttackInfo> fresh(attack());
+    base.AddAttack(fresh.get(), -1);
     EXPECT_EQ(fresh->GetItemId(), 0);
 }
 
@@ -404,11 +394,10 @@ TEST(CharRaceBase, BaseSpeedIsLandElseTheFirst)
     DCharRaceBase base;
     EXPECT_EQ(base.GetBaseSpeedPointer(), nullptr);
     auto addSpeed = [&base](int id) {
-        auto* speed = new DChosenSpeed();
+        FCRef<DChosenSpeed> speed(new DChosenSpeed());
         speed->SetSpeedId(id);
-        base.AddSpeed(speed);
-        speed->Release();
-        return speed;
+        base.AddSpeed(speed.get());
+        return FCHeldElsewhere(speed);
     };
     DChosenSpeed* fly = addSpeed(3);
     EXPECT_EQ(base.GetBaseSpeedPointer(), fly);

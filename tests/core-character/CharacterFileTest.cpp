@@ -31,18 +31,9 @@ DCharacter* Load(const QString& path, bool headerOnly = false, DCharacter* targe
     return DCharacter::CreateFromFile(FCString(path), headerOnly, target);
 }
 
-class CharacterFile : public ::testing::Test
+class CharacterFile : public world::WorldTest
 {
 protected:
-    void SetUp() override
-    {
-        QString why;
-        if (!world::Ready(&why))
-            FAIL() << "the fixture database was not built: " << why.toStdString();
-        mFolder = world::ScratchFolder();
-        Reports().messages.clear();
-    }
-
     QString path(const QString& name) const { return mFolder + QLatin1Char('/') + name; }
 
     // A full character whose race reference names the given file of the given set.
@@ -56,8 +47,6 @@ protected:
         character->SetRaceFileObject(&file);
         return character;
     }
-
-    QString mFolder;
 };
 
 TEST_F(CharacterFile, FullCharacterSavesReloadsAndSavesAgainByteIdentically)
@@ -289,12 +278,11 @@ TEST_F(CharacterFile, DamagedDocumentsFailCleanly)
     int loaded = 0;
     auto check = [&](const QByteArray& damaged) {
         ASSERT_TRUE(world::WriteFile(file, damaged));
-        DCharacter* character = Load(file);
-        if (character == nullptr)
+        FCRef<DCharacter> character(Load(file));
+        if (character.get() == nullptr)
             return;
         ++loaded;
         const QByteArray once = SaveBytes(*character);
-        character->Release();
         ASSERT_TRUE(world::WriteFile(file, once));
         FCRef<DCharacter> again(Load(file));
         ASSERT_NE(again.get(), nullptr);

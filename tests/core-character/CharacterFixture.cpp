@@ -4,7 +4,6 @@
 #include "System/FCObject.h"
 #include "tests/common/TestWorld.h"
 
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,16 +105,11 @@ public:
     void SetUp() override
     {
         // Database warnings of the texts under test are recorded, never shown.
-        sWorld = std::make_unique<TestWorld>();
-        sReady = sWorld->BuildDatabase(RowsSql(), &sWhy) && sWorld->Open(&sWhy, TestWorld::kDatabaseOnly);
+        TestWorld& world = TestWorld::Begin();
+        sReady = world.BuildDatabase(RowsSql(), &sWhy) && world.Open(&sWhy, TestWorld::kDatabaseOnly);
     }
-    void TearDown() override
-    {
-        sWorld->Close();
-        sWorld.reset();
-    }
+    void TearDown() override { TestWorld::End(); }
 
-    static inline std::unique_ptr<TestWorld> sWorld;
     static inline bool sReady = false;
     static inline QString sWhy;
 };
@@ -124,7 +118,7 @@ const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Charact
 
 } // namespace
 
-ReportRecorder& Reports() { return CharacterDatabase::sWorld->Reports(); }
+ReportRecorder& Reports() { return TestWorld::Current().Reports(); }
 
 bool CharacterDatabaseReady(QString* why)
 {

@@ -161,14 +161,10 @@ inline bool Load(const QByteArray& bytes, const std::function<void(FCArchive&)>&
 // An object read back by class name; null when that failed or bytes were left over.
 inline FCObject* LoadObject(const QByteArray& bytes, int objectVersion = 27)
 {
-    FCObject* object = nullptr;
+    FCRef<FCObject> object;
     const bool ok = Load(
-        bytes, [&object](FCArchive& archive) { object = archive.ReadObject(nullptr); }, objectVersion);
-    if (!ok && object != nullptr) {
-        object->Release();
-        return nullptr;
-    }
-    return object;
+        bytes, [&object](FCArchive& archive) { object.reset(archive.ReadObject(nullptr)); }, objectVersion);
+    return ok ? object.release() : nullptr; // the caller takes the object
 }
 
 // Readable strings in test failures.

@@ -232,18 +232,9 @@ QByteArray OldDocument(int v, const OldCharacter& c = OldCharacter())
     return b;
 }
 
-class OldCharacterFile : public ::testing::Test
+class OldCharacterFile : public world::WorldTest
 {
 protected:
-    void SetUp() override
-    {
-        QString why;
-        if (!world::Ready(&why))
-            FAIL() << "the fixture database was not built: " << why.toStdString();
-        mFolder = world::ScratchFolder();
-        Reports().messages.clear();
-    }
-
     DCharacter* Read(const QByteArray& bytes, bool headerOnly = false)
     {
         const QString path = mFolder + QStringLiteral("/Old.chr");
@@ -251,8 +242,6 @@ protected:
             return nullptr;
         return DCharacter::CreateFromFile(FCString(path), headerOnly, nullptr);
     }
-
-    QString mFolder;
 };
 
 std::vector<int> ModifyTypes(DCharacter* c)

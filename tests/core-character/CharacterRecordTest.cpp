@@ -44,22 +44,19 @@ DRace* LoadRace(const QString& name) { return DRace::CreateFromFile(FCString(App
 DCharacter* WithRace(const QString& race)
 {
     auto* character = new DCharacter;
-    if (DRace* loaded = LoadRace(race)) {
-        character->SetRace(loaded);
-        loaded->Release();
-    }
+    if (const FCRef<DRace> loaded{LoadRace(race)})
+        character->SetRace(loaded.get());
     return character;
 }
 
 DTemplateEffect* AppliedEffect(DCharacter& character, int type)
 {
-    auto* effect = new DTemplateEffect;
+    FCRef<DTemplateEffect> effect(new DTemplateEffect);
     effect->SetTemplateGuid(kTemplate);
     effect->SetEffectType(type);
     effect->SetIsApplied(true);
-    character.GetTemplateEffectArray().Add(effect);
-    effect->Release();
-    return effect;
+    character.GetTemplateEffectArray().Add(effect.get());
+    return FCHeldElsewhere(effect);
 }
 
 class CountingWatcher : public DCharacterWatcher
@@ -257,11 +254,10 @@ TEST_F(CharacterRecord, LanguagePoints)
     c->SetCharacterStat(kStatFeatureLanguagePoints, 1);
     c->SetCharacterStat(kStatLanguagesBought, 1);
     EXPECT_EQ(c->GetSpeakLanguagePoints(), 0);
-    auto* speak = new DChosenSkill(kSkillSpeakLanguage, QUuid());
+    FCRef<DChosenSkill> speak(new DChosenSkill(kSkillSpeakLanguage, QUuid()));
     speak->SetRanks(kFighter, 0, 2.0f);
     speak->SetMiscMod(1);
-    c->AddSkill(speak);
-    speak->Release();
+    c->AddSkill(speak.get());
     c->SetCharacterStat(kStatSpeakLanguagesBought, 2);
     EXPECT_EQ(c->GetLanguagePoints(), 3);
     EXPECT_EQ(c->GetSpeakLanguagePoints(), 3);
@@ -362,10 +358,9 @@ TEST_F(CharacterRecord, ClassListAndDescriptions)
     EXPECT_EQ(carried.GetSpentClassSkills(), 0);
     EXPECT_EQ(carried.GetDynamicClassFeatureGroupCount(), 0);
     EXPECT_EQ(carried.GetSpellsKnown(2), 4);
-    auto* clone = static_cast<DCharacterClass*>(rogue->Clone());
+    FCRef<DCharacterClass> clone(static_cast<DCharacterClass*>(rogue->Clone()));
     EXPECT_EQ(clone->GetSpentBonusFeatures(), 2);
     EXPECT_EQ(clone->GetDynamicClassFeatureGroupCount(), 1);
-    clone->Release();
     c->RemoveLastClass();
     EXPECT_FALSE(c->IsClass(kRogue));
 }
@@ -504,10 +499,9 @@ TEST_F(CharacterRecord, ItemIdsAndEquipmentSlots)
     // Worn wondrous items are counted by the body slot their record names.
     for (auto [slot, worn] : {std::pair(kMagicSubNeck, true), std::pair(kMagicSubNeck, false), std::pair(kMagicSubNeck, true),
                               std::pair(kMagicSubHead, true)}) {
-        auto* wondrous = new DWondrousInfo;
+        FCRef<DWondrousInfo> wondrous(new DWondrousInfo);
         wondrous->SetMagicSubType(slot);
-        DChosenItem* item = c->AddItemWithInfo(wondrous);
-        wondrous->Release();
+        DChosenItem* item = c->AddItemWithInfo(wondrous.get());
         if (worn)
             c->EquipItem(item);
     }
@@ -526,18 +520,16 @@ TEST_F(CharacterRecord, ItemIdsAndEquipmentSlots)
 TEST_F(CharacterRecord, MagicBonusesPreferOneNotApplied)
 {
     FCRef<DCharacter> c(new DCharacter);
-    auto* applied = new DMagicBonus(3, 2, 13);
-    auto* waiting = new DMagicBonus(3, 2, 13);
+    FCRef<DMagicBonus> applied(new DMagicBonus(3, 2, 13));
+    FCRef<DMagicBonus> waiting(new DMagicBonus(3, 2, 13));
     waiting->SetIsApplied(false);
-    auto* other = new DMagicBonus(3, 2, 14);
-    for (DMagicBonus* bonus : {applied, waiting, other}) {
+    FCRef<DMagicBonus> other(new DMagicBonus(3, 2, 14));
+    for (DMagicBonus* bonus : {applied.get(), waiting.get(), other.get()})
         c->AddMagicBonus(bonus);
-        bonus->Release();
-    }
     DMagicBonus probe(3, 2, 13);
-    EXPECT_EQ(c->FindMagicBonus(&probe), waiting);
-    c->RemoveMagicBonus(waiting);
-    EXPECT_EQ(c->FindMagicBonus(&probe), applied);
+    EXPECT_EQ(c->FindMagicBonus(&probe), waiting.get());
+    c->RemoveMagicBonus(waiting.get());
+    EXPECT_EQ(c->FindMagicBonus(&probe), applied.get());
     probe.SetSourceItemType(kItemRing);
     EXPECT_EQ(c->FindMagicBonus(&probe), nullptr);
     EXPECT_EQ(c->GetMagicBonusCount(), 2);
@@ -547,26 +539,24 @@ TEST_F(CharacterRecord, FeatureSearches)
 {
     FCRef<DCharacter> c(new DCharacter);
     auto add = [&](int array, const QUuid& feature, int type, int group, const QUuid& classGuid, int data) {
-        auto* chosen = new DChosenFeature;
+        FCRef<DChosenFeature> chosen(new DChosenFeature);
         chosen->SetFeatureGuid(feature);
         chosen->SetFeatureType(type);
         chosen->SetFeatureGroup(group);
         chosen->SetClassGuid(classGuid);
         chosen->SetFeatureData(data);
-        const int index = c->AddFeature(chosen, array);
-        chosen->Release();
+        const int index = c->AddFeature(chosen.get(), array);
         return index;
     };
     EXPECT_EQ(add(0, fixture::kFeaturePlain, 7, 1, kFighter, -1), 0);
     add(1, fixture::kFeatureSkill, 12, 27, kRogue, 3);
     add(1, fixture::kFeatureMovement, 12, 27, kFighter, 4);
     add(2, fixture::kFeatureSize, 28, 5, kRogue, 5);
-    auto* owned = new DChosenDynamicFeature(kTemplate);
+    FCRef<DChosenDynamicFeature> owned(new DChosenDynamicFeature(kTemplate));
     owned->SetFeatureGuid(fixture::kFeatureDynamicGroup);
     owned->SetClassGuid(kFighter);
     owned->SetFeatureDataGuid(kCleric);
-    c->AddFeature(owned, 1);
-    owned->Release();
+    c->AddFeature(owned.get(), 1);
 
     EXPECT_TRUE(c->HasFeatureWithId(fixture::kFeatureSize, kFeaturesAll, QUuid()));
     EXPECT_FALSE(c->HasFeatureWithId(fixture::kFeatureSize, kFeaturesPicked, QUuid()));
@@ -578,9 +568,9 @@ TEST_F(CharacterRecord, FeatureSearches)
     EXPECT_TRUE(c->HasFeature(7, -1, 0));
     EXPECT_FALSE(c->HasFeature(7, 1, 0));
     EXPECT_EQ(c->GetFeatureInGroup(5, 2)->GetFeatureGuid(), fixture::kFeatureSize);
-    EXPECT_EQ(c->GetFeatureWithOwner(kTemplate, 1, QUuid()), owned);
+    EXPECT_EQ(c->GetFeatureWithOwner(kTemplate, 1, QUuid()), owned.get());
     EXPECT_EQ(c->GetFeatureWithOwner(kTemplate, 1, kRogue), nullptr);
-    EXPECT_EQ(c->GetDynamicFeatureWithData(kCleric, 1, kFighter), owned);
+    EXPECT_EQ(c->GetDynamicFeatureWithData(kCleric, 1, kFighter), owned.get());
     EXPECT_EQ(c->GetFeatureWithType(28, QUuid(), kFeaturesAll)->GetFeatureGuid(), fixture::kFeatureSize);
     EXPECT_FALSE(c->HasFeatureWithType(28, kCleric, kFeaturesAll));
     EXPECT_EQ(c->GetFeatureWithId(fixture::kFeatureSize, 7, QUuid()), nullptr);
@@ -595,10 +585,9 @@ TEST_F(CharacterRecord, FeatureSearches)
 TEST_F(CharacterRecord, FeatsGrantedByTemplates)
 {
     FCRef<DCharacter> c(new DCharacter);
-    auto* held = new DChosenFeat(fixture::kFeatAlertness, QUuid(), QUuid(), kFighter);
-    c->AddFeat(held);
-    held->Release();
-    EXPECT_EQ(c->GetFeat(fixture::kFeatAlertness, QUuid(), QUuid(), QUuid()), held);
+    FCRef<DChosenFeat> held(new DChosenFeat(fixture::kFeatAlertness, QUuid(), QUuid(), kFighter));
+    c->AddFeat(held.get());
+    EXPECT_EQ(c->GetFeat(fixture::kFeatAlertness, QUuid(), QUuid(), QUuid()), held.get());
     EXPECT_EQ(c->GetFeat(fixture::kFeatAlertness, kRogue, QUuid(), QUuid()), nullptr);
 
     EXPECT_FALSE(c->HasFeat(fixture::kFeatToughness, QUuid(), QUuid()));
@@ -617,12 +606,11 @@ TEST_F(CharacterRecord, FeatsGrantedByTemplates)
     EXPECT_FALSE(c->HasFeat(fixture::kFeatToughness, QUuid(), QUuid()));
 
     // An int target is a GUID whose first field holds it.
-    auto* targeted = new DChosenFeat(fixture::kFeatFocusSkill, DCharRaceBase::MakeTargetGuid(5), QUuid(), QUuid());
-    c->AddFeat(targeted);
-    targeted->Release();
-    EXPECT_EQ(c->GetFeat(fixture::kFeatFocusSkill, QUuid(), 5), targeted);
+    FCRef<DChosenFeat> targeted(new DChosenFeat(fixture::kFeatFocusSkill, DCharRaceBase::MakeTargetGuid(5), QUuid(), QUuid()));
+    c->AddFeat(targeted.get());
+    EXPECT_EQ(c->GetFeat(fixture::kFeatFocusSkill, QUuid(), 5), targeted.get());
     EXPECT_EQ(c->GetFeat(fixture::kFeatFocusSkill, QUuid(), 6), nullptr);
-    EXPECT_EQ(c->GetFeat(fixture::kFeatFocusSkill, -1, 5), targeted);
+    EXPECT_EQ(c->GetFeat(fixture::kFeatFocusSkill, -1, 5), targeted.get());
 }
 
 TEST_F(CharacterRecord, RacialWeaponChoiceByRaceOrFamily)
@@ -669,21 +657,19 @@ TEST_F(CharacterRecord, DomainsAndSchools)
 TEST_F(CharacterRecord, SpellsAndRacialCasters)
 {
     FCRef<DCharacter> c(new DCharacter);
-    auto* known = new DChosenSpell(fixture::kSpellFireball, kFighter);
+    FCRef<DChosenSpell> known(new DChosenSpell(fixture::kSpellFireball, kFighter));
     known->AddSpellFlag(2);
-    c->AddKnownSpell(known);
-    known->Release();
+    c->AddKnownSpell(known.get());
     EXPECT_TRUE(c->HasKnownSpell(fixture::kSpellFireball, kFighter, 2));
     EXPECT_FALSE(c->HasKnownSpell(fixture::kSpellFireball, kFighter, 0));
 
     FCArray<QUuid> metamagic;
     metamagic.Add(fixture::kFeatEnergy);
     for (int level : {3, 4}) {
-        auto* prepared = new DChosenSpell(fixture::kSpellFireball, kFighter);
+        FCRef<DChosenSpell> prepared(new DChosenSpell(fixture::kSpellFireball, kFighter));
         prepared->SetSpellLevel(level);
         prepared->AddMetamagicFeats(metamagic);
-        c->AddPreparedSpell(prepared);
-        prepared->Release();
+        c->AddPreparedSpell(prepared.get());
     }
     EXPECT_NE(c->GetPreparedSpellPointer(fixture::kSpellFireball, kFighter, 0, 4, -1, metamagic), nullptr);
     EXPECT_EQ(c->GetPreparedSpellPointer(fixture::kSpellFireball, kFighter, 0, 5, -1, metamagic), nullptr);
@@ -693,11 +679,10 @@ TEST_F(CharacterRecord, SpellsAndRacialCasters)
     c->GetPreparedSpellPointers(fixture::kSpellLight, kFighter, found);
     EXPECT_EQ(found.GetSize(), 0);
 
-    auto* caster = new DSpellCaster(kHumanoidClass, 3.0f);
-    c->AddRaceSpellCaster(caster);
-    caster->Release();
+    FCRef<DSpellCaster> caster(new DSpellCaster(kHumanoidClass, 3.0f));
+    c->AddRaceSpellCaster(caster.get());
     EXPECT_TRUE(c->HasRaceSpellCasters());
-    EXPECT_EQ(c->GetRaceSpellCaster(kHumanoidClass), caster);
+    EXPECT_EQ(c->GetRaceSpellCaster(kHumanoidClass), caster.get());
     EXPECT_EQ(c->GetRaceSpellCaster(kFighter), nullptr);
 }
 

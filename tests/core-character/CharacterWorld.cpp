@@ -14,10 +14,7 @@
 #include "core/character/DRace.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DFileObject.h"
-#include "core/documents/DObjectManager.h"
-#include "System/DOptions.h"
 #include "System/FCArchive.h"
-#include "core/records/Class.h"
 #include "core/records/DArmorInfo.h"
 #include "core/records/DAttackInfo.h"
 #include "core/records/DGoodsInfo.h"
@@ -28,15 +25,12 @@
 #include "core/records/DSpellCaster.h"
 #include "core/records/DTemplateEffect.h"
 #include "core/rules/DHandBook.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace world {
 namespace {
@@ -91,10 +85,9 @@ QString RowsSql()
 
 struct World
 {
+    bool built = false;
     bool ready = false;
     QString why;
-    std::unique_ptr<QTemporaryDir> root;
-    QString app;
 };
 
 World& TheWorld()
@@ -106,7 +99,7 @@ World& TheWorld()
 bool SaveRace(const QString& path, const QUuid& raceClass, int family, int levelAdjustment)
 {
     QDir().mkpath(QFileInfo(path).path());
-    auto* race = new DRace;
+    FCRef<DRace> race(new DRace);
     race->SetRaceClassGuid(raceClass);
     race->SetRaceFamilyId(family);
     race->SetLevelAdjustment(levelAdjustment);
@@ -116,47 +109,38 @@ bool SaveRace(const QString& path, const QUuid& raceClass, int family, int level
     race->DCharRaceBase::SetPortraitName(FCString(QStringLiteral("Elf.png")));
     race->DCharRaceBase::SetSoundName(FCString(QStringLiteral("elf.wav")));
     const bool saved = race->SaveToFile(FCString(path));
-    race->Release();
     return saved;
 }
 
+// The shared test world with more rows (the preloaded maps and the source sets read again),
+// races in its installation folder and the object manager that lists them.
 void Build(World& world)
 {
     if (!CharacterDatabaseReady(&world.why))
         return;
-    const FCString database = DDatabase::GetPath();
-    QString error;
-    if (!TestDatabase::Build(database, RowsSql(), &error)) {
-        world.why = error;
+    TestWorld& base = TestWorld::Current();
+    if (!base.AddRows(RowsSql(), &world.why))
         return;
-    }
-    // The preloaded maps and the source sets are read again with the new rows.
-    DDatabase::ShutDown();
-    if (!DDatabase::StartUp(database, nullptr)) {
-        world.why = QStringLiteral("the database did not start again");
-        return;
-    }
-    Class::reloadMap();
-    world.root = std::make_unique<QTemporaryDir>();
-    world.app = world.root->filePath(QStringLiteral("app"));
-    const bool races = SaveRace(world.app + QStringLiteral("/Core/Races/Elf.rac"), kElfRaceClass, 3, 0) &&
-                       SaveRace(world.app + QStringLiteral("/Core/Races/Half.Elf.rac"), kElfRaceClass, 3, 1) &&
-                       SaveRace(world.app + QStringLiteral("/Modules/Races/Extra/Dwarf.rac"), kDwarfRaceClass, 7, 2);
+    const QString app = base.AppPath();
+    const bool races = SaveRace(app + QStringLiteral("/Core/Races/Elf.rac"), kElfRaceClass, 3, 0) &&
+                       SaveRace(app + QStringLiteral("/Core/Races/Half.Elf.rac"), kElfRaceClass, 3, 1) &&
+                       SaveRace(app + QStringLiteral("/Modules/Races/Extra/Dwarf.rac"), kDwarfRaceClass, 7, 2);
     if (!races) {
         world.why = QStringLiteral("the race documents could not be written");
         return;
     }
-    QDir().mkpath(world.app + QStringLiteral("/Core/Characters"));
-    QDir().mkpath(world.app + QStringLiteral("/Core/Monsters"));
-    DOptions::SetAppPath(FCString(world.app));
-    DObjectManager::StartUp(nullptr);
-    world.ready = true;
+    if (!base.MakeFolders({"Core/Characters", "Core/Monsters"})) {
+        world.why = QStringLiteral("the document folders could not be made");
+        return;
+    }
+    world.ready = base.Open(&world.why);
 }
 
+// Adopts the new object: the character keeps a reference of its own.
 template <class T> void Add(T* object, void (DCharacter::*add)(T*), DCharacter* character)
 {
+    const FCRef<T> made(object);
     (character->*add)(object);
-    object->Release();
 }
 
 } // namespace
@@ -164,19 +148,21 @@ template <class T> void Add(T* object, void (DCharacter::*add)(T*), DCharacter* 
 bool Ready(QString* why)
 {
     World& world = TheWorld();
-    if (!world.ready && world.why.isEmpty() && world.root == nullptr)
+    if (!world.built) {
+        world.built = true;
         Build(world);
+    }
     if (why != nullptr)
         *why = world.why;
     return world.ready;
 }
 
-QString AppPath() { return TheWorld().app; }
+QString AppPath() { return TestWorld::Current().AppPath(); }
 
 QString ScratchFolder()
 {
     static int counter = 0;
-    const QString folder = TheWorld().root->filePath(QStringLiteral("scratch%1").arg(++counter));
+    const QString folder = TestWorld::Current().Root() + QStringLiteral("/scratch%1").arg(++counter);
     QDir().mkpath(folder);
     return folder;
 }
@@ -217,42 +203,34 @@ DCharacter* MakeFullCharacter()
     race.SetObjectSet(kSetCore);
     race.SetRelativeFilePath(FCString(QStringLiteral("Elf.rac")));
     c->SetRaceFileObject(&race);
-    if (DRace* elf = DRace::CreateFromFile(FCString(AppPath() + QStringLiteral("/Core/Races/Elf.rac")), false)) {
-        c->SetRace(elf);
-        elf->Release();
-    }
+    if (const FCRef<DRace> elf{DRace::CreateFromFile(FCString(AppPath() + QStringLiteral("/Core/Races/Elf.rac")), false)})
+        c->SetRace(elf.get());
 
     c->AddInfoFlag(DCharacter::kInfoMonster);
     c->SetCharacterName(FCString(QStringLiteral("Kara Nightwind")));
     c->SetPlayerName(FCString(QStringLiteral("Ann")));
 
     // Race base: skills, feats, languages, attacks, groups, speeds, portrait, companions.
-    auto* skill = new DChosenSkill(kSkillClimb, QUuid());
+    FCRef<DChosenSkill> skill(new DChosenSkill(kSkillClimb, QUuid()));
     skill->SetRanks(kFighter, DSkillUsabilityType(0), 2.5f);
     skill->SetMiscMod(1);
-    c->AddSkill(skill);
-    skill->Release();
-    auto* feat = new DChosenFeat(kFeatFocusWeapon, kWeaponLongsword, QUuid(), kFighter);
-    c->AddFeat(feat);
-    feat->Release();
-    auto* offered = new DChosenFeat(kFeatAlertness, QUuid(), QUuid(), QUuid());
-    c->AddAvailableFeat(offered);
-    offered->Release();
-    auto* language = new DChosenLanguage(kCommonLanguage);
-    c->AddLanguage(language);
-    language->Release();
-    auto* bite = new DAttackInfo;
+    c->AddSkill(skill.get());
+    FCRef<DChosenFeat> feat(new DChosenFeat(kFeatFocusWeapon, kWeaponLongsword, QUuid(), kFighter));
+    c->AddFeat(feat.get());
+    FCRef<DChosenFeat> offered(new DChosenFeat(kFeatAlertness, QUuid(), QUuid(), QUuid()));
+    c->AddAvailableFeat(offered.get());
+    FCRef<DChosenLanguage> language(new DChosenLanguage(kCommonLanguage));
+    c->AddLanguage(language.get());
+    FCRef<DAttackInfo> bite(new DAttackInfo);
     bite->SetDamageDieCount(1);
     bite->SetDamageDieId(6);
     bite->SetItemGuid(kAttackBite);
-    c->AddAttack(bite, -1);
-    bite->Release();
+    c->AddAttack(bite.get(), -1);
     c->AddOffenseToGroup(0, 0, 0, 0);
-    auto* speed = new DChosenSpeed;
+    FCRef<DChosenSpeed> speed(new DChosenSpeed);
     speed->SetSpeedId(1);
     speed->SetSpeedValue(30);
-    c->AddSpeed(speed);
-    speed->Release();
+    c->AddSpeed(speed.get());
     c->DCharRaceBase::SetPortraitName(FCString(QStringLiteral("kara.png")));
     c->DCharRaceBase::SetSoundName(FCString(QStringLiteral("kara.wav")));
     c->AddAllowedCompanion(2);
@@ -314,15 +292,14 @@ DCharacter* MakeFullCharacter()
     DChosenItem* armor = c->AddItemWithInfo(DDatabase::GetArmorInfo(kArmor));
     DChosenItem* shield = c->AddItemWithInfo(DDatabase::GetShieldInfo(kShield));
     DChosenItem* tower = c->AddItemWithInfo(DDatabase::GetShieldInfo(kTowerShield));
-    auto* goods = new DGoodsInfo;
+    FCRef<DGoodsInfo> goods(new DGoodsInfo);
     goods->SetItemGuid(W(90));
     goods->SetItemName(FCString(QStringLiteral("Rope, 50 ft.")));
     goods->SetCost(1);
     goods->SetCostCoinType(kCoinGold);
     goods->SetWeight(10.0f);
     goods->AddInfoFlag(DItemInfo::kInfoFlagChanged);
-    DChosenItem* rope = c->AddItemWithInfo(goods);
-    goods->Release();
+    DChosenItem* rope = c->AddItemWithInfo(goods.get());
     rope->SetCount(2);
     rope->AddItemFlag(DItem::kFlagCarried);
     armor->AddItemFlag(DItem::kFlagMasterwork);
@@ -343,19 +320,17 @@ DCharacter* MakeFullCharacter()
     Add(unapplied, &DCharacter::AddMagicBonus, c);
 
     for (int array = 0; array < kFeatureArrayCount; ++array) {
-        auto* feature = new DChosenFeature;
+        FCRef<DChosenFeature> feature(new DChosenFeature);
         feature->SetFeatureGuid(kFeaturePlain);
         feature->SetFeatureType(12);
         feature->SetFeatureGroup(27);
         feature->SetClassGuid(kFighter);
         feature->SetFeatureData(array + 1);
-        c->AddFeature(feature, array);
-        feature->Release();
+        c->AddFeature(feature.get(), array);
     }
-    auto* owned = new DChosenDynamicFeature(kDynamicGroupShapes);
+    FCRef<DChosenDynamicFeature> owned(new DChosenDynamicFeature(kDynamicGroupShapes));
     owned->SetFeatureGuid(kFeatureDynamicGroup);
-    c->AddFeature(owned, kFeaturesPicked);
-    owned->Release();
+    c->AddFeature(owned.get(), kFeaturesPicked);
 
     c->SetGod(W(95));
     c->SetDeityWeapon(kWeaponLongsword);
@@ -407,7 +382,7 @@ DCharacter* MakeFullCharacter()
     c->SetEyeInfo(FCString(QStringLiteral("green")));
 
     c->GetAppliedTemplateArray().Add(kTemplate);
-    auto* effect = new DTemplateEffect;
+    FCRef<DTemplateEffect> effect(new DTemplateEffect);
     effect->SetEffectGuid(W(41));
     effect->SetTemplateGuid(kTemplate);
     effect->SetEffectType(4);
@@ -415,16 +390,14 @@ DCharacter* MakeFullCharacter()
     effect->SetHitDiceMax(10);
     effect->SetData1(2);
     effect->SetIsApplied(true);
-    c->GetTemplateEffectArray().Add(effect);
-    effect->Release();
-    auto* later = new DTemplateEffect;
+    c->GetTemplateEffectArray().Add(effect.get());
+    FCRef<DTemplateEffect> later(new DTemplateEffect);
     later->SetEffectGuid(W(42));
     later->SetTemplateGuid(kTemplate);
     later->SetEffectType(17);
     later->SetDataGuid1(kFeatToughness);
     later->SetHitDiceMin(5);
-    c->GetTemplateEffectArray().Add(later);
-    later->Release();
+    c->GetTemplateEffectArray().Add(later.get());
     // Spell counts and caster flags as the rules give them, as a loaded character gets them again.
     DHandBook::ComputeAndSetSpellData(c);
     return c;

@@ -2,10 +2,13 @@
 
 #include "tests/core-character/CharacterFixture.h"
 #include "System/FCString.h"
+#include "tests/common/ReportRecorder.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUuid>
+
+#include <gtest/gtest.h>
 
 class DCharacter;
 
@@ -55,5 +58,21 @@ DCharacter* MakeFullCharacter();
 QByteArray SaveBytes(DCharacter& character);
 QByteArray FileBytes(const QString& path);
 bool WriteFile(const QString& path, const QByteArray& bytes);
+
+// A test on the world with a new folder of its own for files, no message raised before it.
+class WorldTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (!Ready(&why))
+            FAIL() << "the fixture database was not built: " << why.toStdString();
+        mFolder = ScratchFolder();
+        Reports().messages.clear();
+    }
+
+    QString mFolder;
+};
 
 } // namespace world

@@ -19,8 +19,8 @@ template <class T> std::vector<int> AddAll(FCPointerSet<T>& set, std::initialize
 {
     std::vector<int> results;
     for (T* record : records) {
+        const FCRef<T> held(record);
         results.push_back(set.Add(record));
-        record->Release();
     }
     return results;
 }

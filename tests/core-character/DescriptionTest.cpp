@@ -297,12 +297,11 @@ TEST_F(Descriptions, FamiliarBonusesNameSkillFeatureOrKind)
         made->SetBonusType(type);
         made->SetBonus(4);
         if (!target.isNull()) {
-            auto* data = new DTargetData();
+            FCRef<DTargetData> data(new DTargetData());
             data->SetTargetGuid(target);
             data->SetTargetSubGuid(sub);
             data->SetExtraData(extra);
-            made->SetTargetData(data);
-            data->Release();
+            made->SetTargetData(data.get());
         }
         return made;
     };
@@ -327,9 +326,8 @@ TEST_F(Descriptions, FamiliarBonusesNameSkillFeatureOrKind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected.toStdString());
-        DFamiliarBonus* made = bonus(c.type, c.target, c.sub, c.extra);
+        FCRef<DFamiliarBonus> made(bonus(c.type, c.target, c.sub, c.extra));
         EXPECT_EQ(made->GetDescription(), c.expected);
-        made->Release();
     }
 }
 
@@ -388,18 +386,16 @@ TEST_F(Descriptions, RaceSaveDCsFollowTheRacialHitDice)
         {10, 16, savingBreath, -1, 0},
     };
     for (const auto& c : cases) {
-        auto* race = new DRace;
+        FCRef<DRace> race(new DRace);
         race->SetRaceClassGuid(raceClass);
         race->SetHitDieCount(c.raceHitDice);
-        auto* creature = new DCharacter;
-        creature->SetRace(race);
-        race->Release();
+        FCRef<DCharacter> creature(new DCharacter);
+        creature->SetRace(race.get());
         creature->AddClass(raceClass)->SetLevel(c.racialLevel);
         DSpecialAttack attack;
         attack.SetAttackId(c.attack);
         attack.SetParam(0, c.dc);
-        EXPECT_EQ(attack.GetRaceAttackOffset(creature), c.offset) << c.raceHitDice << " " << c.racialLevel;
-        creature->Release();
+        EXPECT_EQ(attack.GetRaceAttackOffset(creature.get()), c.offset) << c.raceHitDice << " " << c.racialLevel;
     }
     DSpecialAttack attack;
     attack.SetAttackId(savingBreath);
@@ -420,8 +416,8 @@ TEST_F(Descriptions, SpellLikeAbilitiesListTheirSpellsOnce)
     };
     for (DSpell* added : {spell(kSpellFireball, QUuid(), 5, 3), spell(kSpellLight, QUuid(), -1, 0),
                           spell(kSpellFireball, QUuid(), 9, 1), spell(kSpellFireball, kWizardClass, 0, 1)}) {
+        const FCRef<DSpell> held(added);
         attack.AddSpell(added);
-        added->Release();
     }
     ASSERT_EQ(attack.GetSpellArray().GetSize(), 3);
     EXPECT_EQ(attack.GetPrintDescription(0), QStringLiteral("Breath weapon 0/0Fireball (5), Light (-), Fireball (-)"));

@@ -53,10 +53,9 @@ DFamiliarBonus* Bonus(int type, int value, int extra = 0)
     auto* bonus = new DFamiliarBonus;
     bonus->SetBonusType(type);
     bonus->SetBonus(value);
-    auto* target = new DTargetData;
+    FCRef<DTargetData> target(new DTargetData);
     target->SetExtraData(extra);
-    bonus->SetTargetData(target);
-    target->Release();
+    bonus->SetTargetData(target.get());
     return bonus;
 }
 
@@ -70,13 +69,13 @@ QString MakeOwl()
     race->SetHitDieCount(1.0f);
     // Wisdom, Reflex, hit points, Constitution and a magic bonus for the master.
     for (DFamiliarBonus* bonus : {Bonus(4, 2), Bonus(7, 2), Bonus(9, 3), Bonus(2, 2), Bonus(12, 2)}) {
+        const FCRef<DFamiliarBonus> held(bonus);
         race->AddFamiliarBonus(bonus);
-        bonus->Release();
     }
     // Familiars for lawful good or neutral good masters of level 5 with Alertness.
     const int rows[][3] = {{0, 1, 0}, {0, 2, 0}, {1, 5, 0}, {2, 0, 1}};
     for (const auto& row : rows) {
-        auto* restriction = new DTargetData;
+        FCRef<DTargetData> restriction(new DTargetData);
         restriction->SetTargetLong(kAnimalFamiliar);
         restriction->SetTargetShort(qint16(row[0]));
         restriction->SetExtraData(row[1]);
@@ -84,8 +83,7 @@ QString MakeOwl()
             restriction->SetTargetSubGuid(fixture::kFeatAlertness);
         else if (row[0] == 0)
             restriction->SetTargetSubLong(row[1]); // alignment rows differ by their sub-target
-        race->AddCompanionRestriction(restriction);
-        restriction->Release();
+        race->AddCompanionRestriction(restriction.get());
     }
     if (!race->SaveToFile(FCString(racePath)))
         return QString();

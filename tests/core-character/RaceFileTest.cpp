@@ -43,9 +43,9 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 
 QByteArray Bool(bool value) { return QByteArray(1, value ? '\1' : '\0'); }
 
-DTargetData* Target(int targetLong, qint16 kind, int extra, const QUuid& sub)
+FCRef<DTargetData> Target(int targetLong, qint16 kind, int extra, const QUuid& sub)
 {
-    auto* target = new DTargetData;
+    FCRef<DTargetData> target(new DTargetData);
     target->SetTargetLong(targetLong);
     target->SetTargetShort(kind);
     target->SetExtraData(extra);
@@ -54,9 +54,9 @@ DTargetData* Target(int targetLong, qint16 kind, int extra, const QUuid& sub)
 }
 
 // A race with something in every field that the file keeps.
-DRace* SampleRace()
+FCRef<DRace> SampleRace()
 {
-    auto* race = new DRace;
+    FCRef<DRace> race(new DRace);
     race->SetRaceName(FCString("Sample"));
     race->SetSizeId(4);
     race->SetRaceClassGuid(kHumanoid);
@@ -73,9 +73,8 @@ DRace* SampleRace()
         race->SetAbility(i, 8 + i);
     race->SetNoAbility(kAbilityCharisma, true);
     race->SetNaturalAC(2);
-    auto* deflection = new DArmorClassBonus(5, 1);
-    race->AddArmorClassBonus(deflection);
-    deflection->Release();
+    FCRef<DArmorClassBonus> deflection(new DArmorClassBonus(5, 1));
+    race->AddArmorClassBonus(deflection.get());
     race->SetSaveBonus(0, 1);
     race->SetSaveBonus(2, 2);
     race->SetHasGoodSaves(1, true);
@@ -85,21 +84,17 @@ DRace* SampleRace()
     race->SetExtraFeatPointsFirstLevel(1);
     race->SetExtraFeatPointsPerLevel(3);
 
-    auto* skill = new DChosenSkill(fixture::kSkillClimb, QUuid());
+    FCRef<DChosenSkill> skill(new DChosenSkill(fixture::kSkillClimb, QUuid()));
     skill->SetRaceMod(2);
-    race->AddSkill(skill);
-    skill->Release();
-    auto* feat = new DChosenFeat(fixture::kFeatAlertness, QUuid(), QUuid(), QUuid());
-    race->AddFeat(feat);
-    feat->Release();
-    auto* language = new DChosenLanguage(fixture::kCommonLanguage);
-    race->AddLanguage(language);
-    language->Release();
-    auto* speed = new DChosenSpeed;
+    race->AddSkill(skill.get());
+    FCRef<DChosenFeat> feat(new DChosenFeat(fixture::kFeatAlertness, QUuid(), QUuid(), QUuid()));
+    race->AddFeat(feat.get());
+    FCRef<DChosenLanguage> language(new DChosenLanguage(fixture::kCommonLanguage));
+    race->AddLanguage(language.get());
+    FCRef<DChosenSpeed> speed(new DChosenSpeed);
     speed->SetSpeedId(DChosenSpeed::kLandSpeed);
     speed->SetSpeedValue(20);
-    race->AddSpeed(speed);
-    speed->Release();
+    race->AddSpeed(speed.get());
     race->AddAllowedCompanion(1);
     race->AddAllowedCompanion(3);
     race->SetPortraitName(FCString("dwarf.png"));
@@ -107,10 +102,10 @@ DRace* SampleRace()
 
     race->AddAvailableLanguage(G(38));
     race->AddAvailableLanguage(G(60));
-    for (DRaceAdvance* row : {new DRaceAdvance(1, 3, 4), new DRaceAdvance(4, 8, 5)}) {
-        race->AddAdvance(row);
-        row->Release();
-    }
+    const FCRef<DRaceAdvance> rows[] = {FCRef<DRaceAdvance>(new DRaceAdvance(1, 3, 4)),
+                                        FCRef<DRaceAdvance>(new DRaceAdvance(4, 8, 5))};
+    for (const FCRef<DRaceAdvance>& row : rows)
+        race->AddAdvance(row.get());
     race->AddClimate(2);
     race->SetAlignmentModId(1);
     race->SetAlignmentId(17);
@@ -121,25 +116,21 @@ DRace* SampleRace()
     race->SetTreasureData(kRaceTreasureCoins, 50);
     race->SetTreasureType(kRaceTreasureItems, 2);
 
-    auto* breath = new DSpecialAttack;
+    FCRef<DSpecialAttack> breath(new DSpecialAttack);
     breath->SetAttackId(fixture::kSpecialBreath);
     breath->SetParam(0, 2);
     breath->SetParam(1, 6);
-    race->AddSpecialAttack(breath);
-    breath->Release();
-    auto* spells = new DSpecialAttackSpells;
+    race->AddSpecialAttack(breath.get());
+    FCRef<DSpecialAttackSpells> spells(new DSpecialAttackSpells);
     spells->SetAttackId(G(61));
-    auto* light = new DSpell(fixture::kSpellLight, 0);
-    spells->AddSpell(light);
-    light->Release();
-    race->AddSpecialAttack(spells);
-    spells->Release();
-    auto* caster = new DSpecialAttackSpellCaster;
+    FCRef<DSpell> light(new DSpell(fixture::kSpellLight, 0));
+    spells->AddSpell(light.get());
+    race->AddSpecialAttack(spells.get());
+    FCRef<DSpecialAttackSpellCaster> caster(new DSpecialAttackSpellCaster);
     caster->SetAttackId(G(62));
     caster->SetCasterClassGuid(fixture::kWizardClass);
     caster->SetCasterLevel(5);
-    race->AddSpecialAttack(caster);
-    caster->Release();
+    race->AddSpecialAttack(caster.get());
     race->AddSpecialQuality(fixture::kSpecialDarkvision, 60, 0, 0);
     race->AddRaceFeature(FCString("Stability"));
     for (int i = 0; i < kAgeTypeCount; ++i)
@@ -151,15 +142,13 @@ DRace* SampleRace()
         race->SetHeightMod(gender, 2, 4);
         race->SetWeightMod(gender, 2, 6);
     }
-    auto* bonus = new DFamiliarBonus;
+    FCRef<DFamiliarBonus> bonus(new DFamiliarBonus);
     bonus->SetBonusType(DFamiliarBonus::kBonusSkill);
     bonus->SetBonus(3);
-    DTargetData* skillTarget = Target(0, 0, -1, QUuid());
+    FCRef<DTargetData> skillTarget(Target(0, 0, -1, QUuid()));
     skillTarget->SetTargetGuid(fixture::kSkillClimb);
-    bonus->SetTargetData(skillTarget);
-    skillTarget->Release();
-    race->AddFamiliarBonus(bonus);
-    bonus->Release();
+    bonus->SetTargetData(skillTarget.get());
+    race->AddFamiliarBonus(bonus.get());
     race->AddWeaponProf(fixture::kWeaponLongsword);
     race->AddAvailableGod(G(63));
     for (int i = 0; i < DRace::kRaceTextCount; ++i)
@@ -168,9 +157,8 @@ DRace* SampleRace()
     race->SetFavoredClass(fixture::kWizardClass);
     race->SetFavoredClassSchool(fixture::kSchoolEvocation);
     race->SetAdvanceClass(kClassCommoner);
-    DTargetData* restriction = Target(0, 1, 5, QUuid());
-    race->AddCompanionRestriction(restriction);
-    restriction->Release();
+    FCRef<DTargetData> restriction(Target(0, 1, 5, QUuid()));
+    race->AddCompanionRestriction(restriction.get());
     return race;
 }
 
@@ -274,10 +262,10 @@ protected:
     QString path(const QString& name) const { return mDir.filePath(name); }
 
     // The race read from bytes written to a file, or null.
-    DRace* Read(const QByteArray& bytes, bool headerOnly = false, const QString& name = QStringLiteral("case.rac"))
+    FCRef<DRace> Read(const QByteArray& bytes, bool headerOnly = false, const QString& name = QStringLiteral("case.rac"))
     {
         EXPECT_TRUE(WriteBytes(path(name), bytes));
-        return DRace::CreateFromFile(FCString(path(name)), headerOnly);
+        return FCRef<DRace>(DRace::CreateFromFile(FCString(path(name)), headerOnly));
     }
 
     QTemporaryDir mDir;
@@ -285,13 +273,12 @@ protected:
 
 TEST_F(RaceFile, ReadsBackEveryFieldAndWritesTheSameBytesAgain)
 {
-    DRace* race = SampleRace();
+    FCRef<DRace> race(SampleRace());
     ASSERT_TRUE(race->SaveToFile(FCString(path(QStringLiteral("Sample.rac")))));
     const QByteArray saved = ReadBytes(path(QStringLiteral("Sample.rac")));
     ASSERT_TRUE(saved.startsWith(Bytes().U32(0x01010101).U32(0x0002001B).Object("DRace").Str(QStringLiteral("Sample")).data()));
-    race->Release();
 
-    DRace* read = DRace::CreateFromFile(FCString(path(QStringLiteral("Sample.rac"))), false);
+    FCRef<DRace> read(DRace::CreateFromFile(FCString(path(QStringLiteral("Sample.rac"))), false));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetRaceName(), QStringLiteral("Sample"));
     EXPECT_EQ(read->GetSizeId(), 4);
@@ -353,14 +340,13 @@ TEST_F(RaceFile, ReadsBackEveryFieldAndWritesTheSameBytesAgain)
     EXPECT_EQ(read->GetRaceName(), QStringLiteral("Again"));
     QByteArray again = ReadBytes(path(QStringLiteral("Again.rac")));
     EXPECT_EQ(again, saved);
-    read->Release();
 }
 
 TEST_F(RaceFile, TheLayoutOfEachFieldIsTheDocumentedOne)
 {
     // Bytes assembled field by field read into a race that writes them back unchanged.
     const QByteArray bytes = RaceBytes{}.File();
-    DRace* race = Read(bytes, false, QStringLiteral("Stored.rac"));
+    FCRef<DRace> race(Read(bytes, false, QStringLiteral("Stored.rac")));
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetPortraitName(), QStringLiteral("race.png")); // the later copy wins
     EXPECT_EQ(race->GetNaturalAC(), 4);
@@ -371,7 +357,6 @@ TEST_F(RaceFile, TheLayoutOfEachFieldIsTheDocumentedOne)
     expected.replace(BaseBlock(27, {}), BaseBlock(27, {}).replace(Bytes().Str(QStringLiteral("base.png")).data(),
                                                                   Bytes().Str(QStringLiteral("race.png")).data()));
     EXPECT_EQ(saved, expected);
-    race->Release();
 }
 
 TEST_F(RaceFile, TheNameIsTheFileNameUpToItsFirstDot)
@@ -382,16 +367,14 @@ TEST_F(RaceFile, TheNameIsTheFileNameUpToItsFirstDot)
         const char* name;
     } cases[] = {{"Half Orc.rac", "Half Orc"}, {"Mr. Bones.rac", "Mr"}, {"plain", "plain"}, {".rac", ""}};
     for (const auto& c : cases) {
-        DRace* race = SampleRace();
+        FCRef<DRace> race(SampleRace());
         race->SetRaceName(FCString("Whatever"));
         const QString file = path(QString::fromUtf8(c.file));
         ASSERT_TRUE(race->SaveToFile(FCString(file))) << c.file;
         EXPECT_EQ(race->GetRaceName(), QString::fromUtf8(c.name)) << c.file;
-        race->Release();
-        DRace* read = DRace::CreateFromFile(FCString(file), false);
+        FCRef<DRace> read(DRace::CreateFromFile(FCString(file), false));
         ASSERT_NE(read, nullptr) << c.file;
         EXPECT_EQ(read->GetRaceName(), QString::fromUtf8(c.name)) << c.file;
-        read->Release();
     }
     EXPECT_EQ(DRace::BaseNameFromPath(FCString("Races\\Sub\\Wood Elf.rac")), QStringLiteral("Wood Elf"));
     EXPECT_EQ(DRace::BaseNameFromPath(FCString("/a.b/Gnome.rac")), QStringLiteral("Gnome"));
@@ -401,7 +384,7 @@ TEST_F(RaceFile, AHeaderOnlyReadStopsAfterTheCategory)
 {
     const RaceBytes layout;
     // The header alone is all a header-only read needs; a complete read of it fails.
-    DRace* header = Read(layout.Header(), true);
+    FCRef<DRace> header(Read(layout.Header(), true));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->GetRaceName(), QStringLiteral("case"));
     EXPECT_EQ(header->GetSizeId(), 4);
@@ -414,12 +397,11 @@ TEST_F(RaceFile, AHeaderOnlyReadStopsAfterTheCategory)
     EXPECT_EQ(header->GetChallengeRating(), 0.5f);
     EXPECT_TRUE(header->HasRole(3));
     EXPECT_EQ(header->GetRaceCategoryId(), 1);
-    header->Release();
     EXPECT_EQ(Read(layout.Header(), false), nullptr);
     EXPECT_EQ(Read(layout.Header().chopped(1), true), nullptr);
 
     // Of a complete file, everything after the category keeps its default.
-    DRace* race = Read(layout.File(), true);
+    FCRef<DRace> race(Read(layout.File(), true));
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetRaceCategoryId(), 1);
     EXPECT_EQ(race->GetRaceFamilyId(), 0);
@@ -433,17 +415,14 @@ TEST_F(RaceFile, AHeaderOnlyReadStopsAfterTheCategory)
     EXPECT_TRUE(race->GetPortraitName().isEmpty());
     EXPECT_EQ(race->GetLevelAdjustment(), 0);
     EXPECT_TRUE(race->GetAdvanceClass().isNull());
-    race->Release();
 }
 
 TEST_F(RaceFile, RefusesOtherKindsDamageAndMissingFiles)
 {
     const QByteArray good = RaceBytes{}.File();
     auto refused = [&](const QByteArray& bytes, const char* what, bool headerOnly = false) {
-        DRace* race = Read(bytes, headerOnly);
+        const FCRef<DRace> race = Read(bytes, headerOnly);
         EXPECT_EQ(race, nullptr) << what;
-        if (race != nullptr)
-            race->Release();
     };
     for (qint32 magic : {0x02020202, 0x08080808, 0x09090909, 0x01010100}) {
         QByteArray other = good;
@@ -479,7 +458,7 @@ TEST_F(RaceFile, RefusesOtherKindsDamageAndMissingFiles)
 
 TEST_F(RaceFile, AFailedSaveKeepsTheOldFileAndName)
 {
-    DRace* race = SampleRace();
+    FCRef<DRace> race(SampleRace());
     const QString file = path(QStringLiteral("Kept.rac"));
     ASSERT_TRUE(race->SaveToFile(FCString(file)));
     const QByteArray before = ReadBytes(file);
@@ -495,7 +474,6 @@ TEST_F(RaceFile, AFailedSaveKeepsTheOldFileAndName)
     EXPECT_FALSE(race->SaveToFile(FCString(path(QStringLiteral("none/x.rac")))));
     EXPECT_FALSE(race->SaveToFile(FCString(path(QStringLiteral("Kept.rac/x.rac")))));
     EXPECT_EQ(race->GetRaceName(), QStringLiteral("Renamed"));
-    race->Release();
 }
 
 TEST_F(RaceFile, ArraysOfAnyStoredModeHoldTheirObjects)
@@ -506,24 +484,18 @@ TEST_F(RaceFile, ArraysOfAnyStoredModeHoldTheirObjects)
         QByteArray changed = rows;
         qToLittleEndian(mode, changed.data());
         bytes.replace(bytes.indexOf(rows), rows.size(), changed);
-        DRace* race = Read(bytes);
+        FCRef<DRace> race(Read(bytes));
         ASSERT_NE(race, nullptr) << mode;
-        DRaceAdvance* kept = race->GetAdvanceArray().GetAt(0);
-        kept->Retain();
+        const FCRef<DRaceAdvance> kept = FCRetain(race->GetAdvanceArray().GetAt(0));
         race->RemoveAdvance(0);
         EXPECT_EQ(kept->GetReferenceCount(), 1) << mode;
-        auto* added = new DRaceAdvance(2, 4, 3);
-        race->AddAdvance(added);
+        FCRef<DRaceAdvance> added(new DRaceAdvance(2, 4, 3));
+        race->AddAdvance(added.get());
         EXPECT_EQ(added->GetReferenceCount(), 2) << mode;
-        added->Release();
         // The natural armour of the file is held as well: replacing it frees the old one.
-        DArmorClassBonus* natural = race->GetArmorClassBonusOfType(12);
-        natural->Retain();
+        const FCRef<DArmorClassBonus> natural = FCRetain(race->GetArmorClassBonusOfType(12));
         race->SetNaturalAC(1);
         EXPECT_EQ(natural->GetReferenceCount(), 1) << mode;
-        natural->Release();
-        race->Release();
-        kept->Release();
     }
 }
 
@@ -565,7 +537,7 @@ TEST_F(OldRaceFile, EachVersionReadsTheFieldsItHas)
     for (const auto& c : cases) {
         RaceBytes layout;
         layout.version = c.version;
-        DRace* race = Read(layout.File());
+        FCRef<DRace> race(Read(layout.File()));
         ASSERT_NE(race, nullptr) << c.version;
         EXPECT_EQ(race->GetLevelAdjustment(), c.levelAdjustment) << c.version;
         EXPECT_EQ(race->GetFavoredClass().isNull(), !c.favoredClass) << c.version;
@@ -574,7 +546,6 @@ TEST_F(OldRaceFile, EachVersionReadsTheFieldsItHas)
         EXPECT_EQ(race->GetCompanionRestrictionArray().GetSize(), c.restrictions) << c.version;
         EXPECT_EQ(race->GetNaturalAC(), 4) << c.version;
         EXPECT_EQ(race->GetRaceText(6), QStringLiteral("Text 6")) << c.version;
-        race->Release();
     }
 }
 
@@ -582,18 +553,16 @@ TEST_F(OldRaceFile, AVersionTenNaturalArmorBecomesABonus)
 {
     RaceBytes layout;
     layout.version = 10;
-    DRace* race = Read(layout.File());
+    FCRef<DRace> race(Read(layout.File()));
     ASSERT_NE(race, nullptr);
     ASSERT_EQ(race->GetArmorClassBonusCount(), 1);
     EXPECT_EQ(race->GetArmorClassBonusOfType(12)->GetBonus(), 4);
     EXPECT_EQ(race->GetMaxAgeMod(), DDieData(0, 4));
-    race->Release();
 
     layout.naturalArmor = 0;
     race = Read(layout.File());
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetArmorClassBonusCount(), 0);
-    race->Release();
 }
 
 TEST_F(OldRaceFile, NumberedSpecialQualitiesAreTranslated)
@@ -601,7 +570,7 @@ TEST_F(OldRaceFile, NumberedSpecialQualitiesAreTranslated)
     RaceBytes layout;
     layout.version = 17;
     layout.oldQualities = {40, 41, 99};
-    DRace* race = Read(layout.File());
+    FCRef<DRace> race(Read(layout.File()));
     ASSERT_NE(race, nullptr);
     const FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
     ASSERT_EQ(qualities.GetSize(), 2); // 99 has no translation and no row
@@ -612,7 +581,6 @@ TEST_F(OldRaceFile, NumberedSpecialQualitiesAreTranslated)
     EXPECT_EQ(qualities.GetAt(1)->GetQualityId(), G(80));
     EXPECT_EQ(qualities.GetAt(1)->GetParam(0), -1);
     EXPECT_EQ(qualities.GetAt(1)->GetParam(1), -2);
-    race->Release();
 
     // Without the translation table the warning is shown and the qualities' own rows still count.
     std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
@@ -624,7 +592,6 @@ TEST_F(OldRaceFile, NumberedSpecialQualitiesAreTranslated)
     EXPECT_TRUE(Reports().saw(QStringLiteral("Query failed")));
     ASSERT_EQ(race->GetSpecialQualityArray().GetSize(), 1);
     EXPECT_EQ(race->GetSpecialQualityArray().GetAt(0)->GetQualityId(), G(80));
-    race->Release();
 }
 
 TEST_F(OldRaceFile, CompanionFlagsAndRepeatedCompanionsAreRepaired)
@@ -632,20 +599,18 @@ TEST_F(OldRaceFile, CompanionFlagsAndRepeatedCompanionsAreRepaired)
     RaceBytes flags;
     flags.version = 22;
     flags.flags = 0x1 | 0x8 | 0x100;
-    DRace* race = Read(flags.File());
+    FCRef<DRace> race(Read(flags.File()));
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetRaceFlags(), 0x100u);
     ASSERT_EQ(race->GetAllowedCompanionCount(), 2);
     EXPECT_EQ(race->GetAllowedCompanionArray().GetAt(0), 0);
     EXPECT_EQ(race->GetAllowedCompanionArray().GetAt(1), 3);
-    race->Release();
 
     // A header-only read converts the flags too.
     race = Read(flags.File(), true);
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetRaceFlags(), 0x100u);
     EXPECT_TRUE(race->CanBeCompanion(3));
-    race->Release();
 
     const struct
     {
@@ -667,7 +632,6 @@ TEST_F(OldRaceFile, CompanionFlagsAndRepeatedCompanionsAreRepaired)
         for (int i = 0; i < race->GetAllowedCompanionCount(); ++i)
             loaded.append(race->GetAllowedCompanionArray().GetAt(i));
         EXPECT_EQ(loaded, c.loaded) << c.version;
-        race->Release();
     }
 }
 
@@ -676,13 +640,11 @@ TEST_F(OldRaceFile, OldPsionicRanksAndFeatsAreConvertedUpToVersionSixteen)
     const QUuid oldPsion = QUuid::fromString(QStringLiteral("{5B8ECC93-AB3A-4104-ADBC-75907CF08719}"));
     const QUuid oldFeat = QUuid::fromString(QStringLiteral("{DEAD69AE-4763-40C5-849F-F4A550F34773}"));
     DCharRaceBase base;
-    auto* skill = new DChosenSkill(fixture::kSkillClimb, QUuid());
+    FCRef<DChosenSkill> skill(new DChosenSkill(fixture::kSkillClimb, QUuid()));
     skill->SetRanks(oldPsion, 1, 2.0f);
-    base.AddSkill(skill);
-    skill->Release();
-    auto* feat = new DChosenFeat(oldFeat, QUuid(), QUuid(), QUuid());
-    base.AddFeat(feat);
-    feat->Release();
+    base.AddSkill(skill.get());
+    FCRef<DChosenFeat> feat(new DChosenFeat(oldFeat, QUuid(), QUuid(), QUuid()));
+    base.AddFeat(feat.get());
     // The writer always adds the companions; files before version 23 end without them.
     const QByteArray block = Store([&base](FCArchive& archive) { base.Serialize(archive); }).chopped(4);
 
@@ -690,24 +652,22 @@ TEST_F(OldRaceFile, OldPsionicRanksAndFeatsAreConvertedUpToVersionSixteen)
         RaceBytes layout;
         layout.version = version;
         layout.base = block;
-        DRace* race = Read(layout.File());
+        FCRef<DRace> race(Read(layout.File()));
         ASSERT_NE(race, nullptr) << version;
         const bool converted = version == 16;
         EXPECT_EQ(race->GetSkillPointer(fixture::kSkillClimb, QUuid())->GetRanks(kClassPsion), converted ? 2.0f : 0.0f);
         EXPECT_EQ(race->HasFeat(oldFeat, QUuid(), QUuid(), QUuid()), !converted);
         EXPECT_EQ(race->HasSpecialAttack(kRaceSpecialAttackPsionics_Sp), converted);
-        race->Release();
     }
 }
 
 TEST_F(RaceFile, FileObjectsLoadRacesHeaderOnlyOrComplete)
 {
-    DRace* race = SampleRace();
+    FCRef<DRace> race(SampleRace());
     const QString file = path(QStringLiteral("Dwarf.rac"));
     ASSERT_TRUE(race->SaveToFile(FCString(file)));
-    race->Release();
 
-    auto* entry = new DRaceFileObject;
+    FCRef<DRaceFileObject> entry(new DRaceFileObject);
     entry->SetObjectType(kObjectTypeRace);
     entry->SetObjectSet(kSetUser);
     entry->SetRelativeFilePath(FCString(file));
@@ -724,11 +684,9 @@ TEST_F(RaceFile, FileObjectsLoadRacesHeaderOnlyOrComplete)
     complete->SetRaceFamilyId(5);
     entry->SaveCoreObject();
     entry->PurgeCoreObject();
-    race = DRace::CreateFromFile(FCString(file), false);
+    race.reset(DRace::CreateFromFile(FCString(file), false));
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetRaceFamilyId(), 5);
-    race->Release();
-    entry->Release();
 }
 
 TEST_F(RaceFile, RaceListsLearnCategoryAndClassFromTheHeader)
@@ -742,19 +700,17 @@ TEST_F(RaceFile, RaceListsLearnCategoryAndClassFromTheHeader)
 
     QList<DRaceFileObject*> entries;
     for (int category : {1, 2}) {
-        DRace* race = SampleRace();
+        FCRef<DRace> race(SampleRace());
         race->SetRaceCategoryId(category);
         race->SetRaceClassGuid(G(70 + category));
         const QString file = path(QStringLiteral("Listed %1.rac").arg(category));
         ASSERT_TRUE(race->SaveToFile(FCString(file)));
-        race->Release();
-        auto* entry = new DRaceFileObject;
+        FCRef<DRaceFileObject> entry(new DRaceFileObject);
         entry->SetObjectType(kObjectTypeRace);
         entry->SetObjectSet(G(79));
         entry->SetRelativeFilePath(FCString(file));
-        DObjectManager::GetRaceFileSet().Add(entry);
-        entry->Release();
-        entries.append(entry);
+        DObjectManager::GetRaceFileSet().Add(entry.get());
+        entries.append(entry.get());
     }
     QComboBox box;
     DObjectManager::insertRacesInto(&box, 2, G(79));
@@ -813,7 +769,7 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
         return QUuid::createUuidV5(generated, QStringLiteral("class:") + QLatin1String(name));
     };
     for (const QString& file : found) {
-        DRace* race = DRace::CreateFromFile(FCString(folder.filePath(file)), false);
+        FCRef<DRace> race(DRace::CreateFromFile(FCString(folder.filePath(file)), false));
         ASSERT_NE(race, nullptr) << file.toStdString();
         EXPECT_EQ(race->GetRaceName(), file.chopped(4));
         EXPECT_EQ(race->GetRaceClassGuid(), kHumanoid) << file.toStdString();
@@ -832,10 +788,9 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
         // Each names a bundled portrait of its base race.
         EXPECT_TRUE(QFileInfo::exists(stage + QStringLiteral("/Portraits/") + race->GetPortraitName() + QStringLiteral(".jpg")))
             << file.toStdString();
-        race->Release();
     }
 
-    DRace* dwarf = DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Dwarf.rac"))), false);
+    FCRef<DRace> dwarf(DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Dwarf.rac"))), false));
     ASSERT_NE(dwarf, nullptr);
     EXPECT_EQ(dwarf->GetSizeId(), kSizeMedium);
     EXPECT_EQ(dwarf->GetAbilityMod(kAbilityConstitution), 2);
@@ -854,37 +809,32 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
     EXPECT_EQ(dwarf->GetRaceFamilyId(), 2);
     EXPECT_TRUE(dwarf->HasSubType(9));
     EXPECT_EQ(dwarf->GetRaceSizeStat(kRaceReach), 5.0f);
-    dwarf->Release();
 
-    DRace* human = DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Human.rac"))), false);
+    FCRef<DRace> human(DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Human.rac"))), false));
     ASSERT_NE(human, nullptr);
     EXPECT_TRUE(human->GetFavoredClass().isNull()); // the highest-level class
     EXPECT_EQ(human->GetExtraSkillPointsFirstLevel(), 4);
     EXPECT_EQ(human->GetExtraSkillPointsPerLevel(), 1);
     EXPECT_EQ(human->GetExtraFeatPointsFirstLevel(), 1);
     EXPECT_EQ(human->GetMaxAgeMod(), DDieData(4, 10));
-    human->Release();
 
-    DRace* drow = DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Elf (Drow).rac"))), false);
+    FCRef<DRace> drow(DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Elf (Drow).rac"))), false));
     ASSERT_NE(drow, nullptr);
     EXPECT_EQ(drow->GetLevelAdjustment(), 2);
     // Without a racial hit die the race's own level is its adjustment: a 1st-level drow is 3rd.
     EXPECT_EQ(drow->GetEffectiveCharacterLevel(), 2);
     EXPECT_EQ(drow->GetRaceFamilyId(), 3);
-    drow->Release();
 
-    DRace* halfling = DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Halfling.rac"))), false);
+    FCRef<DRace> halfling(DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Halfling.rac"))), false));
     ASSERT_NE(halfling, nullptr);
     EXPECT_EQ(halfling->GetSizeId(), kSizeSmall);
     for (int save = 0; save < 3; ++save)
         EXPECT_EQ(halfling->GetSaveBonus(save), 1);
-    halfling->Release();
 
-    DRace* aquatic = DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Elf (Aquatic).rac"))), false);
+    FCRef<DRace> aquatic(DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Elf (Aquatic).rac"))), false));
     ASSERT_NE(aquatic, nullptr);
     ASSERT_EQ(aquatic->GetSpeedArray().GetSize(), 2);
     EXPECT_EQ(aquatic->GetSpeedArray().GetAt(1)->GetSpeedValue(), 40);
-    aquatic->Release();
 }
 
 } // namespace

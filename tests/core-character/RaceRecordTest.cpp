@@ -18,8 +18,8 @@ DRaceAdvance* Row(int from, int to, int size) { return new DRaceAdvance(from, to
 void AddRows(DRace& race, std::initializer_list<DRaceAdvance*> rows)
 {
     for (DRaceAdvance* row : rows) {
+        const FCRef<DRaceAdvance> held(row);
         race.AddAdvance(row);
-        row->Release();
     }
 }
 
@@ -86,10 +86,9 @@ TEST(RaceRecord, ArmorClassBonusesOnePerTypeAndZeroRemoves)
 {
     DRace race;
     race.SetNaturalAC(3);
-    auto* deflection = new DArmorClassBonus(5, 2);
-    race.AddArmorClassBonus(deflection);
+    FCRef<DArmorClassBonus> deflection(new DArmorClassBonus(5, 2));
+    race.AddArmorClassBonus(deflection.get());
     EXPECT_EQ(deflection->GetReferenceCount(), 2); // the race holds it too
-    deflection->Release();
     EXPECT_EQ(race.GetArmorClassBonusCount(), 2);
     EXPECT_EQ(race.GetNaturalAC(), 3);
     race.SetNaturalAC(5);
@@ -172,15 +171,14 @@ TEST(RaceRecord, CompanionRestrictionsMergeOnTheSameRequirement)
         return target;
     };
     for (DTargetData* target : {restriction(0, 1, 3, QUuid()), restriction(0, 2, 0, G(10)), restriction(1, 1, 5, QUuid())}) {
+        const FCRef<DTargetData> held(target);
         race.AddCompanionRestriction(target);
-        target->Release();
     }
     ASSERT_EQ(race.GetCompanionRestrictionArray().GetSize(), 3);
     // The same animal, kind and sub-target: only the number changes.
-    DTargetData* level = restriction(0, 1, 7, QUuid());
-    race.AddCompanionRestriction(level);
+    FCRef<DTargetData> level(restriction(0, 1, 7, QUuid()));
+    race.AddCompanionRestriction(level.get());
     EXPECT_EQ(level->GetReferenceCount(), 1);
-    level->Release();
     ASSERT_EQ(race.GetCompanionRestrictionArray().GetSize(), 3);
     EXPECT_EQ(race.GetCompanionRestrictionArray().GetAt(0)->GetExtraData(), 7);
     EXPECT_EQ(race.GetCompanionRestrictionArray().GetAt(2)->GetExtraData(), 5);
@@ -207,8 +205,8 @@ TEST(RaceRecord, ACopyTakesTheHeaderFieldsOnly)
     race.SetRaceText(0, FCString("Text"));
     race.AddAllowedCompanion(3);
     race.SetPortraitName(FCString("orc.png"));
-    auto* restriction = new DTargetData;
-    race.AddCompanionRestriction(restriction);
+    FCRef<DTargetData> restriction(new DTargetData);
+    race.AddCompanionRestriction(restriction.get());
 
     DRace copy(race);
     EXPECT_TRUE(copy.GetRaceName().isEmpty());
@@ -230,9 +228,8 @@ TEST(RaceRecord, ACopyTakesTheHeaderFieldsOnly)
     EXPECT_EQ(copy.GetPortraitName(), QStringLiteral("orc.png"));
     // The same restriction, held by both.
     ASSERT_EQ(copy.GetCompanionRestrictionArray().GetSize(), 1);
-    EXPECT_EQ(copy.GetCompanionRestrictionArray().GetAt(0), restriction);
+    EXPECT_EQ(copy.GetCompanionRestrictionArray().GetAt(0), restriction.get());
     EXPECT_EQ(restriction->GetReferenceCount(), 3);
-    restriction->Release();
 }
 
 TEST(RaceRecord, TextsAndListsByIndex)
@@ -275,16 +272,13 @@ TEST(RaceRecord, OldPsionicRanksAndFeatsAreConverted)
     const QUuid oldPsion = QUuid::fromString(QStringLiteral("{0753B0E6-B06F-4190-A726-01DAC21DDC39}"));
     const QUuid oldFeat = QUuid::fromString(QStringLiteral("{626C8387-8574-40F4-9FB9-2C5DD3ABE214}"));
     DRace race;
-    auto* skill = new DChosenSkill(fixture::kSkillClimb, QUuid());
+    FCRef<DChosenSkill> skill(new DChosenSkill(fixture::kSkillClimb, QUuid()));
     skill->SetRanks(oldPsion, 1, 4.0f);
-    race.AddSkill(skill);
-    skill->Release();
-    auto* feat = new DChosenFeat(oldFeat, QUuid(), QUuid(), QUuid());
-    race.AddFeat(feat);
-    feat->Release();
-    auto* kept = new DChosenFeat(fixture::kFeatAlertness, QUuid(), QUuid(), QUuid());
-    race.AddFeat(kept);
-    kept->Release();
+    race.AddSkill(skill.get());
+    FCRef<DChosenFeat> feat(new DChosenFeat(oldFeat, QUuid(), QUuid(), QUuid()));
+    race.AddFeat(feat.get());
+    FCRef<DChosenFeat> kept(new DChosenFeat(fixture::kFeatAlertness, QUuid(), QUuid(), QUuid()));
+    race.AddFeat(kept.get());
 
     EXPECT_TRUE(DHandBook::FixPsionSkills(&race));
     EXPECT_EQ(race.GetSkillPointer(fixture::kSkillClimb, QUuid())->GetRanks(kClassPsion), 4.0f);

@@ -196,12 +196,11 @@ std::vector<LayoutCase> Cases()
                          auto* bonus = new DFamiliarBonus();
                          bonus->SetBonusType(DFamiliarBonus::kBonusSkill);
                          bonus->SetBonus(3);
-                         auto* target = new DTargetData();
+                         FCRef<DTargetData> target(new DTargetData());
                          target->SetTargetGuid(kCraftSkill);
                          target->SetTargetSubGuid(kSubSkillPottery);
                          target->SetExtraData(7);
-                         bonus->SetTargetData(target);
-                         target->Release();
+                         bonus->SetTargetData(target.get());
                          return bonus;
                      },
                      Bytes().I32(10).I32(3).Object("DTargetData").Guid(kCraftSkill).Guid(kSubSkillPottery).I32(7)});
@@ -221,11 +220,10 @@ std::vector<LayoutCase> Cases()
                      [] {
                          auto* attack = new DSpecialAttackSpells();
                          attack->SetAttackId(kSpecialBreath);
-                         auto* spell = new DSpell(kSpellLight, 0);
+                         FCRef<DSpell> spell(new DSpell(kSpellLight, 0));
                          spell->SetCasterLevel(3);
                          spell->SetTimesPerDay(2);
-                         attack->AddSpell(spell);
-                         spell->Release();
+                         attack->AddSpell(spell.get());
                          return attack;
                      },
                      Bytes()
@@ -414,10 +412,9 @@ TEST(RecordLayout, FamiliarBonusWithoutTargetIsTenBytesAndCopiesOwnTheirTarget)
     bonus.SetBonus(2);
     EXPECT_EQ(Hex(Store([&bonus](FCArchive& archive) { bonus.Serialize(archive); })), Hex(Bytes().I32(12).I32(2).NullObject()));
 
-    auto* target = new DTargetData();
+    FCRef<DTargetData> target(new DTargetData());
     target->SetTargetGuid(kFeatureVariables);
-    bonus.SetTargetData(target);
-    target->Release();
+    bonus.SetTargetData(target.get());
     DFamiliarBonus copy(bonus);
     ASSERT_NE(copy.GetTargetData(), nullptr);
     EXPECT_NE(copy.GetTargetData(), bonus.GetTargetData());

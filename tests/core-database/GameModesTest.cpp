@@ -358,10 +358,9 @@ TEST(GameModeClassTest, CreatedByNameAndCopiedWhole)
     FCClassInfo* info = FCClassInfo::FindClass("DGameMode");
     ASSERT_NE(info, nullptr);
     EXPECT_STREQ(info->GetBaseClassName1(), "FCObject");
-    FCObject* object = FCCreateDynamicObject("DGameMode");
+    FCRef<FCObject> object(FCCreateDynamicObject("DGameMode"));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetClassInfo(), DGameMode::GetStaticClassInfo());
-    object->Release();
 
     const DGameMode mode(FCString("a.db"), FCString("A&&B"), true, FCString("p.SQL"), FCString("h.chm"));
     DGameMode copy;

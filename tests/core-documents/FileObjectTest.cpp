@@ -104,13 +104,11 @@ TEST(FileObject, OrdersAndComparesWithoutRegardToCase)
     EXPECT_FALSE(elf == other);
 
     FCPointerSet<DFileObject> set(kFCCounting);
-    auto* a = new DFileObject(elf);
-    auto* b = new DFileObject(shouting);
-    EXPECT_EQ(set.Add(a), kFCSuccess);
-    EXPECT_EQ(set.Add(b), kFCAlreadyPresent);
-    EXPECT_EQ(set.Find(b), a);
-    a->Release();
-    b->Release();
+    FCRef<DFileObject> a(new DFileObject(elf));
+    FCRef<DFileObject> b(new DFileObject(shouting));
+    EXPECT_EQ(set.Add(a.get()), kFCSuccess);
+    EXPECT_EQ(set.Add(b.get()), kFCAlreadyPresent);
+    EXPECT_EQ(set.Find(b.get()), a.get());
 }
 
 TEST(FileObject, CopiesCloneAndNames)
@@ -121,28 +119,25 @@ TEST(FileObject, CopiesCloneAndNames)
     file.SetRelativeFilePath(QStringLiteral("Mr. Bones.tbl"));
     file.SetCount(3);
     file.AddFlag(kFileObjectNeverLoad);
-    auto* table = new DTable;
-    file.SetCoreObject(table);
-    table->Release();
+    FCRef<DTable> table(new DTable);
+    file.SetCoreObject(table.get());
 
-    FCObject* clone = file.Clone();
+    FCRef<FCObject> clone(file.Clone());
     EXPECT_EQ(clone->GetClassInfo(), DFileObject::GetStaticClassInfo());
-    auto* plain = static_cast<DFileObject*>(clone);
+    auto* plain = static_cast<DFileObject*>(clone.get());
     EXPECT_TRUE(*plain == file);
     EXPECT_EQ(plain->GetFlags(), unsigned(kFileObjectNeverLoad));
     EXPECT_EQ(plain->GetCoreObjectRaw(), nullptr);
-    clone->Release();
 
     DFileObject target = Make(kObjectTypeRace, kSetUser, QStringLiteral("Elf.rac"));
     target.AddFlag(kFileObjectHeaderOnly);
-    auto* held = new DTable;
-    target.SetCoreObject(held);
+    FCRef<DTable> held(new DTable);
+    target.SetCoreObject(held.get());
     target = file;
     EXPECT_TRUE(target == file);
     EXPECT_EQ(target.GetFlags(), unsigned(kFileObjectHeaderOnly));
-    EXPECT_EQ(target.GetCoreObjectRaw(), held);
+    EXPECT_EQ(target.GetCoreObjectRaw(), held.get());
     EXPECT_EQ(held->GetReferenceCount(), 2);
-    held->Release();
 
     const struct
     {
@@ -268,10 +263,9 @@ TEST_F(FileObjectLoad, SaveWritesTheHeldTable)
     ASSERT_NE(table, nullptr);
     table->setNotes(FCString("second"));
     mFile.SaveCoreObject();
-    DTable* read = DTable::CreateFromFile(mPath);
+    FCRef<DTable> read(DTable::CreateFromFile(mPath));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Notes(), QStringLiteral("second"));
-    read->Release();
 }
 
 } // namespace

@@ -82,8 +82,8 @@ bool SaveTable(const QString& path, const QList<DTableItem*>& rows)
 {
     DTable table;
     for (DTableItem* row : rows) {
+        const FCRef<DTableItem> held(row);
         table.AddItem(row);
-        row->Release();
     }
     QDir().mkpath(QFileInfo(path).path());
     return table.SaveToFile(path);
@@ -306,9 +306,8 @@ TEST_F(ObjectManager, FoldersOfEachKindAndSet)
     EXPECT_EQ(DObjectManager::getFileName(FCString("a\\b/c.rac")), QStringLiteral("c.rac"));
     EXPECT_EQ(DObjectManager::getFileName(FCString("c.rac")), QStringLiteral("c.rac"));
 
-    DFileObject* made = DObjectManager::CreateFileObject(kObjectTypeTable, kSetCore, FCString("New.tbl"));
+    FCRef<DFileObject> made(DObjectManager::CreateFileObject(kObjectTypeTable, kSetCore, FCString("New.tbl")));
     EXPECT_EQ(made->GetAccessFilePath(), app(QStringLiteral("Core/Table/New.tbl")));
-    made->Release();
 }
 
 TEST_F(ObjectManager, WalksTheSetsOnTheirCursors)
@@ -341,7 +340,7 @@ TEST_F(ObjectManager, WalksTheSetsOnTheirCursors)
 
 TEST_F(ObjectManager, NestedTablesAreFoundByNameInTheirSet)
 {
-    DTable* outer = DTable::CreateFromFile(FCString(app(QStringLiteral("Core/Table/Outer.tbl"))));
+    FCRef<DTable> outer(DTable::CreateFromFile(FCString(app(QStringLiteral("Core/Table/Outer.tbl")))));
     ASSERT_NE(outer, nullptr);
     // The stored absolute path was cut to its name and is found like a bare name; the
     // missing table and Inner.tbl asked for in the other set give nothing.
@@ -350,7 +349,6 @@ TEST_F(ObjectManager, NestedTablesAreFoundByNameInTheirSet)
     const QList<Output> expected = {{QStringLiteral("inner"), 9}, {QStringLiteral("outer"), 1}};
     EXPECT_EQ(Roll(*outer), expected);
     EXPECT_EQ(outer->RollFirst(), QStringLiteral("inner"));
-    outer->Release();
 }
 
 TEST_F(ObjectManager, NestingStopsBelowDepthThirtyTwo)
@@ -380,12 +378,11 @@ TEST_F(ObjectManager, NestingStopsBelowDepthThirtyTwo)
         ASSERT_TRUE(SaveTable(folder + name, {TableRow(kSetExtra, QStringLiteral("Chain%1").arg(level + 1), 1)}));
         DObjectManager::HandleTableSave(FCString(folder + name));
     }
-    DTable* top = DTable::CreateFromFile(FCString(folder + QStringLiteral("Chain0.tbl")));
+    FCRef<DTable> top(DTable::CreateFromFile(FCString(folder + QStringLiteral("Chain0.tbl"))));
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->RollFirst(), QStringLiteral("bottom"));
     const QList<Output> bottom = {{QStringLiteral("bottom"), 1}};
     EXPECT_EQ(Roll(*top), bottom);
-    top->Release();
 }
 
 // Tables saved into the module set's folder and made known as a save makes them known; the

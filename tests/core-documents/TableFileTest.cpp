@@ -37,42 +37,37 @@ DTable* SampleTable()
     table->setModifier(-2);
     table->setNotes(FCString("N"));
 
-    auto* monster = new DTableItem;
+    FCRef<DTableItem> monster(new DTableItem);
     monster->setCondition(7);
     monster->setResult(kTableResultValue);
     monster->setResultData(3, 99); // a one-value row does not store its end
     monster->setCount(kTableCountDice);
     monster->setCountData(2, 4, 1, 10);
     monster->setGenerate(kTableGenerateMonster);
-    DFileObject* goblin = File(kObjectTypeMonster, kSetCore, QStringLiteral("Goblin.mon"));
-    monster->setGenerateData(goblin, FCString("not stored"));
-    goblin->Release();
+    FCRef<DFileObject> goblin(File(kObjectTypeMonster, kSetCore, QStringLiteral("Goblin.mon")));
+    monster->setGenerateData(goblin.get(), FCString("not stored"));
     monster->setMiscData(3, nullptr, 0, FCString());
 
-    auto* character = new DTableItem;
+    FCRef<DTableItem> character(new DTableItem);
     character->setResult(kTableResultRange);
     character->setResultData(4, 6);
     character->setCount(kTableCountBetween);
     character->setCountData(1, 6, 5, 1); // the modifier is not stored for this kind
     character->setGenerate(kTableGenerateCharacter);
-    DFileObject* kara = File(kObjectTypeCharacter, kSetUser, QStringLiteral("Kara.chr"));
-    character->setFileObject(kara);
-    kara->Release();
-    DFileObject* elf = File(kObjectTypeRace, kSetUser, QStringLiteral("Elf.rac"));
-    character->setMiscData(5, elf, 4, FCString("Chaotic Good"));
-    elf->Release();
+    FCRef<DFileObject> kara(File(kObjectTypeCharacter, kSetUser, QStringLiteral("Kara.chr")));
+    character->setFileObject(kara.get());
+    FCRef<DFileObject> elf(File(kObjectTypeRace, kSetUser, QStringLiteral("Elf.rac")));
+    character->setMiscData(5, elf.get(), 4, FCString("Chaotic Good"));
 
-    auto* text = new DTableItem;
+    FCRef<DTableItem> text(new DTableItem);
     text->setResultData(20, 0);
     text->setCount(kTableCountPercent);
     text->setCountData(50, 8, 8, 1);
     text->setGenerate(kTableGenerateText);
     text->setGenerateData(nullptr, FCString("Hello"));
 
-    for (DTableItem* row : {monster, character, text}) {
+    for (DTableItem* row : {monster.get(), character.get(), text.get()})
         table->AddItem(row);
-        row->Release();
-    }
     return table;
 }
 
@@ -101,14 +96,13 @@ protected:
 
 TEST_F(TableFile, WritesTheLayoutAndReadsBackWhatItKeeps)
 {
-    DTable* table = SampleTable();
+    FCRef<DTable> table(SampleTable());
     const QString file = path(QStringLiteral("Wandering, Forest.tbl"));
     ASSERT_TRUE(table->SaveToFile(file));
     EXPECT_EQ(table->Name(), QStringLiteral("Wandering, Forest"));
     EXPECT_EQ(doctest::ReadBytes(file), SampleBytes());
-    table->Release();
 
-    DTable* read = DTable::CreateFromFile(file);
+    FCRef<DTable> read(DTable::CreateFromFile(file));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Name(), QStringLiteral("Wandering, Forest"));
     EXPECT_EQ(read->Count(), 1);
@@ -150,7 +144,6 @@ TEST_F(TableFile, WritesTheLayoutAndReadsBackWhatItKeeps)
     // Written again, the table gives the same bytes.
     ASSERT_TRUE(read->SaveToFile(path(QStringLiteral("again.tbl"))));
     EXPECT_EQ(doctest::ReadBytes(path(QStringLiteral("again.tbl"))), SampleBytes());
-    read->Release();
 }
 
 TEST_F(TableFile, OlderObjectVersionsKeepTheMultiplierOfOne)
@@ -162,12 +155,11 @@ TEST_F(TableFile, OlderObjectVersionsKeepTheMultiplierOfOne)
     b.i32(7).guid(kSetCore).str(QStringLiteral("Goblin.mon")).i32(3).i32(0).i32(0);
     b.i32(1).i32(6).i32(0).str(QString());
     ASSERT_TRUE(doctest::WriteBytes(path(QStringLiteral("old.tbl")), b.data()));
-    DTable* table = DTable::CreateFromFile(path(QStringLiteral("old.tbl")));
+    FCRef<DTable> table(DTable::CreateFromFile(path(QStringLiteral("old.tbl"))));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->GetItemArray().GetSize(), 1);
     EXPECT_EQ(table->GetItemArray().GetAt(0)->CountMultiplier(), 1);
     EXPECT_EQ(table->Die(), 6);
-    table->Release();
 }
 
 TEST_F(TableFile, NamesComeFromTheFileName)
@@ -193,10 +185,8 @@ TEST_F(TableFile, RefusesOtherKindsDamageAndMissingFiles)
     auto refused = [&](const QByteArray& bytes, const char* what) {
         const QString file = path(QStringLiteral("case.tbl"));
         ASSERT_TRUE(doctest::WriteBytes(file, bytes));
-        DTable* table = DTable::CreateFromFile(file);
+        FCRef<DTable> table(DTable::CreateFromFile(file));
         EXPECT_EQ(table, nullptr) << what;
-        if (table != nullptr)
-            table->Release();
     };
     // A race, treasure or character file.
     for (qint32 magic : {0x01010101, 0x02020202, 0x08080808}) {
@@ -251,26 +241,23 @@ TEST_F(TableFile, RowsReadInAnyStoredModeAreHeldByTheTable)
         qToLittleEndian(mode, bytes.data() + at);
         const QString file = path(QStringLiteral("mode.tbl"));
         ASSERT_TRUE(doctest::WriteBytes(file, bytes));
-        DTable* table = DTable::CreateFromFile(file);
+        FCRef<DTable> table(DTable::CreateFromFile(file));
         ASSERT_NE(table, nullptr) << mode;
-        DTableItem* kept = table->GetItemArray().GetAt(0);
-        kept->Retain();
-        table->RemoveItem(kept);
+        const FCRef<DTableItem> kept = FCRetain(table->GetItemArray().GetAt(0));
+        table->RemoveItem(kept.get());
         EXPECT_EQ(kept->GetReferenceCount(), 1) << mode;
-        auto* added = new DTableItem;
-        table->AddItem(added);
+        FCRef<DTableItem> added(new DTableItem);
+        table->AddItem(added.get());
         EXPECT_EQ(added->GetReferenceCount(), 2) << mode;
-        added->Release();
-        table->Release(); // frees the remaining rows and the added one; the sanitizers watch
-        kept->Release();
+        table.reset(); // frees the remaining rows and the added one; the sanitizers watch
     }
 }
 
 TEST_F(TableFile, ClonesCopyTheRowsButNotTheName)
 {
-    DTable* table = SampleTable();
+    FCRef<DTable> table(SampleTable());
     table->setName(FCString("Named"));
-    auto* copy = static_cast<DTable*>(table->Clone());
+    FCRef<DTable> copy(static_cast<DTable*>(table->Clone()));
     EXPECT_TRUE(copy->Name().isEmpty());
     ASSERT_EQ(copy->GetItemArray().GetSize(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -285,8 +272,6 @@ TEST_F(TableFile, ClonesCopyTheRowsButNotTheName)
     // Both save to the same bytes.
     ASSERT_TRUE(copy->SaveToFile(path(QStringLiteral("copy.tbl"))));
     EXPECT_EQ(doctest::ReadBytes(path(QStringLiteral("copy.tbl"))), SampleBytes());
-    copy->Release();
-    table->Release();
 }
 
 // A root that breaks down halfway through being written.
@@ -303,7 +288,7 @@ public:
 TEST_F(TableFile, AFailedSaveKeepsTheOldFile)
 {
     const QString file = path(QStringLiteral("kept.tbl"));
-    DTable* table = SampleTable();
+    FCRef<DTable> table(SampleTable());
     ASSERT_TRUE(table->SaveToFile(file));
     FailingRoot failing;
     EXPECT_FALSE(DDocumentFile::WriteFile(file, DTable::kMagicNumber, &failing));
@@ -314,11 +299,10 @@ TEST_F(TableFile, AFailedSaveKeepsTheOldFile)
     DTable big;
     // Smaller than the save file's buffer, larger than the limit: the cut comes at the last flush.
     for (int i = 0; i < 40; ++i) {
-        auto* row = new DTableItem;
+        FCRef<DTableItem> row(new DTableItem);
         row->setGenerate(kTableGenerateText);
         row->setGenerateData(nullptr, FCString(QString(40, QLatin1Char('x'))));
-        big.AddItem(row);
-        row->Release();
+        big.AddItem(row.get());
     }
     {
         FileSizeLimit limit(4096);
@@ -333,7 +317,6 @@ TEST_F(TableFile, AFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(table->SaveToFile(path(QStringLiteral("none/x.tbl"))));
     EXPECT_FALSE(table->SaveToFile(path(QStringLiteral("kept.tbl/x.tbl"))));
     EXPECT_EQ(table->Name(), QStringLiteral("Before"));
-    table->Release();
 }
 
 } // namespace

@@ -14,10 +14,10 @@ namespace table_roll_test {
 
 namespace {
 
-DTableItem* TextRow(int from, int to, const QString& text, int count, int number, int die = 0, int modifier = 0,
-                    int multiplier = 1)
+FCRef<DTableItem> TextRow(int from, int to, const QString& text, int count, int number, int die = 0, int modifier = 0,
+                          int multiplier = 1)
 {
-    auto* row = new DTableItem;
+    FCRef<DTableItem> row(new DTableItem);
     row->setResult(to != 0 ? kTableResultRange : kTableResultValue);
     row->setResultData(from, to);
     row->setCount(count);
@@ -27,18 +27,14 @@ DTableItem* TextRow(int from, int to, const QString& text, int count, int number
     return row;
 }
 
-void Add(DTable& table, DTableItem* row)
-{
-    table.AddItem(row);
-    row->Release();
-}
+void Add(DTable& table, const FCRef<DTableItem>& row) { table.AddItem(row.get()); }
 
 // A document row: a monster, character or treasure row naming file, with the level,
 // alignment and race a character row asks for.
-DTableItem* DocumentRow(int generate, const QString& file, int count, int level = 0, int alignment = 0,
-                        const QString& race = QString())
+FCRef<DTableItem> DocumentRow(int generate, const QString& file, int count, int level = 0, int alignment = 0,
+                              const QString& race = QString())
 {
-    auto* row = new DTableItem;
+    FCRef<DTableItem> row(new DTableItem);
     row->setResultData(1, 0);
     row->setCountData(count, 0, 0, 1);
     row->setGenerate(generate);
@@ -195,15 +191,16 @@ TEST(TableRoll, ResultsMergeByKindNameAndWhatTheRowAsksFor)
 TEST(TableRoll, AResultShownMergesWithALaterOneAsWithinARoll)
 {
     // An entry of an earlier roll, and rows of a later one with the names they list under.
-    DTableItem* goblin = DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Elf.rac"));
-    DTableItem* text = TextRow(1, 0, QStringLiteral("Goblin"), kTableCountFixed, 2);
-    const DTableRollResult::Entry character{kTableGenerateCharacter, FCString(QStringLiteral("Goblin")), goblin, 1};
-    const DTableRollResult::Entry words{kTableGenerateText, FCString(QStringLiteral("Goblin")), text, 2};
+    FCRef<DTableItem> goblin(
+        DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Elf.rac")));
+    FCRef<DTableItem> text(TextRow(1, 0, QStringLiteral("Goblin"), kTableCountFixed, 2));
+    const DTableRollResult::Entry character{kTableGenerateCharacter, FCString(QStringLiteral("Goblin")), goblin.get(), 1};
+    const DTableRollResult::Entry words{kTableGenerateText, FCString(QStringLiteral("Goblin")), text.get(), 2};
     const struct
     {
         const char* what;
         const DTableRollResult::Entry& entry;
-        DTableItem* row;
+        FCRef<DTableItem> row;
         const char* name;
         bool merges;
     } cases[] = {
@@ -225,12 +222,8 @@ TEST(TableRoll, AResultShownMergesWithALaterOneAsWithinARoll)
         {"the same text", words, TextRow(1, 0, QStringLiteral("Goblin"), kTableCountFixed, 7, 0, 0, 3), "Goblin", true},
         {"another text", words, TextRow(1, 0, QStringLiteral("Orc"), kTableCountFixed, 2), "Orc", false},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(DTableRollResult::Merges(c.entry, *c.row, FCString(QString::fromUtf8(c.name))), c.merges) << c.what;
-        c.row->Release();
-    }
-    goblin->Release();
-    text->Release();
 }
 
 TEST(TableRoll, TreasureRowsShareOneHoardTheFirstOneStarts)

@@ -76,8 +76,8 @@ TEST(TableXML, WritesTheTableAndEachRowKind)
     drow.SetRelativeFilePath(QStringLiteral("Elf, Drow.rac"));
     rows[1]->setMiscData(5, &drow, 4, FCString("Chaotic Good"));
     for (DTableItem* row : rows) {
+        const FCRef<DTableItem> held(row);
         table.AddItem(row);
-        row->Release();
     }
 
     EXPECT_EQ(Xml(table), QStringLiteral("<table>\n"
@@ -140,8 +140,8 @@ TEST(TableXML, OutputParsesWhateverTheTextsHold)
     DTable table;
     table.setName(FCString(nasty));
     table.setNotes(FCString(nasty));
-    table.AddItem(Row(1, 0, kTableCountFixed, 1, 0, 0, 1, kTableGenerateText, QString(), nasty, 1));
-    table.GetItemArray().GetAt(0)->Release();
+    const FCRef<DTableItem> row(Row(1, 0, kTableCountFixed, 1, 0, 0, 1, kTableGenerateText, QString(), nasty, 1));
+    table.AddItem(row.get());
 
     QString error;
     const QString notes = ParsedText(Xml(table), QStringLiteral("notes"), &error);

@@ -132,9 +132,9 @@ INSERT INTO [info Domain] ([Guid], [Name], [DomainAbility]) VALUES (%10, 'Sun', 
 }
 
 // A half-orc race with favoured class Fighter, a level adjustment and descriptive texts.
-DRace* HalfOrc()
+FCRef<DRace> HalfOrc()
 {
-    auto* race = new DRace;
+    FCRef<DRace> race(new DRace);
     race->SetRaceName(FCString("Half-Orc"));
     race->SetRaceClassGuid(kRaceClass);
     race->SetSizeId(kSizeMedium);
@@ -155,12 +155,11 @@ DRace* HalfOrc()
 
 // A fighter 4 / wizard 1 with a longsword and chain shirt, two skills, a feat, languages,
 // a known spell, money, notes and a variable.
-DCharacter* Grusk()
+FCRef<DCharacter> Grusk()
 {
-    auto* character = new DCharacter;
-    DRace* race = HalfOrc();
-    character->SetRace(race);
-    race->Release();
+    FCRef<DCharacter> character(new DCharacter);
+    FCRef<DRace> race(HalfOrc());
+    character->SetRace(race.get());
     character->SetCharacterName(FCString(QStringLiteral("Grusk \u00c6thelred")));
     character->SetPlayerName(FCString("Sam"));
     character->SetGender(0);
@@ -190,43 +189,35 @@ DCharacter* Grusk()
     character->AddHistory(kFighter, 4.0f);
     character->AddHistory(kClassWizard, 1.0f);
 
-    DItemInfo* sword = DHandBook::BuildItemInfo(kItemWeapon, kLongsword);
-    DChosenItem* swordItem = character->AddItemWithInfo(sword);
-    sword->Release();
+    FCRef<DItemInfo> sword(DHandBook::BuildItemInfo(kItemWeapon, kLongsword));
+    DChosenItem* swordItem = character->AddItemWithInfo(sword.get());
     character->AddOffenseToGroup(1, swordItem->GetItemId(), DOffenseItem::kFlagOneHand | DOffenseItem::kFlagMainHand, 0);
-    DItemInfo* shirt = DHandBook::BuildItemInfo(kItemArmor, kChainShirt);
-    character->EquipItem(character->AddItemWithInfo(shirt));
-    shirt->Release();
+    FCRef<DItemInfo> shirt(DHandBook::BuildItemInfo(kItemArmor, kChainShirt));
+    character->EquipItem(character->AddItemWithInfo(shirt.get()));
     // What the engine's set-up keeps in the record: proficiencies, load and the Dexterity cap.
-    DHandBook::ComputeAndSetProficiencies(character);
-    DHandBook::ComputeAndSetCharacterEncumberance(character);
+    DHandBook::ComputeAndSetProficiencies(character.get());
+    DHandBook::ComputeAndSetCharacterEncumberance(character.get());
 
-    auto* climb = new DChosenSkill(kClimb, QUuid());
+    FCRef<DChosenSkill> climb(new DChosenSkill(kClimb, QUuid()));
     climb->SetRanks(kFighter, 1, 4.0f);
     climb->SetAbilityMod(3);
     climb->SetRaceMod(2);
-    character->AddSkill(climb);
-    climb->Release();
-    auto* spellcraft = new DChosenSkill(kSpellcraft, QUuid());
-    character->AddSkill(spellcraft);
-    spellcraft->Release();
-    auto* feat = new DChosenFeat(kPowerAttack, QUuid(), QUuid(), QUuid());
-    character->AddFeat(feat);
-    feat->Release();
+    character->AddSkill(climb.get());
+    FCRef<DChosenSkill> spellcraft(new DChosenSkill(kSpellcraft, QUuid()));
+    character->AddSkill(spellcraft.get());
+    FCRef<DChosenFeat> feat(new DChosenFeat(kPowerAttack, QUuid(), QUuid(), QUuid()));
+    character->AddFeat(feat.get());
     for (const QUuid& guid : {kCommon, kOrcish}) {
-        auto* language = new DChosenLanguage(guid);
-        character->AddLanguage(language);
-        language->Release();
+        FCRef<DChosenLanguage> language(new DChosenLanguage(guid));
+        character->AddLanguage(language.get());
     }
-    auto* missile = new DChosenSpell(kMagicMissile, kClassWizard);
+    FCRef<DChosenSpell> missile(new DChosenSpell(kMagicMissile, kClassWizard));
     missile->SetSpellLevel(1);
-    character->AddKnownSpell(missile);
-    missile->Release();
-    auto* speed = new DChosenSpeed;
+    character->AddKnownSpell(missile.get());
+    FCRef<DChosenSpeed> speed(new DChosenSpeed);
     speed->SetSpeedId(1);
     speed->SetSpeedValue(30);
-    character->AddSpeed(speed);
-    speed->Release();
+    character->AddSpeed(speed.get());
     character->SetCurrencyAmount(kCoinGold, 125);
     character->SetCurrencyAmount(kCoinSilver, 3);
     character->GetInventoryValue().SetAmount(kCoinCopper, 1234);
@@ -273,9 +264,8 @@ protected:
 
 TEST_F(CharacterXML, CharacterDocumentMatchesItsGolden)
 {
-    DCharacter* grusk = Grusk();
-    const QString xml = Written(grusk, false, FCString("Character Sheet.xsl"), 0, false);
-    grusk->Release();
+    FCRef<DCharacter> grusk(Grusk());
+    const QString xml = Written(grusk.get(), false, FCString("Character Sheet.xsl"), 0, false);
     EXPECT_TRUE(Parses(xml));
     EXPECT_TRUE(MatchesGolden(xml, "character.xml"));
     EXPECT_EQ(xmlDepth(), 0);
@@ -286,13 +276,13 @@ TEST_F(CharacterXML, CharacterDocumentMatchesItsGolden)
 // scope must show in the next export.
 TEST_F(CharacterXML, ExportsInsideOneLookupScopeEqualPlainOnesAndTheRulesAreReadAgainAfterIt)
 {
-    DCharacter* grusk = Grusk();
-    const QString plain = Written(grusk, false, FCString("Character Sheet.xsl"), 0, false);
+    FCRef<DCharacter> grusk(Grusk());
+    const QString plain = Written(grusk.get(), false, FCString("Character Sheet.xsl"), 0, false);
     EXPECT_TRUE(MatchesGolden(plain, "character.xml"));
     {
         DDatabase::LookupScope scope;
         for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(Written(grusk, false, FCString("Character Sheet.xsl"), 0, false), plain) << row;
+            EXPECT_EQ(Written(grusk.get(), false, FCString("Character Sheet.xsl"), 0, false), plain) << row;
     }
     ASSERT_TRUE(TestDatabase::Build(
         mWorld.path(),
@@ -301,7 +291,7 @@ TEST_F(CharacterXML, ExportsInsideOneLookupScopeEqualPlainOnesAndTheRulesAreRead
                        "UPDATE [info Skill] SET HelpText='Go up.' WHERE Name='Climb';")));
     {
         DDatabase::LookupScope next;
-        const QString changed = Written(grusk, false, FCString("Character Sheet.xsl"), 0, false);
+        const QString changed = Written(grusk.get(), false, FCString("Character Sheet.xsl"), 0, false);
         for (const char* text :
              {"<description>Hit harder.</description>", "<name>Force Bolt</name>",
               "<short-description>Never misses.</short-description>", "<short-description>Go up.</short-description>"})
@@ -310,14 +300,13 @@ TEST_F(CharacterXML, ExportsInsideOneLookupScopeEqualPlainOnesAndTheRulesAreRead
         EXPECT_FALSE(changed.contains(QStringLiteral("Unerring bolts")));
         EXPECT_FALSE(changed.contains(QStringLiteral("Magic Missile")));
     }
-    grusk->Release();
 }
 
 TEST_F(CharacterXML, MonsterDocumentHasTheRaceTextsAndNoClassSummary)
 {
-    DCharacter* monster = Grusk();
+    FCRef<DCharacter> monster(Grusk());
     monster->AddInfoFlag(DCharacter::kInfoMonster);
-    const QString xml = Written(monster, true, FCString("Stat Block.xsl"), 3, false);
+    const QString xml = Written(monster.get(), true, FCString("Stat Block.xsl"), 3, false);
     EXPECT_TRUE(Parses(xml));
     EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?xml-stylesheet type=\"text/xsl\" "
                                               "href=\"Stat Block.xsl\"?>\n\n<monster>\n\t<valtor-version>1.5.0</valtor-version>\n"
@@ -331,26 +320,24 @@ TEST_F(CharacterXML, MonsterDocumentHasTheRaceTextsAndNoClassSummary)
     EXPECT_TRUE(Element(xml, QStringLiteral("classes")).startsWith(QStringLiteral("<classes><total>7</total>")));
     // Its stat block comes from the monsters' folder and has no class summary.
     QString block;
-    ASSERT_TRUE(DOutput::ExportToText(monster, block));
+    ASSERT_TRUE(DOutput::ExportToText(monster.get(), block));
     // A monster's block names no sex (a golem has none).
     EXPECT_TRUE(block.startsWith(QStringLiteral("<b>Grusk \u00c6thelred:</b> Half-Orc; CR 5;"))) << block.toStdString();
-    EXPECT_STREQ(DOutput::GetKindFolder(monster), "/Monster");
+    EXPECT_STREQ(DOutput::GetKindFolder(monster.get()), "/Monster");
     // Embedded in a composite document: no declaration, the empty line first.
-    EXPECT_TRUE(Written(monster, true, FCString(QStringLiteral("")), 0, true).startsWith(QStringLiteral("\n<monster>\n")));
-    monster->Release();
+    EXPECT_TRUE(Written(monster.get(), true, FCString(QStringLiteral("")), 0, true).startsWith(QStringLiteral("\n<monster>\n")));
 }
 
 // A monster the user never named is named by its race, with no sex; the sheet's hair and eyes
 // cell joins only what is there.
 TEST_F(CharacterXML, UnnamedMonsterBlockAndHairAndEyes)
 {
-    DCharacter* monster = Grusk();
+    FCRef<DCharacter> monster(Grusk());
     monster->AddInfoFlag(DCharacter::kInfoMonster);
     monster->SetCharacterName(FCString(QStringLiteral("Unknown")));
     QString block;
-    ASSERT_TRUE(DOutput::ExportToText(monster, block));
+    ASSERT_TRUE(DOutput::ExportToText(monster.get(), block));
     EXPECT_TRUE(block.startsWith(QStringLiteral("<b>Half-Orc:</b> Half-Orc; CR 5;"))) << block.left(200).toStdString();
-    monster->Release();
 
     const struct
     {
@@ -361,17 +348,16 @@ TEST_F(CharacterXML, UnnamedMonsterBlockAndHairAndEyes)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const auto& c : cases) {
-        DCharacter* grusk = Grusk();
+        FCRef<DCharacter> grusk(Grusk());
         grusk->SetHairInfo(FCString(QLatin1String(c.hair)));
         grusk->SetEyeInfo(FCString(QLatin1String(c.eyes)));
         const QString page = dir.filePath(QStringLiteral("sheet.html"));
-        ASSERT_TRUE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Character Sheet.xsl")));
+        ASSERT_TRUE(DOutput::ExportToHTML(grusk.get(), FCString(page), FCString("Character Sheet.xsl")));
         const QString html = ReadFileText(page);
         const QRegularExpression cell(QStringLiteral("Hair and eyes</span><br\\s*/?>([^<]*)</td>"));
         const QRegularExpressionMatch found = cell.match(html);
         ASSERT_TRUE(found.hasMatch()) << html.left(2000).toStdString();
         EXPECT_EQ(found.captured(1).trimmed(), QLatin1String(c.cell)) << c.hair << "/" << c.eyes;
-        grusk->Release();
     }
 }
 
@@ -380,13 +366,13 @@ TEST_F(CharacterXML, UnnamedMonsterBlockAndHairAndEyes)
 // the sum of; so no part is counted twice (feat 4 beside misc 4).
 TEST_F(CharacterXML, ModifiersAddUpToTheirTotals)
 {
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     // A feat part of the initiative, as Improved Initiative gives it (statistic 26).
     grusk->SetCharacterStat(DCharStatType(26), 4);
-    DHandBook::ComputeAndSetInitiative(grusk);
-    DHandBook::ComputeAndSetAllSavingThrows(grusk);
+    DHandBook::ComputeAndSetInitiative(grusk.get());
+    DHandBook::ComputeAndSetAllSavingThrows(grusk.get());
     ASSERT_EQ(grusk->GetCharacterStat(kStatInitiative), 1 + 4 + 1);
-    const QString xml = Written(grusk, false, FCString(), 0, false);
+    const QString xml = Written(grusk.get(), false, FCString(), 0, false);
     QXmlStreamReader reader(xml);
     // Per list: the element it belongs to and its top-level sum; per "misc": its value and its
     // parts' sum.
@@ -434,13 +420,12 @@ TEST_F(CharacterXML, ModifiersAddUpToTheirTotals)
     ASSERT_EQ(saves.size(), 3);
     for (int save = 0; save < 3; ++save)
         EXPECT_EQ(saves.at(save), grusk->GetCharacterStat(DCharStatType(kStatFortitude + save))) << save;
-    grusk->Release();
 }
 
 TEST_F(CharacterXML, ValuesFollowTheirFormats)
 {
-    DCharacter* grusk = Grusk();
-    const QString xml = Written(grusk, false, FCString(), 0, false);
+    FCRef<DCharacter> grusk(Grusk());
+    const QString xml = Written(grusk.get(), false, FCString(), 0, false);
     const struct
     {
         const char* element;
@@ -473,19 +458,18 @@ TEST_F(CharacterXML, ValuesFollowTheirFormats)
         bool applied;
     } bonuses[] = {{2, 1, 4, kItemRing, true}, {0, 0, 2, 17, true}, {0, 1, 9, kItemRing, false}, {2, 5, 1, -3, true}};
     for (const auto& b : bonuses) {
-        auto* bonus = new DMagicBonus(DMagicBonusType(b.bonusType), b.bonus, DMagicModifyType(b.modify));
+        FCRef<DMagicBonus> bonus(new DMagicBonus(DMagicBonusType(b.bonusType), b.bonus, DMagicModifyType(b.modify)));
         if (b.modify == 0)
             bonus->SetTargetGuid(kClimb);
         else
             bonus->SetTargetData(0);
         bonus->SetSourceItemType(DItemType(b.source));
         bonus->SetIsApplied(b.applied);
-        grusk->AddMagicBonus(bonus);
-        bonus->Release();
+        grusk->AddMagicBonus(bonus.get());
     }
     const QUuid noTemplate = Guid("{a9000000-0000-4000-8000-000000000001}");
     grusk->GetAppliedTemplateArray().Add(noTemplate);
-    const QString magic = Written(grusk, false, FCString(), 0, false);
+    const QString magic = Written(grusk.get(), false, FCString(), 0, false);
     EXPECT_EQ(Element(magic, QStringLiteral("active-magic-bonuses")),
               QStringLiteral("<active-magic-bonuses><magic-bonus><name>Ability</name><target>Strength</target>"
                              "<type>Enhancement</type><bonus>4</bonus><source>Ring</source></magic-bonus><magic-bonus>"
@@ -504,7 +488,7 @@ TEST_F(CharacterXML, ValuesFollowTheirFormats)
     grusk->AddDomain(kWar, 0);
     grusk->SetCharacterStat(kStatWeight, 2);
     grusk->GetRace()->SetNoAbility(0, true);
-    const QString other = Written(grusk, false, FCString(), 3, false);
+    const QString other = Written(grusk.get(), false, FCString(), 3, false);
     EXPECT_TRUE(other.contains(QStringLiteral("\t<number>3</number>\n")));
     EXPECT_EQ(Element(other, QStringLiteral("favored-class")), QStringLiteral("<favored-class>Any</favored-class>"));
     EXPECT_EQ(Element(other, QStringLiteral("deity")),
@@ -513,15 +497,13 @@ TEST_F(CharacterXML, ValuesFollowTheirFormats)
     EXPECT_TRUE(other.contains(QStringLiteral("<weight>2 lbs.</weight>")));
     EXPECT_TRUE(other.contains(QStringLiteral("<ability>\n\t\t\t<name>Strength</name>\n\t\t\t<abbr>STR</abbr>\n"
                                               "\t\t\t<base>--</base>\n\t\t\t<modifier>--</modifier>")));
-    grusk->Release();
 }
 
 TEST_F(CharacterXML, StatBlockComesOutAsText)
 {
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     QString text;
-    ASSERT_TRUE(DOutput::ExportToText(grusk, text));
-    grusk->Release();
+    ASSERT_TRUE(DOutput::ExportToText(grusk.get(), text));
     EXPECT_TRUE(MatchesGolden(text, "character-block.txt"));
     EXPECT_TRUE(text.startsWith(QStringLiteral("<b>Grusk \u00c6thelred:</b> Male Half-Orc Ftr4/Wiz1; CR 5;")));
     // No intermediate file is left behind.
@@ -530,7 +512,7 @@ TEST_F(CharacterXML, StatBlockComesOutAsText)
 
 TEST_F(CharacterXML, CompositeOfCharactersAndTreasureComesOutAsText)
 {
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("composite.xml"));
@@ -540,13 +522,12 @@ TEST_F(CharacterXML, CompositeOfCharactersAndTreasureComesOutAsText)
         QTextStream stream(&file);
         DOutput::ExportToCompositeStart(stream);
         DOutput::ExportToComposite(FCString("Encounter & camp"), 0, stream, 0);
-        DOutput::ExportToComposite(grusk, stream, 2);
+        DOutput::ExportToComposite(grusk.get(), stream, 2);
         DTreasure hoard;
         hoard.SetCurrencyAmount(kCoinGold, 40);
         DOutput::ExportToComposite(&hoard, stream);
         DOutput::ExportToCompositeEnd(stream);
     }
-    grusk->Release();
     QString text;
     ASSERT_TRUE(DOutput::ExportToCompositeTransform(FCString("/Character"), FCString(path), text));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Encounter &amp; camp<br>\n<b>Grusk \u00c6thelred (2):</b>")))
@@ -556,27 +537,26 @@ TEST_F(CharacterXML, CompositeOfCharactersAndTreasureComesOutAsText)
 
 TEST_F(CharacterXML, HTMLSheetsTransformAndAFailedTransformationKeepsTheOldPage)
 {
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString page = dir.filePath(QStringLiteral("sheet.html"));
     for (const char* sheet : {"Character Sheet.xsl", "Portrait Sheet.xsl"}) {
-        ASSERT_TRUE(DOutput::ExportToHTML(grusk, FCString(page), FCString(sheet))) << sheet;
+        ASSERT_TRUE(DOutput::ExportToHTML(grusk.get(), FCString(page), FCString(sheet))) << sheet;
         const QString html = ReadFileText(page);
         EXPECT_TRUE(html.contains(QStringLiteral("Grusk"))) << sheet;
         EXPECT_TRUE(html.contains(QStringLiteral("charset=UTF-8"))) << sheet;
     }
     // A creature without a picture of its own shows no image rather than a broken one.
-    ASSERT_TRUE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Portrait Sheet.xsl")));
+    ASSERT_TRUE(DOutput::ExportToHTML(grusk.get(), FCString(page), FCString("Portrait Sheet.xsl")));
     EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("<img src=\"../../Portraits/")));
     const FCString portrait = grusk->GetPortraitName();
     grusk->SetPortraitName(FCString(""));
-    ASSERT_TRUE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Portrait Sheet.xsl")));
+    ASSERT_TRUE(DOutput::ExportToHTML(grusk.get(), FCString(page), FCString("Portrait Sheet.xsl")));
     EXPECT_FALSE(ReadFileText(page).contains(QStringLiteral("<img")));
     grusk->SetPortraitName(portrait);
-    EXPECT_FALSE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Missing Sheet.xsl")));
+    EXPECT_FALSE(DOutput::ExportToHTML(grusk.get(), FCString(page), FCString("Missing Sheet.xsl")));
     EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("Grusk")));
-    grusk->Release();
     EXPECT_TRUE(CachedFiles().isEmpty());
 }
 
@@ -591,7 +571,7 @@ TEST_F(CharacterXML, WhatAKilledExportPrintOrPreviewLeftIsClearedAtTheNextStart)
     QDir(cache + QStringLiteral("/xml")).removeRecursively();
     QDir(FCFileManager::SaveRecordFolder()).removeRecursively();
     const mode_t mask = ::umask(022);
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString page = dir.filePath(QStringLiteral("sheet.html"));
@@ -605,9 +585,9 @@ TEST_F(CharacterXML, WhatAKilledExportPrintOrPreviewLeftIsClearedAtTheNextStart)
         std::function<void()> run;
     };
     const Case cases[] = {
-        {"HTML export", [&] { DOutput::ExportToHTML(grusk, FCString(page), sheet); }},
-        {"print", [&] { DOutput::Print(grusk, sheet, false); }},
-        {"preview", [&] { DOutput::Preview(grusk, sheet); }},
+        {"HTML export", [&] { DOutput::ExportToHTML(grusk.get(), FCString(page), sheet); }},
+        {"print", [&] { DOutput::Print(grusk.get(), sheet, false); }},
+        {"preview", [&] { DOutput::Preview(grusk.get(), sheet); }},
     };
     // Every file below the cache's output and record folders, hidden ones too.
     const auto left = [&cache] {
@@ -649,7 +629,6 @@ TEST_F(CharacterXML, WhatAKilledExportPrintOrPreviewLeftIsClearedAtTheNextStart)
         EXPECT_GT(killedWithFiles, 0);
     }
     DOutput::SetDialogRunner(nullptr);
-    grusk->Release();
     ::umask(mask);
     for (const QString& folder :
          {cache + QStringLiteral("/xml"), cache + QStringLiteral("/xml/Character"), FCFileManager::SaveRecordFolder()}) {
@@ -661,7 +640,7 @@ TEST_F(CharacterXML, WhatAKilledExportPrintOrPreviewLeftIsClearedAtTheNextStart)
 
 TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
 {
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     int previewPages = 0;
@@ -685,7 +664,7 @@ TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
         print->printer()->setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
         return int(QDialog::Accepted);
     });
-    EXPECT_TRUE(DOutput::Preview(grusk, FCString("Character Sheet.xsl")));
+    EXPECT_TRUE(DOutput::Preview(grusk.get(), FCString("Character Sheet.xsl")));
     // The sheet takes two pages.
     EXPECT_EQ(previewPages, 2);
     // A generator's text page, even an empty one, is previewed on one page.
@@ -695,9 +674,8 @@ TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
     EXPECT_TRUE(DOutput::Print(QString(), "Character", true));
     EXPECT_EQ(previewPages, 1);
     EXPECT_TRUE(CachedFiles().isEmpty());
-    EXPECT_TRUE(DOutput::Print(grusk, FCString("Character Sheet.xsl"), false));
+    EXPECT_TRUE(DOutput::Print(grusk.get(), FCString("Character Sheet.xsl"), false));
     DOutput::SetDialogRunner(nullptr);
-    grusk->Release();
     QFile pdf(dir.filePath(QStringLiteral("sheet.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
@@ -710,15 +688,14 @@ TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
     }
     // A cancelled print dialog prints nothing and says so.
     DOutput::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
-    DCharacter* again = Grusk();
-    EXPECT_FALSE(DOutput::Print(again, FCString("Character Sheet.xsl"), false));
-    again->Release();
+    FCRef<DCharacter> again(Grusk());
+    EXPECT_FALSE(DOutput::Print(again.get(), FCString("Character Sheet.xsl"), false));
     DOutput::SetDialogRunner(nullptr);
 }
 
-DChosenFeature* Feature(const char* guid, int type, const QUuid& classGuid, int data, const QUuid& dataGuid = QUuid())
+FCRef<DChosenFeature> Feature(const char* guid, int type, const QUuid& classGuid, int data, const QUuid& dataGuid = QUuid())
 {
-    auto* feature = new DChosenFeature;
+    FCRef<DChosenFeature> feature(new DChosenFeature);
     feature->SetFeatureGuid(Guid(guid));
     feature->SetFeatureType(type);
     feature->SetClassGuid(classGuid);
@@ -739,29 +716,26 @@ TEST_F(CharacterXML, ClassFeaturesMergeAndCountAsWritten)
     const char* const marker = "{b5000000-0000-4000-8000-000000000003}";
     const QUuid goblins = Guid("{b6000000-0000-4000-8000-000000000001}");
     const QUuid orcs = Guid("{b6000000-0000-4000-8000-000000000002}");
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     // Fighter: three equal bonus feats (1, 2, 0), Strength +2 and -1, two favoured enemies
     // with two spent bonus features. Wizard: only a marker.
-    DChosenFeature* features[] = {
+    const FCRef<DChosenFeature> features[] = {
         Feature(bonusFeat, 1, kFighter, 1),     Feature(strength, 20, kFighter, 2),        Feature(bonusFeat, 1, kFighter, 2),
         Feature(favoredGroup, 30, kFighter, 0), Feature(favored, 1, kFighter, 0, goblins), Feature(bonusFeat, 1, kFighter, 0),
         Feature(strength, 20, kFighter, -1),    Feature(favored, 1, kFighter, 0, orcs),    Feature(marker, 30, kClassWizard, 0)};
-    for (DChosenFeature* feature : features) {
-        grusk->AddFeature(feature, kFeaturesAutomatic);
-        feature->Release();
-    }
+    for (const FCRef<DChosenFeature>& feature : features)
+        grusk->AddFeature(feature.get(), kFeaturesAutomatic);
     grusk->GetClassAtPosition(0)->SetSpentBonusFeatures(2);
     QString text;
     QTextStream stream(&text);
     xmlSetDepth(0);
-    writeFeaturesXML(grusk, stream);
+    writeFeaturesXML(grusk.get(), stream);
     stream.flush();
     EXPECT_EQ(Element(text, QStringLiteral("class-features")),
               QStringLiteral("<class-features><class-feature><name>Fighter</name><feature>Bonus Feat (3)</feature>"
                              "<feature>Strength Bonus (+1)</feature><feature>Favored Enemy (+2)</feature>"
                              "<feature>Favored Enemy (+1)</feature></class-feature><class-feature><name>Wizard</name>"
                              "</class-feature></class-features>"));
-    grusk->Release();
 }
 
 TEST_F(CharacterXML, UncannyDodgeKeepsTheDexterityOfTheFlatFootedArmourClass)
@@ -775,19 +749,18 @@ TEST_F(CharacterXML, UncannyDodgeKeepsTheDexterityOfTheFlatFootedArmourClass)
         const char* sheet;
     } cases[] = {{false, "AC 15, touch 11, flat-footed 14;", "14"}, {true, "AC 15, touch 11, flat-footed 15;", "15"}};
     for (const auto& c : cases) {
-        DCharacter* grusk = Grusk();
+        FCRef<DCharacter> grusk(Grusk());
         if (c.uncanny) {
-            DChosenFeature* feature = Feature("{b5000000-0000-4000-8000-000000000004}", 0, kFighter, -1);
-            grusk->AddFeature(feature, kFeaturesAutomatic);
-            feature->Release();
+            const FCRef<DChosenFeature> feature = Feature("{b5000000-0000-4000-8000-000000000004}", 0, kFighter, -1);
+            grusk->AddFeature(feature.get(), kFeaturesAutomatic);
         }
         QString block;
-        EXPECT_TRUE(DOutput::ExportToText(grusk, block));
+        EXPECT_TRUE(DOutput::ExportToText(grusk.get(), block));
         EXPECT_TRUE(block.contains(QLatin1String(c.block))) << c.uncanny << block.left(300).toStdString();
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString page = dir.filePath(QStringLiteral("sheet.html"));
-        ASSERT_TRUE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Character Sheet.xsl")));
+        ASSERT_TRUE(DOutput::ExportToHTML(grusk.get(), FCString(page), FCString("Character Sheet.xsl")));
         const QString html = ReadFileText(page);
         // The cells of the row under "Hit points, AC, Touch, Flat-footed".
         const int header = html.indexOf(QLatin1String("<th>Flat-footed</th>"));
@@ -800,32 +773,28 @@ TEST_F(CharacterXML, UncannyDodgeKeepsTheDexterityOfTheFlatFootedArmourClass)
         ASSERT_GE(cells.size(), 4) << row.toStdString();
         EXPECT_EQ(cells.mid(1, 3), QStringList({QStringLiteral("15"), QStringLiteral("11"), QLatin1String(c.sheet)}))
             << c.uncanny;
-        grusk->Release();
     }
 }
 
 TEST_F(CharacterXML, CraftArmorAsDamageReductionAndTheFamiliarsSaves)
 {
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     for (const char* sub : {"{2c2c2c2c-0000-4000-8000-000000000001}", "{2c2c2c2c-0000-4000-8000-000000000002}"}) {
-        auto* craft = new DChosenSkill(kSkillCraft, Guid(sub));
-        grusk->AddSkill(craft);
-        craft->Release();
+        FCRef<DChosenSkill> craft(new DChosenSkill(kSkillCraft, Guid(sub)));
+        grusk->AddSkill(craft.get());
     }
-    DItemInfo* banded = DHandBook::BuildItemInfo(kItemArmor, Guid("{b1000000-0000-4000-8000-000000000002}"));
-    grusk->EquipItem(grusk->AddItemWithInfo(banded));
-    banded->Release();
+    FCRef<DItemInfo> banded(DHandBook::BuildItemInfo(kItemArmor, Guid("{b1000000-0000-4000-8000-000000000002}")));
+    grusk->EquipItem(grusk->AddItemWithInfo(banded.get()));
     grusk->SetCharacterStat(kStatFamiliarFortitude, 2);
     DDatabase::bArmorAsDR = true;
-    const QString xml = Written(grusk, false, FCString(), 0, false);
+    const QString xml = Written(grusk.get(), false, FCString(), 0, false);
     QString familiar;
     {
         QTextStream stream(&familiar);
         xmlSetDepth(0);
-        writeCombatXML(grusk, stream, 0, grusk);
+        writeCombatXML(grusk.get(), stream, 0, grusk.get());
     }
     DDatabase::bArmorAsDR = false;
-    grusk->Release();
     EXPECT_EQ(xml.count(QStringLiteral("<name>Craft (__________)</name>")), 1);
     EXPECT_TRUE(Element(xml, QStringLiteral("armor"))
                     .startsWith(QStringLiteral("<armor><name>Banded Mail</name><size>Medium</size><damage-reduction>3"
@@ -844,13 +813,12 @@ TEST_F(CharacterXML, CraftArmorAsDamageReductionAndTheFamiliarsSaves)
 }
 
 // A companion of two animal hit dice with Constitution 14.
-DCharacter* Companion(const char* name)
+FCRef<DCharacter> Companion(const char* name)
 {
-    auto* animal = new DCharacter;
-    auto* race = new DRace;
+    FCRef<DCharacter> animal(new DCharacter);
+    FCRef<DRace> race(new DRace);
     race->SetRaceName(FCString(name));
-    animal->SetRace(race);
-    race->Release();
+    animal->SetRace(race.get());
     animal->SetCharacterName(FCString(name));
     for (int ability = 0; ability < kAbilityCount; ++ability)
         animal->SetAbilityStatBase(ability, 14);
@@ -861,7 +829,7 @@ DCharacter* Companion(const char* name)
 
 TEST_F(CharacterXML, CompanionsAreWrittenWithTheBodyAndTheFamiliarTakesTheMastersLevel)
 {
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     DFileObject document;
     document.SetObjectType(kObjectTypeCharacter);
     document.SetRelativeFilePath(FCString("Missing/Nowhere.chr"));
@@ -870,14 +838,12 @@ TEST_F(CharacterXML, CompanionsAreWrittenWithTheBodyAndTheFamiliarTakesTheMaster
     const DAnimalType types[] = {kAnimalSpecialMount, kAnimalFamiliar};
     for (int i = 0; i < 2; ++i) {
         DChosenAnimal* chosen = grusk->SetAnimal(&document, types[i], QUuid());
-        DCharacter* animal = Companion(names[i]);
-        chosen->GetFileObject()->SetCoreObject(animal);
-        animal->Release();
+        FCRef<DCharacter> animal(Companion(names[i]));
+        chosen->GetFileObject()->SetCoreObject(animal.get());
     }
     // A companion whose document cannot be loaded still has its element.
     grusk->SetAnimal(&document, DAnimalType(3), QUuid());
-    const QString xml = Written(grusk, false, FCString(), 0, false);
-    grusk->Release();
+    const QString xml = Written(grusk.get(), false, FCString(), 0, false);
     EXPECT_TRUE(Parses(xml));
     const QString animals = Element(xml, QStringLiteral("animals"));
     EXPECT_EQ(animals.count(QStringLiteral("<animal>")), 3);
@@ -896,29 +862,26 @@ TEST_F(CharacterXML, CompanionsAreWrittenWithTheBodyAndTheFamiliarTakesTheMaster
 
 TEST_F(CharacterXML, SpellListsAndTheGameMastersSpellCounts)
 {
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     DCharacterClass* wizard = grusk->GetClassPointer(kClassWizard);
     wizard->SetSpellsPerDay(1, 4);
     wizard->SetBonusSpellsPerDay(1, 1);
     wizard->SetSpellsPrepared(1, 6);
     wizard->SetSpellsCanKnow(1, 2);
     wizard->SetSpellsKnown(1, 5);
-    auto* prepared = new DChosenSpell(kMagicMissile, kClassWizard);
+    FCRef<DChosenSpell> prepared(new DChosenSpell(kMagicMissile, kClassWizard));
     prepared->SetSpellLevel(1);
     prepared->SetPreparedCount(2);
     prepared->SetPreparedLevel(3);
     prepared->AddMetamagicFeat(kPowerAttack);
     const QUuid unknownFeat = Guid("{e0000000-0000-4000-8000-0000000000ff}");
     prepared->AddMetamagicFeat(unknownFeat);
-    grusk->AddPreparedSpell(prepared);
-    prepared->Release();
-    auto* bought = new DChosenSpell(kLight, kClassWizard);
+    grusk->AddPreparedSpell(prepared.get());
+    FCRef<DChosenSpell> bought(new DChosenSpell(kLight, kClassWizard));
     bought->SetSpellLevel(0);
     bought->SetPurchaseType(10);
-    grusk->AddKnownSpell(bought);
-    bought->Release();
-    const QString xml = Written(grusk, false, FCString(), 0, false);
-    grusk->Release();
+    grusk->AddKnownSpell(bought.get());
+    const QString xml = Written(grusk.get(), false, FCString(), 0, false);
     EXPECT_EQ(
         Element(xml, QStringLiteral("spells-per-day")),
         QStringLiteral("<spells-per-day><level name=\"0\" value=\"3\"/><level name=\"1st\" value=\"3\"/></spells-per-day>"));
@@ -943,16 +906,14 @@ TEST_F(CharacterXML, SpellListsAndTheGameMastersSpellCounts)
 
 TEST_F(CharacterXML, ProtectiveItemsListTheirBonusesAndNaturalArmourMovesFromMagic)
 {
-    DCharacter* grusk = Grusk();
-    DItemInfo* record = DHandBook::BuildItemInfo(kItemRing, Guid("{a8000000-0000-4000-8000-000000000001}"));
+    FCRef<DCharacter> grusk(Grusk());
+    FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemRing, Guid("{a8000000-0000-4000-8000-000000000001}")));
     ASSERT_NE(record, nullptr);
-    DChosenItem* ring = grusk->AddItemWithInfo(record);
-    record->Release();
+    DChosenItem* ring = grusk->AddItemWithInfo(record.get());
     ring->SetItemLocation(kLocationWorn);
     grusk->SetCharacterStat(kStatNaturalArmor, 1);
     grusk->SetCharacterStat(kStatMagicArmor, 3);
-    const QString xml = Written(grusk, false, FCString(), 0, false);
-    grusk->Release();
+    const QString xml = Written(grusk.get(), false, FCString(), 0, false);
     EXPECT_EQ(Element(xml, QStringLiteral("protective-item")),
               QStringLiteral("<protective-item><name>Ring: Ring of Protection +1</name><special-properties>Deflects blows."
                              "</special-properties><weight>0 lb.</weight><bonuses><bonus name=\"Natural\" value=\"+2\"/>"
@@ -985,25 +946,24 @@ TEST_F(CharacterXML, PortraitsAreFoundThroughTheSearchPaths)
                  {"Direct", "../../Portraits/Direct.jpg"},
                  {"Elves/Nobody", "../../Portraits/BST/Nobody.jpg"},
                  {"/Rooted", "../../Portraits/BST//Rooted.jpg"}};
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     for (const auto& c : cases) {
         grusk->SetPortraitName(FCString(c.name));
-        const QString xml = Written(grusk, false, FCString(), 0, false);
+        const QString xml = Written(grusk.get(), false, FCString(), 0, false);
         EXPECT_EQ(Element(xml, QStringLiteral("portrait")),
                   QStringLiteral("<portrait>") + QLatin1String(c.expected) + QStringLiteral("</portrait>"))
             << c.name;
     }
-    grusk->Release();
     FCFileManager::ShutDown();
     DOptions::SetAppPath(stage);
 }
 
 // A wolf: a monster of two animal hit dice with a bite, a special quality and its race's texts.
-DCharacter* Wolf()
+FCRef<DCharacter> Wolf()
 {
-    auto* wolf = new DCharacter;
+    FCRef<DCharacter> wolf(new DCharacter);
     wolf->AddInfoFlag(DCharacter::kInfoMonster);
-    auto* race = new DRace;
+    FCRef<DRace> race(new DRace);
     race->SetRaceName(FCString("Wolf"));
     race->SetRaceClassGuid(Guid("{c0000000-0000-4000-8000-000000000003}"));
     race->SetSizeId(kSizeMedium);
@@ -1013,8 +973,7 @@ DCharacter* Wolf()
     const char* const texts[] = {"A grey hunter.", "Packs & flanks.", "Trip", "Scent", "Packs of <6>", "", ""};
     for (int i = 0; i < 7; ++i)
         race->SetRaceText(i, FCString(texts[i]));
-    wolf->SetRace(race);
-    race->Release();
+    wolf->SetRace(race.get());
     wolf->SetCharacterName(FCString("Wolf"));
     wolf->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
     const int scores[] = {13, 15, 15, 2, 12, 6};
@@ -1026,38 +985,34 @@ DCharacter* Wolf()
     wolf->SetCharacterLevel(2.0f);
     wolf->AddClass(Guid("{c0000000-0000-4000-8000-000000000003}"))->SetLevel(2.0f);
     wolf->AddHistory(Guid("{c0000000-0000-4000-8000-000000000003}"), 2.0f)->AddHistoryFlag(DCharHistory::kFlagRacialHitDice);
-    auto* bite = new DAttackInfo;
+    FCRef<DAttackInfo> bite(new DAttackInfo);
     bite->SetItemGuid(Guid("{a7000000-0000-4000-8000-000000000001}"));
     bite->SetDamageDieCount(1);
     bite->SetDamageDieId(6);
-    wolf->AddAttack(bite, -1);
+    wolf->AddAttack(bite.get(), -1);
     wolf->AddOffenseToGroup(0, bite->GetItemId(), DOffenseItem::kFlagPrimary, 0);
-    bite->Release();
-    DHandBook::ComputeAndSetCharacterEncumberance(wolf);
-    auto* speed = new DChosenSpeed;
+    DHandBook::ComputeAndSetCharacterEncumberance(wolf.get());
+    FCRef<DChosenSpeed> speed(new DChosenSpeed);
     speed->SetSpeedId(1);
     speed->SetSpeedValue(50);
-    wolf->AddSpeed(speed);
-    speed->Release();
+    wolf->AddSpeed(speed.get());
     return wolf;
 }
 
 TEST_F(CharacterXML, MonsterDocumentMatchesItsGolden)
 {
-    DCharacter* wolf = Wolf();
-    const QString xml = Written(wolf, true, FCString("Character Sheet.xsl"), 0, false);
+    FCRef<DCharacter> wolf(Wolf());
+    const QString xml = Written(wolf.get(), true, FCString("Character Sheet.xsl"), 0, false);
     QString block;
-    EXPECT_TRUE(DOutput::ExportToText(wolf, block));
-    wolf->Release();
+    EXPECT_TRUE(DOutput::ExportToText(wolf.get(), block));
     EXPECT_TRUE(Parses(xml));
     EXPECT_TRUE(MatchesGolden(xml, "monster.xml"));
     // The file export writes the same document.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("wolf.xml"));
-    DCharacter* again = Wolf();
-    EXPECT_TRUE(DOutput::ExportToXML(again, FCString(path), FCString("Character Sheet.xsl")));
-    again->Release();
+    FCRef<DCharacter> again(Wolf());
+    EXPECT_TRUE(DOutput::ExportToXML(again.get(), FCString(path), FCString("Character Sheet.xsl")));
     EXPECT_EQ(ReadFileText(path), xml);
     // A monster's block names no sex.
     EXPECT_EQ(
@@ -1070,7 +1025,7 @@ TEST_F(CharacterXML, MonsterDocumentMatchesItsGolden)
 
 TEST_F(CharacterXML, TemplateEffectsChangeHitDiceAndGrantFeats)
 {
-    DCharacter* grusk = Grusk();
+    FCRef<DCharacter> grusk(Grusk());
     const struct
     {
         int type;
@@ -1085,39 +1040,34 @@ TEST_F(CharacterXML, TemplateEffectsChangeHitDiceAndGrantFeats)
                    {16, 7, 0, QUuid(), true},
                    {16, 1, 0, QUuid(), false}};
     for (const auto& e : effects) {
-        auto* effect = new DTemplateEffect;
+        FCRef<DTemplateEffect> effect(new DTemplateEffect);
         effect->SetEffectType(e.type);
         effect->SetData1(e.data1);
         effect->SetData2(e.data2);
         effect->SetDataGuid1(e.guid1);
         effect->SetIsApplied(e.applied);
-        grusk->GetTemplateEffectArray().Add(effect);
-        effect->Release();
+        grusk->GetTemplateEffectArray().Add(effect.get());
     }
-    QString xml = Written(grusk, false, FCString(), 0, false);
+    QString xml = Written(grusk.get(), false, FCString(), 0, false);
     EXPECT_TRUE(Element(xml, QStringLiteral("hit-dice")).contains(QStringLiteral("<die>4d10</die>")));
     EXPECT_EQ(Element(xml, QStringLiteral("feats")).count(QStringLiteral("<name>Power Attack</name>")), 2);
     EXPECT_EQ(Element(xml, QStringLiteral("subtype")), QStringLiteral("<subtype> (Orc,Orc,7)</subtype>"));
     // A race without sub-types gets the brackets from the template's.
-    DCharacter* wolf = Wolf();
-    auto* orc = new DTemplateEffect;
+    FCRef<DCharacter> wolf(Wolf());
+    FCRef<DTemplateEffect> orc(new DTemplateEffect);
     orc->SetEffectType(16);
     orc->SetData1(1);
     orc->SetIsApplied(true);
-    wolf->GetTemplateEffectArray().Add(orc);
-    orc->Release();
-    EXPECT_EQ(Element(Written(wolf, true, FCString(), 0, false), QStringLiteral("subtype")),
+    wolf->GetTemplateEffectArray().Add(orc.get());
+    EXPECT_EQ(Element(Written(wolf.get(), true, FCString(), 0, false), QStringLiteral("subtype")),
               QStringLiteral("<subtype> (Orc)</subtype>"));
-    wolf->Release();
     // A fixed die replaces every class's die.
-    auto* fixed = new DTemplateEffect;
+    FCRef<DTemplateEffect> fixed(new DTemplateEffect);
     fixed->SetEffectType(11);
     fixed->SetData1(12);
     fixed->SetIsApplied(true);
-    grusk->GetTemplateEffectArray().Add(fixed);
-    fixed->Release();
-    xml = Written(grusk, false, FCString(), 0, false);
-    grusk->Release();
+    grusk->GetTemplateEffectArray().Add(fixed.get());
+    xml = Written(grusk.get(), false, FCString(), 0, false);
     const QString dice = Element(xml, QStringLiteral("hit-dice"));
     EXPECT_TRUE(dice.contains(QStringLiteral("<die>4d12</die>")));
     EXPECT_TRUE(dice.contains(QStringLiteral("<die>1d12</die>")));

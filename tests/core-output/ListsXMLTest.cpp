@@ -31,20 +31,18 @@ using namespace output;
 
 namespace {
 
-DItem* Item(DItemInfo* record, int count, int amount, DCoinType coin)
+DItem* Item(FCRef<DItemInfo> record, int count, int amount, DCoinType coin)
 {
     auto* item = new DItem;
-    item->SetItemInfo(record);
-    if (record != nullptr)
-        record->Release();
+    item->SetItemInfo(record.get());
     item->SetCount(count);
     item->AddMarketCost(amount, coin);
     return item;
 }
 
-DItemInfo* Gem(const char* name, int gold)
+FCRef<DItemInfo> Gem(const char* name, int gold)
 {
-    auto* record = new DSimpleItemInfo;
+    FCRef<DSimpleItemInfo> record(new DSimpleItemInfo);
     record->SetSimpleItemType(kItemGem);
     record->SetItemName(FCString(name));
     record->SetCost(gold);
@@ -57,14 +55,13 @@ DItemInfo* Gem(const char* name, int gold)
 DTreasure* Hoard()
 {
     auto* hoard = new DTreasure;
-    DItem* items[] = {Item(DHandBook::BuildItemInfo(kItemWeapon, kLongsword), 1, 15, kCoinGold),
-                      Item(DHandBook::BuildItemInfo(kItemArmor, kChainShirt), 1, 100, kCoinGold),
-                      Item(Gem("Banded Agate", 10), 2, 20, kCoinGold), Item(nullptr, 1, 7, kCoinSilver)};
+    const FCRef<DItem> items[] = {
+        FCRef<DItem>(Item(FCRef<DItemInfo>(DHandBook::BuildItemInfo(kItemWeapon, kLongsword)), 1, 15, kCoinGold)),
+        FCRef<DItem>(Item(FCRef<DItemInfo>(DHandBook::BuildItemInfo(kItemArmor, kChainShirt)), 1, 100, kCoinGold)),
+        FCRef<DItem>(Item(Gem("Banded Agate", 10), 2, 20, kCoinGold)), FCRef<DItem>(Item(nullptr, 1, 7, kCoinSilver))};
     items[0]->AddItemFlag(DItem::kFlagCarried);
-    for (DItem* item : items) {
-        hoard->AddItem(item);
-        item->Release();
-    }
+    for (const FCRef<DItem>& item : items)
+        hoard->AddItem(item.get());
     hoard->SetCurrencyAmount(kCoinCopper, 11);
     hoard->SetCurrencyAmount(kCoinSilver, 22);
     hoard->SetCurrencyAmount(kCoinGold, 333);
@@ -85,7 +82,7 @@ DTable* Forest()
         const char* text;
     } rows[] = {{1, 10, 2, 1, "Wolves"}, {11, 0, 1, 0, "A <quiet> glade"}};
     for (const auto& row : rows) {
-        auto* item = new DTableItem;
+        FCRef<DTableItem> item(new DTableItem);
         item->setResult(row.to != 0 ? kTableResultRange : kTableResultValue);
         item->setResultData(row.from, row.to);
         item->setCount(kTableCountFixed);
@@ -94,8 +91,7 @@ DTable* Forest()
         DFileObject none;
         item->setGenerateData(&none, FCString(row.text));
         item->setMiscData(row.level, nullptr, 0, FCString());
-        table->AddItem(item);
-        item->Release();
+        table->AddItem(item.get());
     }
     return table;
 }
@@ -123,16 +119,15 @@ TEST(ListsXML, TreasureDocumentMatchesItsGolden)
 {
     World world;
     ASSERT_TRUE(world.ok()) << world.error();
-    DTreasure* hoard = Hoard();
-    const QString xml = Written([&](QTextStream& s) { writeTreasureXML(hoard, s, FCString("Treasure Sheet.xsl"), false); });
+    FCRef<DTreasure> hoard(Hoard());
+    const QString xml = Written([&](QTextStream& s) { writeTreasureXML(hoard.get(), s, FCString("Treasure Sheet.xsl"), false); });
     // The printed page says it too.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString page = dir.filePath(QStringLiteral("hoard.html"));
-    ASSERT_TRUE(DOutput::ExportToHTML(hoard, FCString(page), FCString("Treasure Sheet.xsl")));
+    ASSERT_TRUE(DOutput::ExportToHTML(hoard.get(), FCString(page), FCString("Treasure Sheet.xsl")));
     const QString html = ReadFileText(page);
     EXPECT_TRUE(html.contains(QStringLiteral("<b>Total value: </b>510 gp, 3 sp, 1 cp"))) << html.toStdString();
-    hoard->Release();
     EXPECT_TRUE(Parses(xml));
     EXPECT_TRUE(MatchesGolden(xml, "treasure.xml"));
     // What the hoard is worth, as its window adds it up: the longsword 15 gp, the chain shirt 100
@@ -185,9 +180,8 @@ TEST(ListsXML, RollListsMatchTheirGoldenAndStayWellFormedForOtherShapes)
 
 TEST(ListsXML, TableDocumentMatchesItsGolden)
 {
-    DTable* table = Forest();
-    const QString xml = Written([&](QTextStream& s) { writeTablesXML(table, s, FCString("Stat Block.xsl")); });
-    table->Release();
+    FCRef<DTable> table(Forest());
+    const QString xml = Written([&](QTextStream& s) { writeTablesXML(table.get(), s, FCString("Stat Block.xsl")); });
     EXPECT_TRUE(Parses(xml));
     EXPECT_TRUE(MatchesGolden(xml, "table.xml"));
 }
@@ -263,8 +257,8 @@ TEST(ListsXML, StatBlocksOfTreasureTablesAndRollsComeOutAsText)
 {
     World world;
     ASSERT_TRUE(world.ok()) << world.error();
-    DTreasure* hoard = Hoard();
-    DTable* table = Forest();
+    FCRef<DTreasure> hoard(Hoard());
+    FCRef<DTable> table(Forest());
     QTreeWidget rolls;
     FillRolls(rolls);
     const struct
@@ -273,13 +267,13 @@ TEST(ListsXML, StatBlocksOfTreasureTablesAndRollsComeOutAsText)
         std::function<bool(QString&)> run;
         const char* expected;
     } cases[] = {
-        {"treasure", [&](QString& text) { return DOutput::ExportToText(hoard, text); },
+        {"treasure", [&](QString& text) { return DOutput::ExportToText(hoard.get(), text); },
          "<b>Treasure</b> <br>\n<b>Coins:</b> 4 pp, 333 gp, 22 sp, 11 cp<br>\n<b>Items:</b> <br>\n"
          "Longsword (Weapon, 1d8, 15 gp, 4 lb.)<br>\nChain Shirt (Armor, AC +4, 100 gp, 25 lb.)<br>\n"
          "Banded Agate (2) (Gem, 20 gp, 0 lb.)<br>\n (Generic, 7 sp)<br>\n"
          "<b>Total value:</b> 510 gp, 3 sp, 1 cp<br>\n"
          "<b>Notes:</b> Under the \u00e9tang &amp; &lt;the&gt; \u6c34<br>\n"},
-        {"table", [&](QString& text) { return DOutput::ExportToText(table, text); },
+        {"table", [&](QString& text) { return DOutput::ExportToText(table.get(), text); },
          "<b>Forest</b> (1d20)<br>\n<i>Day &amp; night</i><br>\n<b>1-10:</b> Wolves \u00d7 2 (Order 1)<br>\n"
          "<b>11:</b> A &lt;quiet&gt; glade \u00d7 1<br>\n"},
         {"rolls", [&](QString& text) { return DOutput::ExportToText(&rolls, text); },
@@ -290,8 +284,6 @@ TEST(ListsXML, StatBlocksOfTreasureTablesAndRollsComeOutAsText)
         EXPECT_TRUE(c.run(text)) << c.kind;
         EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.kind;
     }
-    hoard->Release();
-    table->Release();
     EXPECT_TRUE(CachedFiles().isEmpty()) << CachedFiles().join(QLatin1Char(' ')).toStdString();
 }
 
@@ -527,15 +519,13 @@ TEST(ListsXML, TreasureAndTableSheetsAndTheCompositeFolderAsGiven)
     ASSERT_TRUE(world.ok()) << world.error();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    DTreasure* hoard = Hoard();
-    DTable* table = Forest();
+    FCRef<DTreasure> hoard(Hoard());
+    FCRef<DTable> table(Forest());
     const QString page = dir.filePath(QStringLiteral("page.html"));
-    ASSERT_TRUE(DOutput::ExportToHTML(hoard, FCString(page), FCString("Treasure Sheet.xsl")));
+    ASSERT_TRUE(DOutput::ExportToHTML(hoard.get(), FCString(page), FCString("Treasure Sheet.xsl")));
     EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("<td><b>Chain Shirt</b></td>")));
-    ASSERT_TRUE(DOutput::ExportToHTML(table, FCString(page), FCString("Table Sheet.xsl")));
+    ASSERT_TRUE(DOutput::ExportToHTML(table.get(), FCString(page), FCString("Table Sheet.xsl")));
     EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("<h1>Forest (1d20)</h1>")));
-    hoard->Release();
-    table->Release();
 
     // The kind folder is appended to "xml" as given: without its slash there is no such folder.
     const QString xml = dir.filePath(QStringLiteral("composite.xml"));

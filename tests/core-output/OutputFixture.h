@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/common/ReportRecorder.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 #include "core/database/DDatabase.h"
 
 #include <QDir>
@@ -50,37 +50,11 @@ INSERT INTO [info Shield] ([ID], [Guid], [Name], [CoinCount], [Weight]) VALUES
 )SQL");
 }
 
-// The project's schema, the base rows and more rows, in one transaction.
-inline QString SchemaWith(const QString& rows)
-{
-    QFile schema(QStringLiteral(VALTOR_SOURCE_DIR "/database/schema.sql"));
-    if (!schema.open(QIODevice::ReadOnly))
-        return QString();
-    return QStringLiteral("BEGIN;\n") + QString::fromUtf8(schema.readAll()) + QLatin1Char('\n') + BaseSql() + rows +
-           QStringLiteral("\nCOMMIT;\n");
-}
-
-// A rules database of the base rows and the given rows, connected for one test.
-class World
+// A rules database of the schema, the base rows and the given rows, connected for one test.
+class World : public TestRulesDatabase
 {
 public:
-    explicit World(const QString& rows = QString()) : mDatabase(SchemaWith(rows))
-    {
-        if (mDatabase.isValid())
-            mStarted = DDatabase::StartUp(FCString(mDatabase.path()), nullptr);
-    }
-    ~World() { DDatabase::ShutDown(); }
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
-
-    bool ok() const { return mStarted; }
-    std::string error() const { return mDatabase.error().toStdString(); }
-    // The rules database file, for rows written as another program would.
-    QString path() const { return mDatabase.path(); }
-
-private:
-    TestDatabase mDatabase;
-    bool mStarted = false;
+    explicit World(const QString& rows = QString()) : TestRulesDatabase(BaseSql() + rows) {}
 };
 
 // True when libxml2 parses the text as a well-formed document; the parser's message otherwise.

@@ -81,10 +81,9 @@ TEST(ArmorClassBonus, StoresTypeAndValueAsTwoWords)
     read.Serialize(reader.archive);
     EXPECT_EQ(read.GetBonusType(), 7);
     EXPECT_EQ(read.GetBonus(), -2);
-    FCObject* clone = read.Clone();
+    FCRef<FCObject> clone(read.Clone());
     ASSERT_EQ(clone->GetClassInfo(), DArmorClassBonus::GetStaticClassInfo());
-    EXPECT_EQ(static_cast<DArmorClassBonus*>(clone)->GetBonus(), -2);
-    clone->Release();
+    EXPECT_EQ(static_cast<DArmorClassBonus*>(clone.get())->GetBonus(), -2);
     EXPECT_EQ(DArmorClassBonus().GetBonusType(), 0);
 }
 
@@ -107,10 +106,9 @@ TEST(ArmorShieldRecords, NewRecordsAndTheirKinds)
     armor.SetArmorCheckPenalty(-4);
     EXPECT_EQ(armor.GetArmorCheckPenalty(true), -4);
     EXPECT_EQ(armor.GetArmorCheckPenalty(false), -4);
-    FCObject* clone = armor.Clone();
+    FCRef<FCObject> clone(armor.Clone());
     ASSERT_EQ(clone->GetClassInfo(), DArmorInfo::GetStaticClassInfo());
-    EXPECT_EQ(static_cast<DArmorInfo*>(clone)->GetArmorCheckPenalty(false), -4);
-    clone->Release();
+    EXPECT_EQ(static_cast<DArmorInfo*>(clone.get())->GetArmorCheckPenalty(false), -4);
 }
 
 TEST_F(ArmorWeaponTest, ArmorAndShieldRowsReadAndArchive)
@@ -291,12 +289,11 @@ TEST(WeaponRecord, ValuesMasterworkAndHeads)
     DOffenseInfo offense;
     offense.SetOffenseCount(3);
     offense.SetRangeType(1);
-    FCObject* clone = offense.Clone();
+    FCRef<FCObject> clone(offense.Clone());
     ASSERT_EQ(clone->GetClassInfo(), DOffenseInfo::GetStaticClassInfo());
-    EXPECT_EQ(static_cast<DOffenseInfo*>(clone)->GetOffenseCount(), 3);
-    EXPECT_EQ(static_cast<DOffenseInfo*>(clone)->GetRangeType(), 1);
-    EXPECT_EQ(static_cast<DOffenseInfo*>(clone)->GetItemType(), kItemGeneric);
-    clone->Release();
+    EXPECT_EQ(static_cast<DOffenseInfo*>(clone.get())->GetOffenseCount(), 3);
+    EXPECT_EQ(static_cast<DOffenseInfo*>(clone.get())->GetRangeType(), 1);
+    EXPECT_EQ(static_cast<DOffenseInfo*>(clone.get())->GetItemType(), kItemGeneric);
 }
 
 TEST(WeaponRecord, OlderArchivesReadWithoutWieldTypeAndWielderSize)
@@ -367,10 +364,10 @@ TEST_F(ArmorWeaponTest, NaturalAttacksDescribeThemselves)
     bite.SetAttackRangeIsTouch(true);
     const QByteArray bytes = itemarchive::Store([&](FCArchive& a) { a.WriteObject(&bite); });
     itemarchive::Reader reader(bytes);
-    FCObject* read = reader.archive.ReadObject();
+    FCRef<FCObject> read(reader.archive.ReadObject());
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->GetClassInfo(), DAttackInfo::GetStaticClassInfo());
-    const auto* attack = static_cast<DAttackInfo*>(read);
+    const auto* attack = static_cast<DAttackInfo*>(read.get());
     EXPECT_EQ(attack->GetItemGuid(), kBite);
     EXPECT_EQ(attack->GetOffenseCount(), 1);
     EXPECT_EQ(attack->GetRangeType(), 3);
@@ -383,7 +380,6 @@ TEST_F(ArmorWeaponTest, NaturalAttacksDescribeThemselves)
     EXPECT_EQ(attack->GetDamageDieId(), 8);
     EXPECT_EQ(attack->GetDamageBonus(), 3);
     EXPECT_TRUE(reader.AtEnd());
-    read->Release();
     EXPECT_EQ(mReports.count(), 0);
 }
 

@@ -110,10 +110,9 @@ TEST(MagicBonus, ComparesWhatItGrantsNotWhereFrom)
     other.SetBonus(3);
     EXPECT_FALSE(other == made);
 
-    FCObject* clone = made.Clone();
+    FCRef<FCObject> clone(made.Clone());
     ASSERT_EQ(clone->GetClassInfo(), DMagicBonus::GetStaticClassInfo());
-    EXPECT_TRUE(*static_cast<DMagicBonus*>(clone) == made);
-    clone->Release();
+    EXPECT_TRUE(*static_cast<DMagicBonus*>(clone.get()) == made);
 }
 
 TEST(MagicBonus, ArchivesOfOlderVersionsHaveNoClass)
@@ -219,11 +218,10 @@ TEST_F(BonusGoodsMaterialTest, CoinItemsNameTheirCoins)
     coins.SetCostCoinType(kCoinPlatinum);
     EXPECT_EQ(coins.GetDescription(), QStringLiteral("40 Unknown")) << "platinum has no row here";
 
-    FCObject* clone = coins.Clone();
+    FCRef<FCObject> clone(coins.Clone());
     ASSERT_EQ(clone->GetClassInfo(), DCoinItemInfo::GetStaticClassInfo());
-    EXPECT_EQ(static_cast<DCoinItemInfo*>(clone)->GetItemType(), kItemCoins);
-    EXPECT_EQ(static_cast<DCoinItemInfo*>(clone)->GetCost(), 40);
-    clone->Release();
+    EXPECT_EQ(static_cast<DCoinItemInfo*>(clone.get())->GetItemType(), kItemCoins);
+    EXPECT_EQ(static_cast<DCoinItemInfo*>(clone.get())->GetCost(), 40);
 
     DItemInfo base(coins);
     EXPECT_EQ(itemarchive::Store([&](FCArchive& a) { coins.Serialize(a); }),
@@ -278,10 +276,9 @@ TEST_F(BonusGoodsMaterialTest, MaterialRowsReadAndArchive)
     EXPECT_EQ(read.GetSpellFail(), -10);
     EXPECT_TRUE(read.GetMasterwork());
 
-    FCObject* clone = read.Clone();
+    FCRef<FCObject> clone(read.Clone());
     ASSERT_EQ(clone->GetClassInfo(), DExoticMaterialInfo::GetStaticClassInfo());
-    EXPECT_EQ(static_cast<DExoticMaterialInfo*>(clone)->GetSpellFail(), -10);
-    clone->Release();
+    EXPECT_EQ(static_cast<DExoticMaterialInfo*>(clone.get())->GetSpellFail(), -10);
     EXPECT_EQ(mReports.count(), 0);
 }
 

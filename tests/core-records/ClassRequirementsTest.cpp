@@ -140,9 +140,8 @@ TEST_F(ClassRequirementsTest, LevelSavesVariableAndLanguage)
                                   Unmet("Language:Draconic")}));
 
     hero->AdjustVariable(13, 1);
-    auto* draconic = new DChosenLanguage(kDraconic);
-    hero->AddLanguage(draconic);
-    draconic->Release();
+    FCRef<DChosenLanguage> draconic(new DChosenLanguage(kDraconic));
+    hero->AddLanguage(draconic.get());
     EXPECT_TRUE(Check(Case(5), nullptr));
     hero->SetCharacterLevel(7);
     EXPECT_FALSE(Check(Case(5), nullptr));
@@ -159,10 +158,9 @@ TEST_F(ClassRequirementsTest, SchoolLevelFromKnownSpellsAndSchoolNumberFromTheCl
     EXPECT_EQ(lines, QStringList({Unmet("School Level:Divination,3"), Unmet("School Number:Evocation,0")}));
 
     for (const QUuid& spell : {kScry, kFireball}) {
-        auto* known = new DChosenSpell(spell, kSorcerer);
+        FCRef<DChosenSpell> known(new DChosenSpell(spell, kSorcerer));
         known->SetSpellLevel(3);
-        hero->AddKnownSpell(known);
-        known->Release();
+        hero->AddKnownSpell(known.get());
     }
     lines.clear();
     EXPECT_TRUE(Check(Case(6), &lines));
@@ -177,10 +175,9 @@ TEST_F(ClassRequirementsTest, SchoolNumberNeedsMoreSpellsThanTheRowSaysAndWizard
     entry->SetSpellsPerDay(3, 1);
     // The class list's evocation cantrip alone: one spell is not more than one.
     EXPECT_FALSE(Check(Case(10), nullptr));
-    auto* known = new DChosenSpell(kFireball, kClassWizard);
+    FCRef<DChosenSpell> known(new DChosenSpell(kFireball, kClassWizard));
     known->SetSpellLevel(3);
-    wizard->AddKnownSpell(known);
-    known->Release();
+    wizard->AddKnownSpell(known.get());
     EXPECT_TRUE(Check(Case(10), nullptr));
     // A prohibited school counts nothing, but cantrips of every school are cast all the same.
     wizard->AddProhibitedSchool(kEvocation);
@@ -219,19 +216,17 @@ TEST_F(ClassRequirementsTest, AClassWithoutRowsIsMetAndWritesNoLine)
 TEST_F(ClassRequirementsTest, ArcaneArcherNeedsABowFocusAndFirstLevelArcaneSpells)
 {
     DCharacter* archer = MakeCharacter(kElf, kNE, 6);
-    DChosenFeat* focus = new DChosenFeat(kFeatWeaponFocus, kCrossbow, QUuid(), QUuid());
+    FCRef<DChosenFeat> focus(new DChosenFeat(kFeatWeaponFocus, kCrossbow, QUuid(), QUuid()));
     focus->SetTargetSubLong(1);
-    archer->AddFeat(focus);
-    focus->Release();
+    archer->AddFeat(focus.get());
     QStringList lines;
     EXPECT_FALSE(Check(kClassArcaneArcher, &lines));
     EXPECT_EQ(lines,
               QStringList({Unmet("Feat:Weapon Focus(any bow other than crossbow)"), Unmet("Spellcasting:1st-level arcane")}));
 
-    focus = new DChosenFeat(kFeatWeaponFocus, kLongbow, QUuid(), QUuid());
+    focus.reset(new DChosenFeat(kFeatWeaponFocus, kLongbow, QUuid(), QUuid()));
     focus->SetTargetSubLong(1);
-    archer->AddFeat(focus);
-    focus->Release();
+    archer->AddFeat(focus.get());
     AddClass(kSorcerer, 2, DSpellCaster::kCasterCasts)->SetSpellsPerDay(1, 4);
     lines.clear();
     EXPECT_TRUE(Check(kClassArcaneArcher, &lines));

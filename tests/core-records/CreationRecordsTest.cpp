@@ -201,12 +201,11 @@ TEST(RulesRecordClasses, CreatedByNameAsTheirOwnClass)
                              "DSpeedModTypeInfo", "DSkillInfo", "DSchoolInfo", "DDisciplineInfo", "DDomainInfo", "DGodInfo",
                              "DLanguageInfo", "DFamiliarMountInfo"}) {
         SCOPED_TRACE(name);
-        FCObject* object = FCCreateDynamicObject(name);
+        FCRef<FCObject> object(FCCreateDynamicObject(name));
         ASSERT_NE(object, nullptr);
         EXPECT_STREQ(object->GetClassInfo()->GetClassName(), name);
         EXPECT_STREQ(object->GetClassInfo()->GetBaseClassName1(), "DInfo");
         EXPECT_TRUE(object->IsKindOf(DInfo::GetStaticClassInfo()));
-        object->Release();
     }
     // Records filled by lookups only are not made by name.
     for (const char* name : {"DSubSkillInfo", "DSpellInfo", "DSpellLevelInfo", "DSpellsPerInfo"})

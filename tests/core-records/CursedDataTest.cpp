@@ -155,13 +155,12 @@ TEST(DCursedData, ArchiveLayoutAndRoundTrip)
     EXPECT_EQ(read.GetCurseData(), 17);
     EXPECT_EQ(read.GetCurseDescription(), QStringLiteral("Ab"));
 
-    auto* clone = dynamic_cast<DCursedData*>(curse.Clone());
+    FCRef<DCursedData> clone(dynamic_cast<DCursedData*>(curse.Clone()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetCurseData(), 17);
     EXPECT_EQ(clone->GetCurseDescription(), QStringLiteral("Ab"));
     clone->SetCurseDescription(FCString("changed"));
     EXPECT_EQ(curse.GetCurseDescription(), QStringLiteral("Ab"));
-    clone->Release();
 }
 
 TEST(DCursedData, BadDescriptionLengthFailsTheLoad)
@@ -180,9 +179,8 @@ TEST(DCursedData, BadDescriptionLengthFailsTheLoad)
         EXPECT_FALSE(reader.archive.IsOk());
     }
     Reader reader(good);
-    FCObject* object = reader.archive.ReadObject(nullptr, DCursedData::GetStaticClassInfo());
-    ASSERT_NE(dynamic_cast<DCursedData*>(object), nullptr);
-    object->Release();
+    FCRef<FCObject> object(reader.archive.ReadObject(nullptr, DCursedData::GetStaticClassInfo()));
+    ASSERT_NE(dynamic_cast<DCursedData*>(object.get()), nullptr);
 }
 
 } // namespace cursed_data_test

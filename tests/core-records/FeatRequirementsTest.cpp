@@ -220,18 +220,15 @@ TEST_F(FeatRequirementsTest, WhatARaceHasAndTheRaceRequirementMark)
                                   Unmet("Racial Attack:Breath 0/0")}));
     EXPECT_TRUE(info->HasRaceRequirement());
 
-    auto* fly = new DChosenSpeed;
+    FCRef<DChosenSpeed> fly(new DChosenSpeed);
     fly->SetSpeedId(4);
-    race->AddSpeed(fly);
-    fly->Release();
-    auto* offered = new DChosenFeat(kRacialFeat, QUuid(), QUuid(), QUuid());
-    race->AddAvailableFeat(offered);
-    offered->Release();
+    race->AddSpeed(fly.get());
+    FCRef<DChosenFeat> offered(new DChosenFeat(kRacialFeat, QUuid(), QUuid(), QUuid()));
+    race->AddAvailableFeat(offered.get());
     race->AddSpecialQuality(kDarkvision, 0, 0, 0);
-    auto* breath = new DSpecialAttack;
+    FCRef<DSpecialAttack> breath(new DSpecialAttack);
     breath->SetAttackId(kBreath);
-    race->AddSpecialAttack(breath);
-    breath->Release();
+    race->AddSpecialAttack(breath.get());
     EXPECT_TRUE(Check(race, false, kRacialFeat, nullptr));
     // A character meets them through its race; without a race it meets none.
     DCharacter* hero = MakeCharacter(0, kNE, 1);
@@ -258,17 +255,15 @@ TEST_F(FeatRequirementsTest, SpellsDomainsAlignmentsFeaturesAndCasting)
 
     AddFeat(hero, kEmpower);
     for (const QUuid& spell : {kDetect, kLight}) {
-        auto* known = new DChosenSpell(spell, kSorcerer);
+        FCRef<DChosenSpell> known(new DChosenSpell(spell, kSorcerer));
         known->SetSpellLevel(1);
-        hero->AddKnownSpell(known);
-        known->Release();
+        hero->AddKnownSpell(known.get());
     }
     hero->AddDomain(kDomainSun, 0);
-    auto* sneak = new DChosenFeature;
+    FCRef<DChosenFeature> sneak(new DChosenFeature);
     sneak->SetFeatureGuid(kSneakAttack);
     sneak->SetFeatureData(3);
-    hero->AddFeature(sneak, 0);
-    sneak->Release();
+    hero->AddFeature(sneak.get(), 0);
     sorcerer->SetSpellsPerDay(3, 1);
     lines.clear();
     // Light is on the domain list twice, so Detect and Light make three.
@@ -422,11 +417,10 @@ TEST_F(FeatRequirementsTest, AlternativesAreMetByAnyBranchWholeAndConditionsAreS
 TEST_F(FeatRequirementsTest, KindsBeyondTheThirtyAndRowsThatNameNothing)
 {
     const auto race = [](DCharacter* hero) {
-        auto* own = new DRace;
+        FCRef<DRace> own(new DRace);
         own->SetRaceFamilyId(kElf);
         own->SetSizeId(4);
-        hero->SetRace(own);
-        own->Release();
+        hero->SetRace(own.get());
         return hero->GetRace();
     };
     struct Kind
@@ -441,27 +435,24 @@ TEST_F(FeatRequirementsTest, KindsBeyondTheThirtyAndRowsThatNameNothing)
         {Case(11), "Not psionic", "Not psionic", nullptr, [this](DCharacter*) { AddClass(kPsion, 3); }},
         {Case(12), "Racial Attack: any", "Racial Attack: any",
          [&](DCharacter* hero) {
-             auto* breath = new DSpecialAttack;
+             FCRef<DSpecialAttack> breath(new DSpecialAttack);
              breath->SetAttackId(kBreath);
-             race(hero)->AddSpecialAttack(breath);
-             breath->Release();
+             race(hero)->AddSpecialAttack(breath.get());
          },
          nullptr},
         {Case(13), "Size >= Large", "Size >= Large", [&](DCharacter* hero) { race(hero)->SetSizeId(5); }, nullptr},
         {Case(14), "Natural Armor >= 1", "Natural Armor >= 1", [&](DCharacter* hero) { race(hero)->SetNaturalAC(1); }, nullptr},
         {Case(15), "Natural Weapon", "Natural Weapon",
          [&](DCharacter* hero) {
-             auto* claw = new DAttackInfo;
-             race(hero)->AddAttack(claw, 1);
-             claw->Release();
+             FCRef<DAttackInfo> claw(new DAttackInfo);
+             race(hero)->AddAttack(claw.get(), 1);
          },
          nullptr},
         {Case(16), "Languages >= 2", "Languages >= 2",
          [](DCharacter* hero) {
              for (const QUuid& language : {kDraconic, QUuid::createUuid()}) {
-                 auto* known = new DChosenLanguage(language);
-                 hero->AddLanguage(known);
-                 known->Release();
+                 FCRef<DChosenLanguage> known(new DChosenLanguage(language));
+                 hero->AddLanguage(known.get());
              }
          },
          nullptr},
@@ -470,9 +461,8 @@ TEST_F(FeatRequirementsTest, KindsBeyondTheThirtyAndRowsThatNameNothing)
          [this](DCharacter* hero) { AddSkill(hero, kSkillKnowledge, kReligion, 5.0f); }, nullptr},
         {Case(19), "Racial Feat (3 or more hands)", "Racial Feat (3 or more hands)",
          [&](DCharacter* hero) {
-             auto* offered = new DChosenFeat(Case(19), QUuid(), QUuid(), QUuid());
-             race(hero)->AddAvailableFeat(offered);
-             offered->Release();
+             FCRef<DChosenFeat> offered(new DChosenFeat(Case(19), QUuid(), QUuid(), QUuid()));
+             race(hero)->AddAvailableFeat(offered.get());
          },
          nullptr},
     };
@@ -546,10 +536,9 @@ TEST_F(RequirementTest, AListPassSeesRequirementRowsWrittenBeforeIt)
     statement->executeUpdate(
         QStringLiteral("INSERT INTO [info Feat Bonuses] ([Id], [Type], [Target]) VALUES ('%1', 8, 2);").arg(upper));
     EXPECT_TRUE(inPass(hero, true));
-    auto* race = new DRace;
+    FCRef<DRace> race(new DRace);
     race->SetRaceFamilyId(kElf);
-    EXPECT_FALSE(inPass(race, false));
-    race->Release();
+    EXPECT_FALSE(inPass(race.get(), false));
     hero->GetRace()->SetNoAbility(2, true);
     EXPECT_FALSE(inPass(hero, true));
 }

@@ -74,9 +74,8 @@ protected:
 
 void AddLanguage(DIntelligentData& data, const QUuid& guid)
 {
-    auto* language = new DChosenLanguage(guid);
-    data.AddLanguage(language);
-    language->Release();
+    FCRef<DChosenLanguage> language(new DChosenLanguage(guid));
+    data.AddLanguage(language.get());
 }
 
 // The item of the ego example: 16 points.
@@ -235,10 +234,10 @@ TEST(DIntelligentData, PowersAndLanguagesAreHeldOnce)
     data.RemovePower(9);
     EXPECT_EQ(data.GetPowerArray().GetSize(), 2);
 
-    auto* common = new DChosenLanguage(kCommon);
-    data.AddLanguage(common);
+    FCRef<DChosenLanguage> common(new DChosenLanguage(kCommon));
+    data.AddLanguage(common.get());
     EXPECT_EQ(common->GetReferenceCount(), 2);
-    EXPECT_EQ(data.GetLanguagePointer(kCommon), common);
+    EXPECT_EQ(data.GetLanguagePointer(kCommon), common.get());
     EXPECT_EQ(data.GetLanguagePointer(kElven), nullptr);
     AddLanguage(data, kElven);
 
@@ -247,17 +246,16 @@ TEST(DIntelligentData, PowersAndLanguagesAreHeldOnce)
     while (data.NextLanguageObject(&walked))
         seen.append(walked);
     ASSERT_EQ(seen.size(), 2);
-    EXPECT_EQ(seen.front(), common);
+    EXPECT_EQ(seen.front(), common.get());
     EXPECT_FALSE(data.NextLanguageObject(&walked));
     // A null pointer starts again.
     walked = nullptr;
     EXPECT_TRUE(data.NextLanguageObject(&walked));
-    EXPECT_EQ(walked, common);
+    EXPECT_EQ(walked, common.get());
 
     data.RemoveLanguage(kCommon);
     EXPECT_EQ(common->GetReferenceCount(), 1);
     EXPECT_EQ(data.GetLanguageMap().GetSize(), 1);
-    common->Release();
     data.RemoveAllLanguages();
     EXPECT_EQ(data.GetLanguageMap().GetSize(), 0);
 }
@@ -271,7 +269,7 @@ TEST(DIntelligentData, CopiesShareNothing)
     original.GetCost().SetCoinCount(2000);
     original.GetCost().SetCoinType(kCoinGold);
 
-    auto* clone = dynamic_cast<DIntelligentData*>(original.Clone());
+    FCRef<DIntelligentData> clone(dynamic_cast<DIntelligentData*>(original.Clone()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
     EXPECT_EQ(clone->GetEgo(), 16);
@@ -296,7 +294,6 @@ TEST(DIntelligentData, CopiesShareNothing)
     AddLanguage(assigned, kLost);
     assigned.AddPower(1, kFrequencyAtWill, 0);
     assigned = *clone;
-    clone->Release();
     EXPECT_EQ(assigned.GetLanguagePointer(kLost), nullptr);
     EXPECT_EQ(assigned.GetLanguageMap().GetSize(), 1);
     EXPECT_EQ(assigned.GetPower(1), nullptr);
@@ -408,9 +405,8 @@ TEST(DIntelligentData, BadCountsFailTheLoad)
     EXPECT_FALSE(reader.archive.IsOk());
 
     Reader fine(good);
-    FCObject* object = fine.archive.ReadObject(nullptr, DIntelligentData::GetStaticClassInfo());
+    FCRef<FCObject> object(fine.archive.ReadObject(nullptr, DIntelligentData::GetStaticClassInfo()));
     ASSERT_NE(object, nullptr);
-    object->Release();
 }
 
 TEST(DIntelligentPower, FieldsArchiveAndClone)
@@ -443,10 +439,9 @@ TEST(DIntelligentPower, FieldsArchiveAndClone)
     EXPECT_EQ(read.GetData(), 5);
     EXPECT_EQ(read.GetCount(), 3);
 
-    auto* clone = dynamic_cast<DIntelligentPower*>(power.Clone());
+    FCRef<DIntelligentPower> clone(dynamic_cast<DIntelligentPower*>(power.Clone()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(StoreObject(*clone).toHex(), bytes.toHex());
-    clone->Release();
 }
 
 TEST_F(IntelligentDataTest, PowerRowAndDescriptions)

@@ -35,21 +35,7 @@ using namespace magicitems;
 
 namespace {
 
-class ItemTest : public rules::RulesDatabaseTest
-{
-protected:
-    void SetUp() override
-    {
-        FCClassInfo::InitializeClasses();
-        ASSERT_TRUE(Start(MagicItemSql()));
-        mReports.messages.clear();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(mReports.count(), 0) << (mReports.count() > 0 ? mReports.messages.first().text.toStdString() : "");
-        RulesDatabaseTest::TearDown();
-    }
-};
+using ItemTest = MagicItemTest;
 
 DItem* MakeItem(DItemInfo* record, unsigned flags = 0, int count = 1)
 {

@@ -86,12 +86,10 @@ TEST_F(ItemRecordsTest, DatabaseRecordsAreStoredAsGuidAndKindAndReadBackShared)
         EXPECT_EQ(bytes, GuidBytes(c.guid) + itemarchive::Ints({c.type}));
 
         itemarchive::Reader reader(bytes);
-        DItemInfo* read = DItemInfo::SmartReadInfo(reader.archive);
-        EXPECT_EQ(read, c.record) << "the map's own record";
+        FCRef<DItemInfo> read(DItemInfo::SmartReadInfo(reader.archive));
+        EXPECT_EQ(read.get(), c.record) << "the map's own record";
         EXPECT_EQ(c.record->GetReferenceCount(), 2) << "retained for the reader";
         EXPECT_TRUE(reader.AtEnd());
-        if (read != nullptr)
-            read->Release();
     }
     EXPECT_EQ(mReports.count(), 0);
 }
@@ -101,23 +99,23 @@ TEST_F(ItemRecordsTest, ChangedCoreRecordIsStoredWholeAndReadBackAsItsOwnCopy)
     ASSERT_TRUE(Start(ItemSql()));
     DWeaponInfo* dagger = DDatabase::GetWeaponInfo(kDagger);
     ASSERT_NE(dagger, nullptr);
-    auto* resized = static_cast<DWeaponInfo*>(dagger->Clone());
+    FCRef<DWeaponInfo> resized(static_cast<DWeaponInfo*>(dagger->Clone()));
     resized->AddInfoFlag(DItemInfo::kInfoFlagChanged);
     resized->SetSizeType(kSizeSmall);
     resized->SetWeight(0.5f);
 
-    const QByteArray bytes = itemarchive::Store([&](FCArchive& a) { DItemInfo::SmartWriteInfo(resized, a); });
+    const QByteArray bytes = itemarchive::Store([&](FCArchive& a) { DItemInfo::SmartWriteInfo(resized.get(), a); });
     const QByteArray whole = itemarchive::Store([&](FCArchive& a) {
         a << QUuid();
-        a.WriteObject(resized);
+        a.WriteObject(resized.get());
     });
     EXPECT_EQ(bytes, whole);
     EXPECT_EQ(bytes.mid(16, 2), QByteArray("\xFF\xFF", 2));
 
     itemarchive::Reader reader(bytes);
-    DItemInfo* read = DItemInfo::SmartReadInfo(reader.archive);
+    FCRef<DItemInfo> read(DItemInfo::SmartReadInfo(reader.archive));
     ASSERT_NE(read, nullptr);
-    EXPECT_NE(read, dagger);
+    EXPECT_NE(read.get(), dagger);
     EXPECT_EQ(read->GetClassInfo(), DWeaponInfo::GetStaticClassInfo());
     EXPECT_EQ(read->GetReferenceCount(), 1);
     EXPECT_EQ(read->GetItemGuid(), kDagger);
@@ -125,11 +123,9 @@ TEST_F(ItemRecordsTest, ChangedCoreRecordIsStoredWholeAndReadBackAsItsOwnCopy)
     EXPECT_EQ(read->GetSizeType(), kSizeSmall);
     EXPECT_FLOAT_EQ(read->GetWeight(), 0.5f);
     EXPECT_TRUE(read->HasInfoFlag(DItemInfo::kInfoFlagChanged));
-    EXPECT_EQ(static_cast<DWeaponInfo*>(read)->GetDamageDieId(0), 4);
+    EXPECT_EQ(static_cast<DWeaponInfo*>(read.get())->GetDamageDieId(0), 4);
     EXPECT_EQ(read->GetMasterWorkType(), 0) << "not stored";
     EXPECT_EQ(dagger->GetReferenceCount(), 1);
-    read->Release();
-    resized->Release();
 }
 
 TEST_F(ItemRecordsTest, NullRecordsAndNullGuidsReadBackAsNothing)
@@ -165,24 +161,22 @@ TEST_F(ItemRecordsTest, GoodsByReferenceAreBuiltAfreshFromTheirRow)
     EXPECT_EQ(bytes, GuidBytes(kRope) + itemarchive::Ints({3}));
 
     itemarchive::Reader reader(bytes);
-    DItemInfo* read = DItemInfo::SmartReadInfo(reader.archive);
+    FCRef<DItemInfo> read(DItemInfo::SmartReadInfo(reader.archive));
     ASSERT_NE(read, nullptr);
-    EXPECT_NE(read, rope);
+    EXPECT_NE(read.get(), rope);
     EXPECT_EQ(read->GetReferenceCount(), 1);
     EXPECT_EQ(read->GetItemType(), kItemGoods);
     EXPECT_EQ(read->GetItemName(), QStringLiteral("Rope"));
     EXPECT_EQ(read->GetCost(), 10);
     EXPECT_EQ(read->GetCostCoinType(), kCoinSilver);
-    read->Release();
 
     // A goods row that is gone gives a record with its class's defaults.
     const QByteArray gone = GuidBytes(kNowhere) + itemarchive::Ints({3});
     itemarchive::Reader goneReader(gone);
-    read = DItemInfo::SmartReadInfo(goneReader.archive);
+    read.reset(DItemInfo::SmartReadInfo(goneReader.archive));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetItemType(), kItemGoods);
     EXPECT_TRUE(read->GetItemName().isEmpty());
-    read->Release();
     // A weapon that is gone gives nothing.
     itemarchive::Reader weaponReader(GuidBytes(kNowhere) + itemarchive::Ints({0}));
     EXPECT_EQ(DItemInfo::SmartReadInfo(weaponReader.archive), nullptr);
@@ -230,7 +224,7 @@ TEST_F(ItemRecordsTest, OtherKindsAreStoredWhole)
         const QByteArray bytes = itemarchive::Store([&](FCArchive& a) { DItemInfo::SmartWriteInfo(record, a); });
         EXPECT_EQ(bytes.left(16), QByteArray(16, '\0'));
         itemarchive::Reader reader(bytes);
-        DItemInfo* read = DItemInfo::SmartReadInfo(reader.archive);
+        FCRef<DItemInfo> read(DItemInfo::SmartReadInfo(reader.archive));
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->GetClassInfo(), record->GetClassInfo());
         EXPECT_EQ(read->GetItemType(), record->GetItemType());
@@ -238,7 +232,6 @@ TEST_F(ItemRecordsTest, OtherKindsAreStoredWhole)
         EXPECT_EQ(read->GetCost(), record->GetCost());
         EXPECT_EQ(read->GetCostCoinType(), record->GetCostCoinType());
         EXPECT_TRUE(reader.AtEnd());
-        read->Release();
     }
 }
 
@@ -273,23 +266,21 @@ TEST_F(ItemRecordsTest, MasterworkPriceIsAddedOrReplacesThePurse)
 
     // A replacing price clears every coin, not only its own.
     ASSERT_TRUE(mDb->exec(QStringLiteral("UPDATE [info Goods] SET Masterwork=7;")));
-    DItemInfo* rope = DHandBook::BuildItemInfo(kItemGoods, kRope);
+    FCRef<DItemInfo> rope(DHandBook::BuildItemInfo(kItemGoods, kRope));
     ASSERT_NE(rope, nullptr);
-    EXPECT_EQ(priced(rope), (std::array<int, 4>{0, 4, 0, 0}));
+    EXPECT_EQ(priced(rope.get()), (std::array<int, 4>{0, 4, 0, 0}));
     // A masterwork kind without a row leaves the price alone.
     ASSERT_TRUE(mDb->exec(QStringLiteral("UPDATE [info Goods] SET Masterwork=9;")));
-    rope->Release();
-    rope = DHandBook::BuildItemInfo(kItemGoods, kRope);
-    EXPECT_EQ(priced(rope), (std::array<int, 4>{3, 0, 2, 0}));
+    rope.reset(DHandBook::BuildItemInfo(kItemGoods, kRope));
+    EXPECT_EQ(priced(rope.get()), (std::array<int, 4>{3, 0, 2, 0}));
     rope->ComputeMasterWorkCost(nullptr);
-    rope->Release();
     EXPECT_EQ(mReports.count(), 0);
 }
 
 TEST_F(ItemRecordsTest, BuildsRecordsOfEachKindFromTheirTables)
 {
     ASSERT_TRUE(Start(ItemSql()));
-    DItemInfo* gem = DHandBook::BuildItemInfo(kItemGem, kPearl);
+    FCRef<DItemInfo> gem(DHandBook::BuildItemInfo(kItemGem, kPearl));
     ASSERT_NE(gem, nullptr);
     EXPECT_EQ(gem->GetClassInfo(), DSimpleItemInfo::GetStaticClassInfo());
     EXPECT_EQ(gem->GetItemType(), kItemGem);
@@ -298,7 +289,6 @@ TEST_F(ItemRecordsTest, BuildsRecordsOfEachKindFromTheirTables)
     EXPECT_EQ(gem->GetCostCoinType(), kCoinGold);
     EXPECT_FLOAT_EQ(gem->GetWeight(), 0.0f) << "a simple item reads no weight";
     EXPECT_EQ(gem->GetMasterWorkType(), 0);
-    gem->Release();
 
     // A plain item reads no price.
     ASSERT_TRUE(mDb->exec(QStringLiteral("CREATE TABLE plain AS SELECT * FROM [info Gem];")));
@@ -308,17 +298,15 @@ TEST_F(ItemRecordsTest, BuildsRecordsOfEachKindFromTheirTables)
     EXPECT_EQ(plain.GetCost(), 0);
     EXPECT_EQ(plain.GetItemType(), kItemGeneric);
 
-    DItemInfo* art = DHandBook::BuildItemInfo(kItemArt, kNowhere);
+    FCRef<DItemInfo> art(DHandBook::BuildItemInfo(kItemArt, kNowhere));
     ASSERT_NE(art, nullptr);
     EXPECT_EQ(art->GetItemType(), kItemArt);
     EXPECT_TRUE(art->GetItemName().isEmpty());
-    art->Release();
 
-    DItemInfo* armor = DHandBook::BuildItemInfo(kItemArmor, kChainmail);
+    FCRef<DItemInfo> armor(DHandBook::BuildItemInfo(kItemArmor, kChainmail));
     ASSERT_NE(armor, nullptr);
-    EXPECT_NE(armor, DDatabase::GetArmorInfo(kChainmail)) << "a new record";
+    EXPECT_NE(armor.get(), DDatabase::GetArmorInfo(kChainmail)) << "a new record";
     EXPECT_EQ(armor->GetArmorBonus(), 5);
-    armor->Release();
 
     for (DItemType type :
          {kItemMagic, kItemCoins, kItemGeneric, kItemCustomMagic, kItemRacial, kItemAttack, DItemType(-3), DItemType(40)})

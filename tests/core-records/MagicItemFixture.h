@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/core-records/RulesFixture.h"
+#include "System/FCObject.h"
 
 #include <QUuid>
 
@@ -126,5 +127,22 @@ INSERT INTO [types Curses] (Id, Name) VALUES (1, 'Delusion'), (5, 'Drawback');
 CREATE TABLE [types Curses Intermittent] (Id INTEGER, Name TEXT, SetType TEXT COLLATE NOCASE DEFAULT '{dd525952-4cd0-40f7-8a23-922ae7f297cb}');
 )SQL");
 }
+
+// A test on the magic item rows, started for each test; no message may be raised.
+class MagicItemTest : public rules::RulesDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        FCClassInfo::InitializeClasses();
+        ASSERT_TRUE(Start(MagicItemSql()));
+        mReports.messages.clear();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(mReports.count(), 0) << (mReports.count() > 0 ? mReports.messages.first().text.toStdString() : "");
+        RulesDatabaseTest::TearDown();
+    }
+};
 
 } // namespace magicitems

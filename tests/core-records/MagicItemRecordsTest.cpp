@@ -28,21 +28,7 @@ using namespace magicitems;
 
 namespace {
 
-class MagicItemRecordsTest : public rules::RulesDatabaseTest
-{
-protected:
-    void SetUp() override
-    {
-        FCClassInfo::InitializeClasses();
-        ASSERT_TRUE(Start(MagicItemSql()));
-        mReports.messages.clear();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(mReports.count(), 0) << (mReports.count() > 0 ? mReports.messages.first().text.toStdString() : "");
-        RulesDatabaseTest::TearDown();
-    }
-};
+using MagicItemRecordsTest = MagicItemTest;
 
 DTargetData* MakeTarget(const char* text)
 {
@@ -55,12 +41,12 @@ DTargetData* MakeTarget(const char* text)
 template <class T> T* ReadBack(const QByteArray& bytes, int version = 27)
 {
     itemarchive::Reader reader(bytes, version);
-    FCObject* object = reader.archive.ReadObject(nullptr);
+    FCRef<FCObject> object(reader.archive.ReadObject(nullptr));
     EXPECT_TRUE(reader.archive.IsOk());
     EXPECT_TRUE(reader.AtEnd());
-    auto* typed = dynamic_cast<T*>(object);
-    if (typed == nullptr && object != nullptr)
-        object->Release();
+    auto* typed = dynamic_cast<T*>(object.get());
+    if (typed != nullptr)
+        object.release(); // the caller takes the record
     return typed;
 }
 

@@ -265,11 +265,11 @@ TEST(DOffenseGroup, CopiesStandApart)
     DOffenseGroup assigned;
     assigned.AddOffenseItem(DOffenseItem(kAttack, 8, 0));
     assigned = group;
-    auto* clone = dynamic_cast<DOffenseGroup*>(group.Clone());
+    FCRef<DOffenseGroup> clone(dynamic_cast<DOffenseGroup*>(group.Clone()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
     EXPECT_STREQ(clone->GetClassInfo()->GetClassName(), "DOffenseGroup");
-    for (DOffenseGroup* other : {&copy, &assigned, clone}) {
+    for (DOffenseGroup* other : {&copy, &assigned, clone.get()}) {
         EXPECT_EQ(IdsOf(*other), (std::vector<int>{1, 2, 3}));
         EXPECT_EQ(FlagsOf(*other), flags);
         other->GetOffenseItem(0)->AddOffenseFlag(kKept);
@@ -277,7 +277,6 @@ TEST(DOffenseGroup, CopiesStandApart)
     }
     EXPECT_EQ(IdsOf(group), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(FlagsOf(group), flags);
-    clone->Release();
 }
 
 TEST(DOffenseGroup, ArchiveLayout)
@@ -304,11 +303,11 @@ TEST(DOffenseGroup, ArchiveLayout)
     FCClassInfo::InitializeClasses();
     const QByteArray object = Store([&group](FCArchive& archive) { archive.WriteObject(&group); });
     Reader objectReader(object);
-    auto* loaded = dynamic_cast<DOffenseGroup*>(objectReader.archive.ReadObject(nullptr, DOffenseGroup::GetStaticClassInfo()));
+    FCRef<DOffenseGroup> loaded(
+        dynamic_cast<DOffenseGroup*>(objectReader.archive.ReadObject(nullptr, DOffenseGroup::GetStaticClassInfo())));
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(objectReader.AtEnd());
     EXPECT_EQ(IdsOf(*loaded), (std::vector<int>{7, 3}));
-    loaded->Release();
 }
 
 TEST(DOffenseGroup, BadCountsFailTheLoad)

@@ -69,20 +69,20 @@ TEST_F(RecordMapsTest, MapsHoldTheRegisteredRecordsByKey)
 TEST_F(RecordMapsTest, ListsWalkTheirMapInKeyOrder)
 {
     ASSERT_TRUE(Start(BaseSql()));
-    DDatabase::InitializeListOfType(10);
+    DDatabase::InitializeListOfType(DDatabase::kListSets);
     QStringList names;
     FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(10, &object))
+    while (DDatabase::NextObjectInList(DDatabase::kListSets, &object))
         names << static_cast<DSimpleGuidInfo*>(object)->GetInfoName();
     // GUID keys in ascending order of their text.
     EXPECT_EQ(names, QStringList({QStringLiteral("Revised Psionics"), QStringLiteral("Off One"), QStringLiteral("Off Two"),
                                   QStringLiteral("Core Rules")}));
 
     // One cursor per map: starting again restarts the walk for every user.
-    DDatabase::InitializeListOfType(10);
-    ASSERT_TRUE(DDatabase::NextObjectInList(10, &object));
-    DDatabase::InitializeListOfType(10);
-    ASSERT_TRUE(DDatabase::NextObjectInList(10, &object));
+    DDatabase::InitializeListOfType(DDatabase::kListSets);
+    ASSERT_TRUE(DDatabase::NextObjectInList(DDatabase::kListSets, &object));
+    DDatabase::InitializeListOfType(DDatabase::kListSets);
+    ASSERT_TRUE(DDatabase::NextObjectInList(DDatabase::kListSets, &object));
     EXPECT_EQ(static_cast<DSimpleGuidInfo*>(object)->GetInfoName(), QStringLiteral("Revised Psionics"));
 
     for (int type : {11, -1, 99}) {
@@ -98,9 +98,9 @@ TEST_F(RecordMapsTest, ReloadStartsAfreshAndEndsARunningWalk)
 {
     ASSERT_TRUE(Start(BaseSql()));
     FCPointerMap<QUuid, FCObject>& sets = DDatabase::GetSetInfoMap();
-    DDatabase::InitializeListOfType(10);
+    DDatabase::InitializeListOfType(DDatabase::kListSets);
     FCObject* object = nullptr;
-    ASSERT_TRUE(DDatabase::NextObjectInList(10, &object));
+    ASSERT_TRUE(DDatabase::NextObjectInList(DDatabase::kListSets, &object));
 
     // Same GUID twice: the row later in name order wins.
     ASSERT_TRUE(mDb->exec(QStringLiteral("DELETE FROM [types Set] WHERE Name='Off Two';"
@@ -114,7 +114,7 @@ TEST_F(RecordMapsTest, ReloadStartsAfreshAndEndsARunningWalk)
     ASSERT_NE(DDatabase::GetSetInfo(rules::kSetCore), nullptr);
     EXPECT_EQ(DDatabase::GetSetInfo(rules::kSetCore)->GetInfoName(), QStringLiteral("Core Rules"));
     // The walk under way does not step into the released records.
-    EXPECT_FALSE(DDatabase::NextObjectInList(10, &object));
+    EXPECT_FALSE(DDatabase::NextObjectInList(DDatabase::kListSets, &object));
 
     // An unregistered class name reads the rows and keeps nothing.
     gProgressCalls = 0;

@@ -289,10 +289,9 @@ protected:
     {
         mCharacter.reset(new DCharacter);
         if (family > 0) {
-            auto* race = new DRace;
+            FCRef<DRace> race(new DRace);
             race->SetRaceFamilyId(family);
-            mCharacter->SetRace(race);
-            race->Release();
+            mCharacter->SetRace(race.get());
         }
         mCharacter->SetAlignmentId(alignment);
         mCharacter->SetCharacterLevel(level);
@@ -307,16 +306,14 @@ protected:
     }
     void AddSkill(DCharRaceBase* who, const QUuid& skill, const QUuid& subSkill, float ranks)
     {
-        auto* chosen = new DChosenSkill(skill, subSkill);
+        FCRef<DChosenSkill> chosen(new DChosenSkill(skill, subSkill));
         chosen->SetRanks(kFighter, 1, ranks);
-        who->AddSkill(chosen);
-        chosen->Release();
+        who->AddSkill(chosen.get());
     }
     void AddFeat(DCharRaceBase* who, const QUuid& feat, const QUuid& target = QUuid(), const QUuid& subTarget = QUuid())
     {
-        auto* chosen = new DChosenFeat(feat, target, subTarget, QUuid());
-        who->AddFeat(chosen);
-        chosen->Release();
+        FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, subTarget, QUuid()));
+        who->AddFeat(chosen.get());
     }
 
     FCRef<DCharacter> mCharacter;

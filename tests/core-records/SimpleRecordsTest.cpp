@@ -111,12 +111,11 @@ TEST(SimpleRecordClasses, CreatedByNameAsTheirOwnClass)
     for (const char* name :
          {"DSimpleInfo", "DSimpleSetInfo", "DSimpleDataInfo", "DSimpleGuidInfo", "DSimpleBoolGuidInfo", "DSimpleGuidDataInfo"}) {
         SCOPED_TRACE(name);
-        FCObject* object = FCCreateDynamicObject(name);
+        FCRef<FCObject> object(FCCreateDynamicObject(name));
         ASSERT_NE(object, nullptr);
         EXPECT_STREQ(object->GetClassInfo()->GetClassName(), name);
         EXPECT_EQ(object->GetReferenceCount(), 1);
-        EXPECT_NE(dynamic_cast<DInfo*>(object), nullptr);
-        object->Release();
+        EXPECT_NE(dynamic_cast<DInfo*>(object.get()), nullptr);
     }
     EXPECT_STREQ(DSimpleSetInfo::GetStaticClassInfo()->GetBaseClassName1(), "DSimpleInfo");
     EXPECT_STREQ(DSimpleGuidDataInfo::GetStaticClassInfo()->GetBaseClassName1(), "DInfo");

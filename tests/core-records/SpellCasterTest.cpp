@@ -113,10 +113,10 @@ TEST(DSpell, CopiesCarryEveryFieldAndStayApart)
     const DSpell copy(spell);
     DSpell assigned;
     assigned = spell;
-    auto* clone = dynamic_cast<DSpell*>(spell.Clone());
+    FCRef<DSpell> clone(dynamic_cast<DSpell*>(spell.Clone()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
-    for (const DSpell* other : {&copy, static_cast<const DSpell*>(&assigned), static_cast<const DSpell*>(clone)}) {
+    for (const DSpell* other : {&copy, static_cast<const DSpell*>(&assigned), static_cast<const DSpell*>(clone.get())}) {
         EXPECT_EQ(other->GetSpellGuid(), kMagicMissile);
         EXPECT_EQ(other->GetSpellLevel(), 1);
         EXPECT_EQ(other->GetCasterClassGuid(), kWizard);
@@ -127,7 +127,6 @@ TEST(DSpell, CopiesCarryEveryFieldAndStayApart)
     clone->SetCasterLevel(9);
     EXPECT_EQ(spell.GetTimesPerDay(), 3);
     EXPECT_EQ(spell.GetCasterLevel(), 5);
-    clone->Release();
 }
 
 TEST(DSpell, ArchiveLayout)
@@ -143,7 +142,7 @@ TEST(DSpell, ArchiveLayout)
     const QByteArray object = Store([&spell](FCArchive& archive) { archive.WriteObject(&spell); });
     EXPECT_EQ(object, QByteArray::fromHex("ffff") + ClassName("DSpell") + bytes);
     Reader reader(object);
-    auto* read = dynamic_cast<DSpell*>(reader.archive.ReadObject(nullptr, DSpell::GetStaticClassInfo()));
+    FCRef<DSpell> read(dynamic_cast<DSpell*>(reader.archive.ReadObject(nullptr, DSpell::GetStaticClassInfo())));
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_EQ(read->GetSpellGuid(), kCoreGuid);
@@ -151,7 +150,6 @@ TEST(DSpell, ArchiveLayout)
     EXPECT_EQ(read->GetCasterClassGuid(), kWizard);
     EXPECT_EQ(read->GetCasterLevel(), 7);
     EXPECT_EQ(read->GetTimesPerDay(), 2);
-    read->Release();
 
     // Cut inside the uses per day: nothing is handed out.
     Reader cut(object.left(object.size() - 2));
@@ -411,11 +409,11 @@ TEST(DSpellCaster, CopiesOwnTheirEntries)
     DSpellCaster assigned(kCoreGuid, 9.0f);
     assigned.SetSpellsKnown(7, 3);
     assigned = *source;
-    auto* clone = dynamic_cast<DSpellCaster*>(source->Clone());
+    FCRef<DSpellCaster> clone(dynamic_cast<DSpellCaster*>(source->Clone()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
 
-    for (DSpellCaster* other : {&copy, &fromPointer, &assigned, clone}) {
+    for (DSpellCaster* other : {&copy, &fromPointer, &assigned, clone.get()}) {
         ExpectSameCaster(*other, *source);
         // The assigned caster's own entry of level 7 is gone.
         EXPECT_FALSE(HasEntry(*other, 7));
@@ -437,7 +435,6 @@ TEST(DSpellCaster, CopiesOwnTheirEntries)
     source.reset();
     EXPECT_EQ(copy.GetSpellsKnown(1), 6);
     EXPECT_EQ(clone->GetSpellsPerDay(0), 9);
-    clone->Release();
 }
 
 TEST(DSpellCaster, ArchiveLayout)
@@ -475,10 +472,10 @@ TEST(DSpellCaster, ArchiveLayout)
     const QByteArray object = Store([&caster](FCArchive& archive) { archive.WriteObject(&caster); });
     EXPECT_EQ(object, QByteArray::fromHex("ffff") + ClassName("DSpellCaster") + bytes);
     Reader objectReader(object);
-    auto* loaded = dynamic_cast<DSpellCaster*>(objectReader.archive.ReadObject(nullptr, DSpellCaster::GetStaticClassInfo()));
+    FCRef<DSpellCaster> loaded(
+        dynamic_cast<DSpellCaster*>(objectReader.archive.ReadObject(nullptr, DSpellCaster::GetStaticClassInfo())));
     ASSERT_NE(loaded, nullptr);
     ExpectSameCaster(*loaded, caster);
-    loaded->Release();
 }
 
 TEST(DSpellCaster, ReadingReplacesEntriesAndCapsTheMaxSpellLevel)
@@ -599,11 +596,10 @@ TEST(DSpellCaster, DamagedEntriesFailTheLoad)
     };
     for (const Case& c : cases) {
         Reader reader(c.bytes);
-        auto* caster = dynamic_cast<DSpellCaster*>(FCCreateDynamicObject("DSpellCaster"));
+        FCRef<DSpellCaster> caster(dynamic_cast<DSpellCaster*>(FCCreateDynamicObject("DSpellCaster")));
         ASSERT_NE(caster, nullptr);
         caster->Serialize(reader.archive);
         EXPECT_FALSE(reader.archive.IsOk()) << c.name;
-        caster->Release();
 
         // As an object, nothing is handed out.
         Reader whole(QByteArray::fromHex("ffff") + ClassName("DSpellCaster") + c.bytes);
@@ -636,13 +632,12 @@ TEST(DSpellCasterLevelInfo, DefaultsCloneAndArchive)
     const QByteArray bytes = Store([&info](FCArchive& archive) { info.Serialize(archive); });
     EXPECT_EQ(bytes.toHex(), Ints({6, 1, 2, 3, 4, 5, 6, 7, 8}).toHex());
 
-    auto* clone = dynamic_cast<DSpellCasterLevelInfo*>(info.Clone());
+    FCRef<DSpellCasterLevelInfo> clone(dynamic_cast<DSpellCasterLevelInfo*>(info.Clone()));
     ASSERT_NE(clone, nullptr);
     clone->SetSpellsKnown(0);
-    const QByteArray cloned = Store([clone](FCArchive& archive) { clone->Serialize(archive); });
+    const QByteArray cloned = Store([&clone](FCArchive& archive) { clone->Serialize(archive); });
     EXPECT_EQ(cloned.toHex(), Ints({6, 1, 2, 3, 4, 5, 0, 7, 8}).toHex());
     EXPECT_EQ(info.GetSpellsKnown(), 6);
-    clone->Release();
 
     Reader reader(bytes);
     DSpellCasterLevelInfo read;

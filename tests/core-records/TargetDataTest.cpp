@@ -96,14 +96,13 @@ TEST(DTargetData, CopiesAndClonesAreIndependent)
     a.SetExtraData(6);
     a.SetTargetString(FCString("Orc"));
 
-    auto* clone = dynamic_cast<DTargetData*>(a.Clone());
+    FCRef<DTargetData> clone(dynamic_cast<DTargetData*>(a.Clone()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetReferenceCount(), 1);
     EXPECT_TRUE(*clone == a);
     EXPECT_EQ(clone->GetTargetString(), QStringLiteral("Orc"));
     clone->SetTargetLong(13);
     EXPECT_EQ(a.GetTargetLong(), 12);
-    clone->Release();
 
     DTargetData assigned;
     assigned = a;
@@ -156,11 +155,10 @@ TEST(DTargetData, ReadsBackAsAnArchiveObject)
     const QByteArray bytes = Store([&target](FCArchive& archive) { archive.WriteObject(&target); });
 
     Reader reader(bytes);
-    FCObject* object = reader.archive.ReadObject(nullptr, DTargetData::GetStaticClassInfo());
-    auto* read = dynamic_cast<DTargetData*>(object);
+    const FCRef<FCObject> object(reader.archive.ReadObject(nullptr, DTargetData::GetStaticClassInfo()));
+    auto* read = dynamic_cast<DTargetData*>(object.get());
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(*read == target);
-    read->Release();
 
     // Cut inside the sub-target: nothing is handed out.
     Reader cut(bytes.left(bytes.size() - 10));
@@ -186,13 +184,12 @@ TEST(DVariable, ConstructorsAndArchive)
     EXPECT_EQ(read.GetId(), 24);
     EXPECT_EQ(read.GetValue(), -3);
 
-    auto* clone = dynamic_cast<DVariable*>(variable.Clone());
+    FCRef<DVariable> clone(dynamic_cast<DVariable*>(variable.Clone()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetId(), 24);
     EXPECT_EQ(clone->GetValue(), -3);
     clone->SetValue(1);
     EXPECT_EQ(variable.GetValue(), -3);
-    clone->Release();
 }
 
 } // namespace target_data_test

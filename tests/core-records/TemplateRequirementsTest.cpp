@@ -49,10 +49,9 @@ protected:
     DCharacter* Candidate()
     {
         DCharacter* hero = MakeCharacter(0, kNE, 2);
-        auto* race = new DRace;
+        FCRef<DRace> race(new DRace);
         race->SetRaceClassGuid(kHumanoidClass);
-        hero->SetRace(race);
-        race->Release();
+        hero->SetRace(race.get());
         hero->SetAbilityStatBase(0, 14);
         AddClass(kFighter, 1);
         AddClass(kSorcerer, 1);
@@ -92,10 +91,9 @@ TEST_F(TemplateRequirementsTest, EachFailingRowRefusesTheTemplate)
         {"alignment", [](DCharacter* c) { c->SetAlignmentId(kLG); }, Unmet("Alignment:Neutral Evil")},
         {"race class",
          [](DCharacter* c) {
-             auto* race = new DRace;
+             FCRef<DRace> race(new DRace);
              race->SetRaceClassGuid(kUndead);
-             c->SetRace(race);
-             race->Release();
+             c->SetRace(race.get());
          },
          Unmet("Monster:Humanoid")},
         {"ability", [](DCharacter* c) { c->SetAbilityStatBase(0, 11); }, Unmet("Ability:Strength >= 12")},
@@ -128,12 +126,11 @@ TEST_F(TemplateRequirementsTest, EachFailingRowRefusesTheTemplate)
 TEST_F(TemplateRequirementsTest, EffectsOfAppliedTemplatesCountAsTheCreaturesOwn)
 {
     DCharacter* hero = Candidate();
-    auto* effect = new DTemplateEffect;
+    FCRef<DTemplateEffect> effect(new DTemplateEffect);
     effect->SetEffectType(DTemplateEffect::kEffectSubtype);
     effect->SetData1(28);
     effect->SetIsApplied(true);
-    hero->GetTemplateEffectArray().Add(effect);
-    effect->Release();
+    hero->GetTemplateEffectArray().Add(effect.get());
     EXPECT_FALSE(Check(kVampire, nullptr));
     effect->SetIsApplied(false);
     EXPECT_TRUE(Check(kVampire, nullptr));

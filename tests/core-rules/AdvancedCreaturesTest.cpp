@@ -76,6 +76,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The style the bundled rules ship: the revised rules.
         DDatabase::gameStyle = 1;
         ASSERT_FALSE(mMonsters.IsEmpty() || mTypes.IsEmpty()) << "the facts are not in database/facts";

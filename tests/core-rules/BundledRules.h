@@ -1,73 +1,33 @@
 #pragma once
 
 #include "core/character/DCharacter.h"
-#include "core/database/DDatabase.h"
-#include "System/DOptions.h"
 #include "core/documents/DObjectManager.h"
-#include "System/FCObject.h"
 #include "core/odbc/Connection.h"
 #include "core/odbc/PreparedStatement.h"
 #include "core/odbc/ResultSet.h"
 #include "tests/common/ReportRecorder.h"
-#include "core/records/Class.h"
+#include "tests/common/TestWorld.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
-#include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
-
-#include <QFile>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 // The rules database and races the build stages, shared by the rules engine's tests: the
-// database is copied once for the program, so nothing a test does reaches the build's file,
-// and started once for each test suite. The rule switches are put back after every test.
+// program's copy of the database, started once for each test suite. The rule switches are put
+// back after every test.
 namespace bundled {
-
-inline QString StageDir() { return QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_STAGE_DIR")); }
-
-inline QString DatabaseCopy()
-{
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString copy = folder.path() + QStringLiteral("/rules.sqlite");
-        return QFile::copy(StageDir() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) ? copy : QString();
-    }();
-    return path;
-}
-
 
 class BundledRulesTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        FCClassInfo::InitializeClasses();
-        const QString path = DatabaseCopy();
-        sStarted = !path.isEmpty() && DDatabase::StartUp(FCString(path), nullptr);
-        Class::reloadMap();
-        Feat::reloadMap();
-        if (sStarted) {
-            // The staged races, found by name as the program finds them.
-            DOptions::SetAppPath(FCString(StageDir()));
-            DObjectManager::StartUp(nullptr);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        if (sStarted)
-            DDatabase::ShutDown();
-        sStarted = false;
-        Class::reloadMap();
-        Feat::reloadMap();
-    }
+    static void SetUpTestSuite() { sDatabase = SuiteDatabase::OnBundledCopy(SuiteDatabase::kStagedRaces); }
+    static void TearDownTestSuite() { sDatabase.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(sStarted) << "no staged rules database";
+        ASSERT_TRUE(sDatabase->Started()) << sDatabase->Why().toStdString();
         mGameStyle = DDatabase::gameStyle;
         mRevisedSize = DDatabase::bUseRevisedWeaponSize;
         mArmorAsDR = DDatabase::bArmorAsDR;
@@ -94,7 +54,7 @@ protected:
     ReportRecorder mReports;
 
 private:
-    inline static bool sStarted = false;
+    inline static std::unique_ptr<SuiteDatabase> sDatabase;
     int mGameStyle = 0;
     bool mRevisedSize = false;
     bool mArmorAsDR = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/core-rules/RulesEngineFixture.h"
+#include "tests/common/TestWorld.h"
 
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
@@ -185,30 +186,11 @@ INSERT INTO [info Race Size Bonus Hitpoints] VALUES ('{f1f1f1f1-0000-4000-8000-0
 class CharacterRulesTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        FCClassInfo::InitializeClasses();
-        sDb = std::make_unique<TestDatabase>(CharacterSql());
-        if (!sDb->isValid()) {
-            sError = sDb->error();
-            return;
-        }
-        sStarted = DDatabase::StartUp(FCString(sDb->path()), &rules::CountProgress);
-        if (!sStarted)
-            sError = QStringLiteral("the rules database did not start");
-        Class::reloadMap();
-    }
-    static void TearDownTestSuite()
-    {
-        Class::reloadMap();
-        if (sStarted)
-            DDatabase::ShutDown();
-        sStarted = false;
-        sDb.reset();
-    }
+    static void SetUpTestSuite() { sDatabase = SuiteDatabase::OnNewDatabase(CharacterSql(), &rules::CountProgress); }
+    static void TearDownTestSuite() { sDatabase.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(sStarted) << sError.toStdString();
+        ASSERT_TRUE(sDatabase->Started()) << sDatabase->Why().toStdString();
         DDatabase::gameStyle = 0;
         DDatabase::bArmorAsDR = false;
         DDatabase::bClassDefenseBonus = false;
@@ -273,14 +255,12 @@ protected:
 
     // Runs SQL on the suite's rules database as another program would; a test that changes
     // rows puts them back.
-    static bool WriteRules(const QString& sql) { return TestDatabase::Build(sDb->path(), sql); }
+    static bool WriteRules(const QString& sql) { return TestDatabase::Build(sDatabase->Path(), sql); }
 
     ReportRecorder mReports;
 
 private:
-    static inline std::unique_ptr<TestDatabase> sDb;
-    static inline bool sStarted = false;
-    static inline QString sError;
+    static inline std::unique_ptr<SuiteDatabase> sDatabase;
 };
 
 } // namespace charrules

@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The style the bundled rules ship: the revised rules.
         DDatabase::gameStyle = 1;
     }

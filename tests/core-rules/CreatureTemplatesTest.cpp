@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         DDatabase::gameStyle = 1;
         ASSERT_FALSE(mMonsters.IsEmpty() || mEffects.IsEmpty() || mFeatEffects.IsEmpty())
             << "the facts are not in database/facts";

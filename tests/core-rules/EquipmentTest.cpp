@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mCharacter.reset(new DCharacter);
         mCharacter->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
         for (int ability = 0; ability < kAbilityCount; ++ability)
@@ -219,9 +221,9 @@ TEST_F(Equipment, AThirdRingNeedsAdditionalItemSpaceForRings)
 
     // The feat taken for another kind of item does not help; taken for rings (-6) it does.
     for (int target : {3, -6}) {
-        auto* feat = new DChosenFeat(kFeatAdditionalItemSpace, DCharRaceBase::MakeTargetGuid(target), QUuid(), QUuid());
-        mCharacter->AddFeat(feat);
-        feat->Release();
+        FCRef<DChosenFeat> feat(
+            new DChosenFeat(kFeatAdditionalItemSpace, DCharRaceBase::MakeTargetGuid(target), QUuid(), QUuid()));
+        mCharacter->AddFeat(feat.get());
     }
     EXPECT_TRUE(DHandBook::CanCharacterEquipMagicItem(mCharacter.get(), rings[2]));
     // Anything but rings and wondrous items is never limited.

@@ -6,6 +6,7 @@
 #include "core/character/DChosenSpell.h"
 #include "core/records/DAttackInfo.h"
 #include "core/records/DFeatInfo.h"
+#include "core/records/DFeatureInfo.h"
 #include "core/records/DTemplateEffect.h"
 #include "core/records/Feat.h"
 #include "core/rules/DFeatTargetPicker.h"
@@ -172,32 +173,11 @@ public:
 class FeaturesAndTemplates : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        FCClassInfo::InitializeClasses();
-        sDb = std::make_unique<TestDatabase>(CharacterSql() + ExtraSql());
-        if (!sDb->isValid()) {
-            sError = sDb->error();
-            return;
-        }
-        sStarted = DDatabase::StartUp(FCString(sDb->path()), &rules::CountProgress);
-        if (!sStarted)
-            sError = QStringLiteral("the rules database did not start");
-        Class::reloadMap();
-        Feat::reloadMap();
-    }
-    static void TearDownTestSuite()
-    {
-        Class::reloadMap();
-        Feat::reloadMap();
-        if (sStarted)
-            DDatabase::ShutDown();
-        sStarted = false;
-        sDb.reset();
-    }
+    static void SetUpTestSuite() { sDatabase = SuiteDatabase::OnNewDatabase(CharacterSql() + ExtraSql(), &rules::CountProgress); }
+    static void TearDownTestSuite() { sDatabase.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(sStarted) << sError.toStdString();
+        ASSERT_TRUE(sDatabase->Started()) << sDatabase->Why().toStdString();
         DDatabase::gameStyle = 0;
         FC::SeedRandom(4711);
         DFeatTargetPicker::Register(&mPicker);
@@ -236,9 +216,7 @@ protected:
     ReportRecorder mReports;
 
 private:
-    static inline std::unique_ptr<TestDatabase> sDb;
-    static inline bool sStarted = false;
-    static inline QString sError;
+    static inline std::unique_ptr<SuiteDatabase> sDatabase;
 };
 
 
@@ -361,7 +339,7 @@ TEST_F(FeaturesAndTemplates, RemovingTheClassFeaturesWithdrawsTheirEffects)
 
     // Negative save data is clamped before the sign flips: nothing to take back.
     FCRef<DChosenFeature> negative(new DChosenFeature);
-    negative->SetFeatureType(10);
+    negative->SetFeatureType(DFeatureInfo::kFeatureFortitude);
     negative->SetFeatureData(-3);
     DHandBook::AdjustCharacterForFeature(character.get(), negative.get(), true);
     EXPECT_EQ(character->GetCharacterStat(kStatFeatureFortitude), 0);
@@ -520,13 +498,12 @@ TEST_F(FeaturesAndTemplates, ANaturalAttackReplacesAWeakerOneOfTheSameWeapon)
 {
     FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     FCRef<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 1}}));
-    auto* weak = new DAttackInfo;
+    FCRef<DAttackInfo> weak(new DAttackInfo);
     weak->SetItemGuid(kClaw);
     weak->SetOffenseCount(1);
     weak->SetDamageDieCount(1);
     weak->SetDamageDieId(8);
-    character->AddAttack(weak, -1);
-    weak->Release();
+    character->AddAttack(weak.get(), -1);
 
     FCRef<DTemplateEffect> effect(new DTemplateEffect);
     effect->SetEffectType(8);

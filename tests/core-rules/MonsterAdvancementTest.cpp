@@ -43,6 +43,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         DDatabase::gameStyle = 1;
         ASSERT_FALSE(mMonsters.IsEmpty() || mTypes.IsEmpty()) << "the facts are not in database/facts";
     }

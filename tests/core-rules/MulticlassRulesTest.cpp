@@ -3,6 +3,7 @@
 // features (sneak attack and trap sense add up over classes, uncanny dodge from a second class
 // is improved uncanny dodge), also in documents written when one class's took another's place.
 #include "tests/core-rules/BundledRules.h"
+#include "core/records/DFeatureInfo.h"
 #include "tests/core-rules/CharacterRulesFixture.h"
 
 #include "core/character/DChosenFeature.h"
@@ -95,30 +96,12 @@ class Multiclass : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        FCClassInfo::InitializeClasses();
-        sDb = std::make_unique<TestDatabase>(charrules::CharacterSql() + MulticlassSql());
-        if (!sDb->isValid()) {
-            sError = sDb->error();
-            return;
-        }
-        sStarted = DDatabase::StartUp(FCString(sDb->path()), &rules::CountProgress);
-        if (!sStarted)
-            sError = QStringLiteral("the rules database did not start");
-        Class::reloadMap();
-        Feat::reloadMap();
+        sDatabase = SuiteDatabase::OnNewDatabase(charrules::CharacterSql() + MulticlassSql(), &rules::CountProgress);
     }
-    static void TearDownTestSuite()
-    {
-        Class::reloadMap();
-        Feat::reloadMap();
-        if (sStarted)
-            DDatabase::ShutDown();
-        sStarted = false;
-        sDb.reset();
-    }
+    static void TearDownTestSuite() { sDatabase.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(sStarted) << sError.toStdString();
+        ASSERT_TRUE(sDatabase->Started()) << sDatabase->Why().toStdString();
         mRevisedPsionics = DDatabase::bUsingRevisedPsionics;
         mRace.reset(Access::MakeRace(charrules::kTestRaceHumanoid));
     }
@@ -166,7 +149,8 @@ protected:
         QStringList texts;
         FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(kFeaturesAutomatic);
         for (int i = 0; i < features.GetSize(); ++i)
-            if (features.GetAt(i)->GetClassGuid() == classGuid && features.GetAt(i)->GetFeatureType() == 0)
+            if (features.GetAt(i)->GetClassGuid() == classGuid &&
+                features.GetAt(i)->GetFeatureType() == DFeatureInfo::kFeaturePlain)
                 texts.append(features.GetAt(i)->GetFeatureDescription(character));
         return texts.join(QLatin1Char('\n')).toStdString();
     }
@@ -180,9 +164,7 @@ protected:
     ReportRecorder mReports;
 
 private:
-    static inline std::unique_ptr<TestDatabase> sDb;
-    static inline bool sStarted = false;
-    static inline QString sError;
+    static inline std::unique_ptr<SuiteDatabase> sDatabase;
     bool mRevisedPsionics = false;
 };
 
@@ -299,6 +281,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mRevisedPsionics = DDatabase::bUsingRevisedPsionics;
     }
     void TearDown() override

@@ -68,6 +68,8 @@ protected:
     void SetUp() override
     {
         RulesEngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mCharacter.reset(new DCharacter);
         mCharacter->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
     }
@@ -266,14 +268,13 @@ TEST_F(PurchaseSizes, DamageArmourAndSizeFollowTheChosenSize)
     EXPECT_EQ(catalogue.Price(longsword, 0, terms).GetConvertedToGoldAmount(), 30);
 
     // Chainmail keeps its armour bonus of 5 at its own size.
-    auto* chainmail =
-        dynamic_cast<DArmorShieldBaseInfo*>(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", "Chainmail")));
+    const FCRef<DArmorShieldBaseInfo> chainmail(
+        dynamic_cast<DArmorShieldBaseInfo*>(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", "Chainmail"))));
     ASSERT_NE(chainmail, nullptr);
-    const Catalogue::Sized armor = Catalogue::AtSize(chainmail, kSizeNone);
+    const Catalogue::Sized armor = Catalogue::AtSize(chainmail.get(), kSizeNone);
     EXPECT_EQ(armor.type, kItemArmor);
     EXPECT_EQ(armor.armorBonus, 5);
-    EXPECT_EQ(Catalogue::CheckPenalty(chainmail, true), -4);
-    chainmail->Release();
+    EXPECT_EQ(Catalogue::CheckPenalty(chainmail.get(), true), -4);
 }
 
 } // namespace

@@ -42,6 +42,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The fixture starts every test under the earlier rules; these run under the style the
         // database ships.
         std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());

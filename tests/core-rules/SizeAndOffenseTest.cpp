@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mCharacter.reset(new DCharacter);
         mCharacter->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
         for (int ability = 0; ability < kAbilityCount; ++ability)
@@ -38,19 +40,17 @@ protected:
 
     DAttackInfo* AddNaturalAttack(int key, int count, int die)
     {
-        auto* attack = new DAttackInfo;
+        FCRef<DAttackInfo> attack(new DAttackInfo);
         attack->SetDamageDieCount(count);
         attack->SetDamageDieId(die);
-        mCharacter->AddAttack(attack, key);
-        attack->Release();
+        mCharacter->AddAttack(attack.get(), key);
         return mCharacter->GetAttack(key);
     }
 
     void AddFeat(const QUuid& feat)
     {
-        auto* chosen = new DChosenFeat(feat, QUuid(), QUuid(), QUuid());
-        mCharacter->AddFeat(chosen);
-        chosen->Release();
+        FCRef<DChosenFeat> chosen(new DChosenFeat(feat, QUuid(), QUuid(), QUuid()));
+        mCharacter->AddFeat(chosen.get());
     }
 
     int Stat(DCharStatType stat) const { return mCharacter->GetCharacterStat(stat); }

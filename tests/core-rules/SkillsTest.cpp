@@ -173,9 +173,8 @@ TEST_F(Skills, UsabilityAndRankLimits)
     EXPECT_EQ(DHandBook::ComputeSkillUsablility(priest.get(), kTestCleric, kTestSkillTumble, QUuid()), 1);
 
     // The race class: class skills are the race's own skills.
-    auto* racial = new DChosenSkill(kTestSkillSwim, QUuid());
-    race->AddSkill(racial);
-    racial->Release();
+    FCRef<DChosenSkill> racial(new DChosenSkill(kTestSkillSwim, QUuid()));
+    race->AddSkill(racial.get());
     EXPECT_EQ(DHandBook::ComputeSkillUsablility(fighter.get(), kTestRaceHumanoid, kTestSkillSwim, QUuid()), 1);
     EXPECT_EQ(DHandBook::ComputeSkillUsablility(fighter.get(), kTestRaceHumanoid, kTestSkillClimb, QUuid()), 2);
 }
@@ -241,9 +240,8 @@ TEST_F(Skills, NewSkillsTakeTheirModifiers)
     rogue->SetAbilityStatBase(kAbilityIntelligence, 14);
     rogue->SetCharacterStat(kStatMagicSkills, 1);
     rogue->SetSkillBonus(kAbilityIntelligence, 2);
-    auto* focus = new DChosenFeat(kTestFeatSkillFocus, kTestSkillCraft, kTestSubSkillPottery, QUuid());
-    rogue->AddFeat(focus);
-    focus->Release();
+    FCRef<DChosenFeat> focus(new DChosenFeat(kTestFeatSkillFocus, kTestSkillCraft, kTestSubSkillPottery, QUuid()));
+    rogue->AddFeat(focus.get());
 
     DChosenSkill* pottery = DHandBook::AddSkill(rogue.get(), kTestSkillCraft, kTestSubSkillPottery, 1, 0.0f, false);
     ASSERT_NE(pottery, nullptr);
@@ -379,12 +377,11 @@ TEST_F(Skills, JumpTakesTheLandSpeedInTheRevisedRulesOnly)
     for (const Case& c : cases) {
         DDatabase::gameStyle = c.gameStyle;
         FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
-        auto* land = new DAdjChosenSpeed;
+        FCRef<DAdjChosenSpeed> land(new DAdjChosenSpeed);
         land->SetSpeedId(DChosenSpeed::kLandSpeed);
         land->SetSpeedValue(30);
         land->SetAdjSpeedValue(c.speed);
-        fighter->GetSpeedArray().Add(land);
-        land->Release();
+        fighter->GetSpeedArray().Add(land.get());
         EXPECT_EQ(DHandBook::ComputeSkillSpeedModifier(fighter.get(), c.skill), c.modifier)
             << "style " << c.gameStyle << ", " << c.speed << " ft";
     }

@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mRevisedPsionics = DDatabase::bUsingRevisedPsionics;
     }
     void TearDown() override
@@ -231,6 +233,8 @@ protected:
     void SetUp() override
     {
         SpellsKnownPrepared::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(mLevels.IsEmpty() || mSpells.IsEmpty() || mDomains.IsEmpty()) << "facts missing";
         for (int row = 0; row < mSpells.RowCount(); ++row) {
             const QString name = mSpells.Cell(row, QStringLiteral("name"));

@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mCharacter.reset(new DCharacter);
         for (int ability = 0; ability < kAbilityCount; ++ability)
             mCharacter->SetAbilityStatBase(ability, 10);

@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mCharacter.reset(new DCharacter);
         mCharacter->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
         for (int ability = 0; ability < kAbilityCount; ++ability)
@@ -32,9 +34,8 @@ protected:
 
     void AddFeat(const QUuid& feat, const QUuid& target = QUuid(), const QUuid& subTarget = QUuid())
     {
-        auto* chosen = new DChosenFeat(feat, target, subTarget, QUuid());
-        mCharacter->AddFeat(chosen);
-        chosen->Release();
+        FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, subTarget, QUuid()));
+        mCharacter->AddFeat(chosen.get());
     }
 
     QString AttackText(int baseAttack, int strength, bool monk = false, bool baseOnly = false)

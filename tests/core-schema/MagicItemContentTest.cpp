@@ -104,14 +104,13 @@ TEST_F(StagedMagicItems, ConstantRowsBuildTheirRecords)
     FCClassInfo::InitializeClasses();
     ASSERT_TRUE(DDatabase::StartUp(FCString(StagedDatabase()), nullptr));
 
-    DItemInfo* built = DHandBook::BuildItemInfo(kItemRing, kRingWizardry[0]);
+    FCRef<DItemInfo> built(DHandBook::BuildItemInfo(kItemRing, kRingWizardry[0]));
     ASSERT_NE(built, nullptr);
-    auto* ring = dynamic_cast<DRingInfo*>(built);
+    auto* ring = dynamic_cast<DRingInfo*>(built.get());
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->GetDescription(true), QStringLiteral("Ring: Ring of Wizardry I"));
     EXPECT_EQ(ring->GetCost(), 20000);
     EXPECT_EQ(ring->GetCostCoinType(), kCoinGold);
-    built->Release();
 
     const DWondrousInfo* bracers = DDatabase::GetWondrousInfo(kWondrousBracersOfArcheryLesser);
     ASSERT_NE(bracers, nullptr);

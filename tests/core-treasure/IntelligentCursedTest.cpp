@@ -23,11 +23,10 @@ namespace {
 // An item holding a wondrous record of the fixture, one reference for the caller.
 DItem* Wondrous(const QUuid& guid)
 {
-    auto* record = new DWondrousInfo;
+    FCRef<DWondrousInfo> record(new DWondrousInfo);
     record->SetItemGuid(guid);
     auto* item = new DItem;
-    item->SetItemInfo(record);
-    record->Release();
+    item->SetItemInfo(record.get());
     return item;
 }
 
@@ -56,7 +55,7 @@ INSERT INTO [Table 8-32 Item Alignment] ([Min], [Max], [AlignmentId]) VALUES (1,
     QSet<QPair<int, int>> favoured;
     FC::SeedRandom(72);
     for (unsigned seed = 1; seed <= 100; ++seed) {
-        DIntelligentData* mind = DTreasureGenerator::GenerateIntelligentData();
+        FCRef<DIntelligentData> mind(DTreasureGenerator::GenerateIntelligentData());
         ASSERT_NE(mind, nullptr);
         const int high = mind->GetAbilityStat(kAbilityIntelligence);
         const int medium = mind->GetAbilityStat(kAbilityWisdom);
@@ -71,7 +70,6 @@ INSERT INTO [Table 8-32 Item Alignment] ([Min], [Max], [AlignmentId]) VALUES (1,
         EXPECT_TRUE(mind->GetCanReadLanguages());
         EXPECT_FALSE(mind->GetCanReadMagic());
         EXPECT_EQ(mind->GetCost().GetCoinCount(), 1000);
-        mind->Release();
     }
     EXPECT_TRUE(favoured.contains({12, 17}));
     EXPECT_EQ(reports.count(), 0);
@@ -213,8 +211,8 @@ INSERT INTO [types Curses Drawback] ([Id], [Name]) VALUES (4, 'The owner smells 
             QStringLiteral("DELETE FROM [Table 8-38 Cursed Item Common Curses];\n"
                            "INSERT INTO [Table 8-38 Cursed Item Common Curses] ([Min], [Max], [Id]) VALUES (1, 100, %1);")
                 .arg(c.curse)));
-        DItem* item = Wondrous(kBagOfHolding);
-        DTreasureGenerator::GenerateCursedItem(item);
+        FCRef<DItem> item(Wondrous(kBagOfHolding));
+        DTreasureGenerator::GenerateCursedItem(item.get());
         const auto* record = dynamic_cast<DMagicItemInfo*>(item->GetItemInfo());
         ASSERT_NE(record, nullptr);
         const DCursedData* curse = record->GetCursedData();
@@ -222,7 +220,6 @@ INSERT INTO [types Curses Drawback] ([Id], [Name]) VALUES (4, 'The owner smells 
         EXPECT_EQ(curse->GetCurseType(), c.curse);
         EXPECT_EQ(curse->GetCurseSubType(), c.subType);
         EXPECT_EQ(curse->GetCurseDescription(), QLatin1String(c.description));
-        item->Release();
     }
     EXPECT_EQ(reports.count(), 0);
 }
@@ -262,11 +259,11 @@ TEST(CursedItems, ASpecificCursedItemTakesTheItemsPlace)
                 .arg(c.kind)
                 .arg(c.kind == 0 ? id : none, c.kind == 1 ? id : none, c.kind == 2 ? id : none, c.kind == 5 ? id : none,
                      c.kind == 6 ? id : none, c.kind == 11 ? id : none)));
-        DItem* item = Wondrous(kBagOfHolding);
+        FCRef<DItem> item(Wondrous(kBagOfHolding));
         item->SetCount(3);
         item->AddMarketCost(2500, kCoinGold);
         DTreasureGenerator::AdjustSpecialAbilityCount(4);
-        DTreasureGenerator::GenerateCursedItem(item);
+        DTreasureGenerator::GenerateCursedItem(item.get());
         EXPECT_EQ(item->GetItemType(), c.type) << c.kind;
         EXPECT_EQ(item->GetCount(), c.count) << c.kind;
         EXPECT_EQ(DTreasureGenerator::GetSpecialAbilityCount(), 0) << c.kind;
@@ -284,7 +281,6 @@ TEST(CursedItems, ASpecificCursedItemTakesTheItemsPlace)
         if (const auto* potion = dynamic_cast<const DPotionInfo*>(item->GetItemInfo())) {
             EXPECT_EQ(potion->GetTargetPotion(), kPotionVigor);
         }
-        item->Release();
     }
     EXPECT_EQ(reports.count(), 0);
 }
@@ -304,14 +300,13 @@ TEST(CursedItems, AChanceIsHitWhenTheRollIsAtMostIt)
                 .arg(intelligent)
                 .arg(cursed));
     };
-    DItem* bag = Wondrous(kBagOfHolding);
+    FCRef<DItem> bag(Wondrous(kBagOfHolding));
     // A magic sword counts as its base weapon, a melee one.
-    auto* sword = new DItem;
-    DCustomMagicItemInfo* custom = DTreasureGenerator::CreateCustomMagicItem(
-        DDatabase::GetWeaponInfo(kLongsword), DPickItemValues(), kTreasureTypeMinor, kMagicCustomWeapon, 1);
-    sword->SetItemInfo(custom);
-    custom->Release();
-    for (DItem* item : {bag, sword}) {
+    FCRef<DItem> sword(new DItem);
+    const FCRef<DCustomMagicItemInfo> custom(DTreasureGenerator::CreateCustomMagicItem(
+        DDatabase::GetWeaponInfo(kLongsword), DPickItemValues(), kTreasureTypeMinor, kMagicCustomWeapon, 1));
+    sword->SetItemInfo(custom.get());
+    for (DItem* item : {bag.get(), sword.get()}) {
         for (int chance : {0, 100}) {
             ASSERT_TRUE(chances(chance, chance));
             FC::SeedRandom(318);
@@ -321,14 +316,11 @@ TEST(CursedItems, AChanceIsHitWhenTheRollIsAtMostIt)
             }
         }
     }
-    auto* empty = new DItem;
-    EXPECT_FALSE(DTreasureGenerator::ShouldItemBeIntelligent(empty));
-    EXPECT_FALSE(DTreasureGenerator::ShouldItemBeCursed(empty));
+    FCRef<DItem> empty(new DItem);
+    EXPECT_FALSE(DTreasureGenerator::ShouldItemBeIntelligent(empty.get()));
+    EXPECT_FALSE(DTreasureGenerator::ShouldItemBeCursed(empty.get()));
     EXPECT_EQ(DTreasureGenerator::GetChanceOfIntelligence(nullptr), 0);
     EXPECT_EQ(DTreasureGenerator::GetChanceOfCursed(nullptr), 0);
-    empty->Release();
-    sword->Release();
-    bag->Release();
     EXPECT_EQ(reports.count(), 0);
 }
 

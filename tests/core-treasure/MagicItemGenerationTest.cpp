@@ -84,18 +84,16 @@ TEST(MagicItems, ADoubleWeaponsSecondEndHasTheBonusOrOneLess)
     QSet<int> seconds;
     FC::SeedRandom(99);
     for (unsigned seed = 1; seed <= 60; ++seed) {
-        DCustomMagicItemInfo* staff = Custom(kQuarterstaff, 3, 0);
+        FCRef<DCustomMagicItemInfo> staff(Custom(kQuarterstaff, 3, 0));
         EXPECT_EQ(staff->GetEnhanceBonus(0), 3);
         seconds.insert(staff->GetEnhanceBonus(1));
         EXPECT_EQ(staff->GetMagicType(), kMagicCustomWeapon);
         EXPECT_EQ(staff->GetMagicSubType(), kMagicSubNone);
         EXPECT_EQ(staff->GetMagicQuality(), kMagicQualityMinor);
-        staff->Release();
     }
     EXPECT_EQ(seconds, QSet<int>({2, 3}));
-    DCustomMagicItemInfo* sword = Custom(kLongsword, 3, 0);
+    FCRef<DCustomMagicItemInfo> sword(Custom(kLongsword, 3, 0));
     EXPECT_EQ(sword->GetEnhanceBonus(1), 0);
-    sword->Release();
     EXPECT_EQ(reports.count(), 0);
 }
 
@@ -119,10 +117,9 @@ INSERT INTO [Random Common Melee Weapons] ([Min], [Max], [ItemId]) VALUES (1, 10
         FC::SeedRandom(131);
         for (unsigned seed = 1; seed <= 80; ++seed) {
             DTreasureGenerator::ResetSpecialAbilityCount();
-            DItem* item = DTreasureGenerator::PickMagicWeapon(kTreasureTypeMinor);
-            ASSERT_NE(CustomOf(item), nullptr);
-            ++byCount[AbilityTypes(CustomOf(item)).size()];
-            item->Release();
+            FCRef<DItem> item(DTreasureGenerator::PickMagicWeapon(kTreasureTypeMinor));
+            ASSERT_NE(CustomOf(item.get()), nullptr);
+            ++byCount[AbilityTypes(CustomOf(item.get())).size()];
         }
         if (bonus == 0) {
             EXPECT_EQ(byCount, (QMap<int, int>{{0, 80}}));
@@ -149,21 +146,18 @@ TEST(MagicItems, AbilitiesStayWithinThePlusTenLimit)
     FC::SeedRandom(160);
     for (unsigned seed = 1; seed <= 20; ++seed) {
         // +5 and a +5 ability reach 10: no further ability is rolled.
-        DCustomMagicItemInfo* five = Custom(kLongsword, 5, 3);
-        EXPECT_EQ(AbilityTypes(five).size(), 1);
+        FCRef<DCustomMagicItemInfo> five(Custom(kLongsword, 5, 3));
+        EXPECT_EQ(AbilityTypes(five.get()).size(), 1);
         EXPECT_EQ(five->GetTotalBonus(), 10);
-        five->Release();
         // +6 and a +5 ability would pass 10: nothing is added.
-        DCustomMagicItemInfo* six = Custom(kLongsword, 6, 3);
-        EXPECT_TRUE(AbilityTypes(six).isEmpty());
-        six->Release();
+        FCRef<DCustomMagicItemInfo> six(Custom(kLongsword, 6, 3));
+        EXPECT_TRUE(AbilityTypes(six.get()).isEmpty());
     }
     // Abilities priced in gold add nothing to the limit: both resistances fit a +1 shirt.
-    DCustomMagicItemInfo* shirt = Custom(QUuid(), 1, 2, DDatabase::GetArmorInfo(kChainShirt));
-    QList<int> types = AbilityTypes(shirt);
+    FCRef<DCustomMagicItemInfo> shirt(Custom(QUuid(), 1, 2, DDatabase::GetArmorInfo(kChainShirt)));
+    QList<int> types = AbilityTypes(shirt.get());
     std::sort(types.begin(), types.end());
     EXPECT_EQ(types, QList<int>({1, 2}));
-    shirt->Release();
     EXPECT_EQ(reports.count(), 0);
 }
 
@@ -179,11 +173,10 @@ INSERT INTO [Table 8-15 and 8-16 Special Abilities] ([Id], [Name], [Bonus], [Wea
     QSet<QList<int>> seen;
     FC::SeedRandom(191);
     for (unsigned seed = 1; seed <= 60; ++seed) {
-        DCustomMagicItemInfo* sword = Custom(kLongsword, 1, 3);
-        QList<int> types = AbilityTypes(sword);
+        FCRef<DCustomMagicItemInfo> sword(Custom(kLongsword, 1, 3));
+        QList<int> types = AbilityTypes(sword.get());
         std::sort(types.begin(), types.end());
         seen.insert(types);
-        sword->Release();
     }
     // Three abilities of the slashing sword: keen, one of the opposed pair, never piercing
     // only and never both of the pair; with only those left it stops at the cap.
@@ -213,16 +206,15 @@ INSERT INTO [Table 8-6 and 8-7 Special Abilities] ([Id], [Name], [Bonus], [Categ
                                               "INSERT INTO [Random Armor Special Abilities] ([MinorMin], [MinorMax], [Type]) "
                                               "VALUES (1, 100, %1);")
                                    .arg(c.rolled)));
-        DCustomMagicItemInfo* shirt = Custom(QUuid(), 1, 0, DDatabase::GetArmorInfo(kChainShirt));
+        FCRef<DCustomMagicItemInfo> shirt(Custom(QUuid(), 1, 0, DDatabase::GetArmorInfo(kChainShirt)));
         shirt->AddSpecialAbility(2, 3, 1, 3);
         DTreasureGenerator::AdjustSpecialAbilityCount(1);
-        DTreasureGenerator::AddSpecialAbilitiesFromTable(kTreasureTypeMinor, shirt);
+        DTreasureGenerator::AddSpecialAbilitiesFromTable(kTreasureTypeMinor, shirt.get());
         ASSERT_EQ(shirt->GetSpecialAbilityArray().GetSize(), 1) << c.rolled;
         const DMagicSpecialAbility* held = shirt->GetSpecialAbilityArray().GetAt(0);
         EXPECT_EQ(held->GetType(), c.type) << c.rolled;
         EXPECT_EQ(held->GetRank(), c.rank) << c.rolled;
         EXPECT_EQ(held->GetBonus(), c.bonus) << c.rolled;
-        shirt->Release();
     }
     EXPECT_EQ(reports.count(), 0);
 }
@@ -235,22 +227,20 @@ INSERT INTO [Random Magic Weapons] ([MinorMin], [MinorMax], [ItemType], [Bonus])
 INSERT INTO [Random Specific Weapons] ([MinorMin], [MinorMax], [ItemId]) VALUES (1, 100, '{cce80eed-cb40-425d-b476-569acee161a8}');
 )SQL"));
     ASSERT_TRUE(world.ok()) << world.error();
-    DItem* arrow = DTreasureGenerator::PickMagicWeapon(kTreasureTypeMinor);
-    DCustomMagicItemInfo* custom = CustomOf(arrow);
+    FCRef<DItem> arrow(DTreasureGenerator::PickMagicWeapon(kTreasureTypeMinor));
+    DCustomMagicItemInfo* custom = CustomOf(arrow.get());
     ASSERT_NE(custom, nullptr);
     EXPECT_TRUE(custom->HasItemFlag(DCustomMagicItemInfo::kFlagSpecific));
     EXPECT_EQ(custom->GetEnhanceBonus(0), 1);
     ASSERT_NE(custom->GetTargetData(), nullptr);
     EXPECT_EQ(custom->GetTargetData()->GetTargetGuid(), kClassGiant);
     EXPECT_EQ(custom->GetTargetData()->GetTargetString(), QStringLiteral("Giant"));
-    arrow->Release();
 
-    DCustomMagicItemInfo* bane = Custom(kLongsword, 1, 1);
+    FCRef<DCustomMagicItemInfo> bane(Custom(kLongsword, 1, 1));
     ASSERT_EQ(bane->GetSpecialAbilityArray().GetSize(), 1);
     const DTargetData* foe = bane->GetSpecialAbilityArray().GetAt(0)->GetTargetData();
     ASSERT_NE(foe, nullptr);
     EXPECT_EQ(foe->GetTargetGuid(), kClassGiant);
-    bane->Release();
     EXPECT_EQ(reports.count(), 0);
 }
 
@@ -281,8 +271,8 @@ INSERT INTO [Random Specific Armors] ([MajorMin], [MajorMax], [ItemId]) VALUES (
         {kTreasureTypeMajor, kMagicCustomArmor, kMagicQualityMajor, 1, true, "1100 gp"},
     };
     for (const auto& c : cases) {
-        DItem* item = DTreasureGenerator::PickMagicArmorOrShield(c.grade);
-        DCustomMagicItemInfo* custom = CustomOf(item);
+        FCRef<DItem> item(DTreasureGenerator::PickMagicArmorOrShield(c.grade));
+        DCustomMagicItemInfo* custom = CustomOf(item.get());
         ASSERT_NE(custom, nullptr) << c.grade;
         EXPECT_EQ(custom->GetMagicType(), c.kind) << c.grade;
         EXPECT_EQ(custom->GetMagicQuality(), c.quality) << c.grade;
@@ -292,7 +282,6 @@ INSERT INTO [Random Specific Armors] ([MajorMin], [MajorMax], [ItemId]) VALUES (
         DCurrency cost;
         item->GetMarketCost(cost);
         EXPECT_EQ(DHandBook::BuildCoinString(cost), QLatin1String(c.cost)) << c.grade;
-        item->Release();
     }
     EXPECT_EQ(reports.count(), 0);
 }
@@ -321,7 +310,7 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
     ASSERT_TRUE(world.ok()) << world.error();
 
     // A potion of a 3rd-level spell brewed at the lowest level that casts it: 50 x 3 x 5.
-    DItem* potion = DTreasureGenerator::PickPotion(kTreasureTypeMinor);
+    FCRef<DItem> potion(DTreasureGenerator::PickPotion(kTreasureTypeMinor));
     ASSERT_NE(potion, nullptr);
     const auto* spellPotion = dynamic_cast<DPotionInfo*>(potion->GetItemInfo());
     ASSERT_NE(spellPotion, nullptr);
@@ -330,18 +319,18 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
     EXPECT_EQ(spellPotion->GetCasterLevel(), 5);
     const struct
     {
-        DItem* item;
+        FCRef<DItem> item;
         const char* cost;
         DMagicQualityType quality;
     } priced[] = {
-        {potion, "750 gp", kMagicQualityMinor},
-        {DTreasureGenerator::PickPotion(kTreasureTypeMedium), "300 gp", kMagicQualityMedium},
-        {DTreasureGenerator::PickRingRodStaff(kTreasureTypeMinor, kMagicRing, kTableMasterRandomRingGeneration), "2500 gp",
-         kMagicQualityMinor},
-        {DTreasureGenerator::PickRingRodStaff(kTreasureTypeMinor, kMagicRod, kTableMasterRandomRodGeneration), "10000 gp",
-         kMagicQualityMinor},
-        {DTreasureGenerator::PickWondrous(kTreasureTypeMinor), "2500 gp", kMagicQualityMedium},
-        {DTreasureGenerator::PickWondrous(kTreasureTypeMedium), "2400 gp", kMagicQualityMedium},
+        {std::move(potion), "750 gp", kMagicQualityMinor},
+        {FCRef<DItem>(DTreasureGenerator::PickPotion(kTreasureTypeMedium)), "300 gp", kMagicQualityMedium},
+        {FCRef<DItem>(DTreasureGenerator::PickRingRodStaff(kTreasureTypeMinor, kMagicRing, kTableMasterRandomRingGeneration)),
+         "2500 gp", kMagicQualityMinor},
+        {FCRef<DItem>(DTreasureGenerator::PickRingRodStaff(kTreasureTypeMinor, kMagicRod, kTableMasterRandomRodGeneration)),
+         "10000 gp", kMagicQualityMinor},
+        {FCRef<DItem>(DTreasureGenerator::PickWondrous(kTreasureTypeMinor)), "2500 gp", kMagicQualityMedium},
+        {FCRef<DItem>(DTreasureGenerator::PickWondrous(kTreasureTypeMedium)), "2400 gp", kMagicQualityMedium},
     };
     for (const auto& p : priced) {
         ASSERT_NE(p.item, nullptr) << p.cost;
@@ -351,7 +340,6 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
         const auto* record = dynamic_cast<DMagicItemInfo*>(p.item->GetItemInfo());
         ASSERT_NE(record, nullptr) << p.cost;
         EXPECT_EQ(record->GetMagicQuality(), p.quality) << p.cost;
-        p.item->Release();
     }
     // A ring the rings table does not hold is no item.
     EXPECT_EQ(DTreasureGenerator::PickRingRodStaff(kTreasureTypeMedium, kMagicRing, kTableMasterRandomRingGeneration), nullptr);
@@ -362,21 +350,20 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
     QSet<int> wandCharges;
     FC::SeedRandom(374);
     for (unsigned seed = 1; seed <= 300; ++seed) {
-        DItem* staff = DTreasureGenerator::PickRingRodStaff(kTreasureTypeMinor, kMagicStaff, kTableMasterRandomStaffGeneration);
+        FCRef<DItem> staff(
+            DTreasureGenerator::PickRingRodStaff(kTreasureTypeMinor, kMagicStaff, kTableMasterRandomStaffGeneration));
         ASSERT_NE(staff, nullptr);
         const int charges = dynamic_cast<DStaffInfo*>(staff->GetItemInfo())->GetCharges();
         staffCharges.insert(charges);
         DCurrency cost;
         staff->GetMarketCost(cost);
         EXPECT_EQ(cost.GetAmount(kCoinGold), 28500 * charges / 50);
-        staff->Release();
-        DItem* wand = DTreasureGenerator::PickWand(kTreasureTypeMinor);
+        FCRef<DItem> wand(DTreasureGenerator::PickWand(kTreasureTypeMinor));
         ASSERT_NE(wand, nullptr);
         const auto* wandRecord = dynamic_cast<DWandInfo*>(wand->GetItemInfo());
         wandCharges.insert(wandRecord->GetCharges());
         EXPECT_EQ(wandRecord->GetSpellLevel(), 1);
         EXPECT_EQ(wandRecord->GetCasterLevel(), 1);
-        wand->Release();
     }
     EXPECT_EQ(*std::min_element(staffCharges.begin(), staffCharges.end()), 1);
     EXPECT_EQ(*std::max_element(staffCharges.begin(), staffCharges.end()), 50);
@@ -385,7 +372,7 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
 
     // A minor scroll holds the two spells the minor row of the count table gives, each at the
     // lowest caster level; the medium row gives none, and so no scroll.
-    DItem* scroll = DTreasureGenerator::PickScroll(kTreasureTypeMinor);
+    FCRef<DItem> scroll(DTreasureGenerator::PickScroll(kTreasureTypeMinor));
     ASSERT_NE(scroll, nullptr);
     auto* scrollRecord = dynamic_cast<DScrollInfo*>(scroll->GetItemInfo());
     ASSERT_NE(scrollRecord, nullptr);
@@ -399,7 +386,6 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
     DCurrency scrollCost;
     scroll->GetMarketCost(scrollCost);
     EXPECT_EQ(scrollCost.GetAmount(kCoinGold), 2 * 25 * 3 * 5);
-    scroll->Release();
     EXPECT_EQ(DTreasureGenerator::PickScroll(kTreasureTypeMedium), nullptr);
     EXPECT_EQ(reports.count(), 0);
 }

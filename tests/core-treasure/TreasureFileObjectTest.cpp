@@ -45,10 +45,9 @@ TEST(TreasureFileObject, TheObjectManagerLoadsSavesAndFindsTreasureAgain)
     held->SetCurrencyAmount(kCoinGold, 250);
     file->SaveCoreObject();
     file->PurgeCoreObject();
-    DTreasure* reread = DTreasure::CreateFromFile(FCString(folder + QStringLiteral("Dragon Hoard.trs")));
+    FCRef<DTreasure> reread(DTreasure::CreateFromFile(FCString(folder + QStringLiteral("Dragon Hoard.trs"))));
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->GetCurrencyAmount(kCoinGold), 250);
-    reread->Release();
 
     // A new file reported after its save is listed, not kept loaded, and reads.
     ASSERT_TRUE(SaveHoard(folder + QStringLiteral("Lair.trs"), QStringLiteral("lair"), 7));

@@ -34,14 +34,13 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
 
 DItem* Gem(const char* name, int count, int gold)
 {
-    auto* record = new DSimpleItemInfo;
+    FCRef<DSimpleItemInfo> record(new DSimpleItemInfo);
     record->SetSimpleItemType(kItemGem);
     record->SetItemName(FCString(name));
     record->SetCost(gold);
     record->SetCostCoinType(kCoinGold);
     auto* item = new DItem;
-    item->SetItemInfo(record);
-    record->Release();
+    item->SetItemInfo(record.get());
     item->SetCount(count);
     item->AddMarketCost(gold * count, kCoinGold);
     return item;
@@ -51,13 +50,12 @@ DItem* Gem(const char* name, int count, int gold)
 DTreasure* Hoard()
 {
     auto* hoard = new DTreasure;
-    DItem* items[] = {Gem("Banded Agate", 2, 10), Gem("Eye Agate", 1, 12), new DItem};
+    const FCRef<DItem> items[] = {FCRef<DItem>(Gem("Banded Agate", 2, 10)), FCRef<DItem>(Gem("Eye Agate", 1, 12)),
+                                  FCRef<DItem>(new DItem)};
     items[2]->SetItemFlags(DItem::kFlagCarried);
     items[2]->AddMarketCost(7, kCoinSilver);
-    for (DItem* item : items) {
-        hoard->AddItem(item);
-        item->Release();
-    }
+    for (const FCRef<DItem>& item : items)
+        hoard->AddItem(item.get());
     hoard->SetCurrencyAmount(kCoinCopper, 11);
     hoard->SetCurrencyAmount(kCoinSilver, 22);
     hoard->SetCurrencyAmount(kCoinGold, 333);
@@ -116,23 +114,22 @@ TEST_F(TreasureFile, AnEmptyTreasureIsSixtyBytesAndReadsBackEmpty)
     EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 36), 0);
     EXPECT_EQ(bytes.mid(40, 16), QByteArray(16, '\0'));
 
-    DTreasure* read = DTreasure::CreateFromFile(path("empty.trs"));
+    FCRef<DTreasure> read(DTreasure::CreateFromFile(path("empty.trs")));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetItemArray().GetSize(), 0);
     for (int type = kCoinCopper; type < kCoinTypeCount; ++type)
         EXPECT_EQ(read->GetCurrencyAmount(DCoinType(type)), 0);
     EXPECT_TRUE(read->GetNotes().isEmpty());
-    read->Release();
 }
 
 TEST_F(TreasureFile, ARoundTripKeepsItemsCoinsAndNotesToTheByte)
 {
-    DTreasure* hoard = Hoard();
+    FCRef<DTreasure> hoard(Hoard());
     // An amount may go below 0 and is saved as it is.
     hoard->AdjustCurrencyAmount(kCoinCopper, -20);
     ASSERT_TRUE(hoard->SaveToFile(path("hoard.trs")));
 
-    DTreasure* read = DTreasure::CreateFromFile(path("hoard.trs"));
+    FCRef<DTreasure> read(DTreasure::CreateFromFile(path("hoard.trs")));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(Lines(*read), Lines(*hoard));
     EXPECT_EQ(Lines(*read), QStringList({QStringLiteral("Banded Agate|2|0|2000"), QStringLiteral("Eye Agate|1|0|1200"),
@@ -144,22 +141,19 @@ TEST_F(TreasureFile, ARoundTripKeepsItemsCoinsAndNotesToTheByte)
     EXPECT_EQ(read->GetNotes(), hoard->GetNotes());
     ASSERT_TRUE(read->SaveToFile(path("again.trs")));
     EXPECT_EQ(ReadAll(path("again.trs")), ReadAll(path("hoard.trs")));
-    read->Release();
-    hoard->Release();
 }
 
 TEST_F(TreasureFile, CopiesHoldTheirOwnItems)
 {
-    DTreasure* hoard = Hoard();
+    FCRef<DTreasure> hoard(Hoard());
     DTreasure copied(*hoard);
-    auto* cloned = static_cast<DTreasure*>(hoard->Clone());
+    FCRef<DTreasure> cloned(static_cast<DTreasure*>(hoard->Clone()));
     DTreasure assigned;
     assigned.SetNotes(FCString("old"));
-    auto* stale = new DItem;
-    assigned.AddItem(stale);
-    stale->Release();
+    FCRef<DItem> stale(new DItem);
+    assigned.AddItem(stale.get());
     assigned = *hoard;
-    for (const DTreasure* copy : {&copied, cloned, &assigned}) {
+    for (const DTreasure* copy : {&copied, cloned.get(), &assigned}) {
         EXPECT_EQ(Lines(*copy), Lines(*hoard));
         EXPECT_EQ(copy->GetNotes(), hoard->GetNotes());
         EXPECT_EQ(copy->GetCurrency().GetCopperCost(), hoard->GetCurrency().GetCopperCost());
@@ -168,8 +162,6 @@ TEST_F(TreasureFile, CopiesHoldTheirOwnItems)
     }
     copied.GetItemArray().GetAt(0)->SetCount(9);
     EXPECT_EQ(hoard->GetItemArray().GetAt(0)->GetCount(), 2);
-    cloned->Release();
-    hoard->Release();
 }
 
 TEST_F(TreasureFile, TotalCostAddsItemsAndCoinsToThePurseGiven)
@@ -188,17 +180,16 @@ TEST_F(TreasureFile, TotalCostAddsItemsAndCoinsToThePurseGiven)
     EXPECT_EQ(purse.GetAmount(kCoinGold), 103);
     EXPECT_EQ(purse.GetAmount(kCoinPlatinum), 4);
 
-    DTreasure* hoard = Hoard();
+    FCRef<DTreasure> hoard(Hoard());
     DCurrency total;
     hoard->GetTotalCost(total);
     EXPECT_EQ(total.GetAmount(kCoinGold), 20 + 12 + 333);
     EXPECT_EQ(total.GetAmount(kCoinSilver), 7 + 22);
-    hoard->Release();
 }
 
 TEST_F(TreasureFile, AddingATreasureAddsCopiesOfItsItemsAndCoins)
 {
-    DTreasure* chest = Hoard();
+    FCRef<DTreasure> chest(Hoard());
     const QStringList chestLines = Lines(*chest);
     // Gems 20 + 12 gp, the recordless item 7 sp, and 11 cp, 22 sp, 333 gp, 4 pp loose.
     const qint64 chestCopper = 2000 + 1200 + 70 + 11 + 22 * 10 + 333 * 100 + 4 * 1000;
@@ -217,10 +208,9 @@ TEST_F(TreasureFile, AddingATreasureAddsCopiesOfItsItemsAndCoins)
     for (const auto& c : cases) {
         DTreasure hoard;
         hoard.SetNotes(FCString("mine"));
-        auto* own = new DItem;
+        FCRef<DItem> own(new DItem);
         own->AddMarketCost(5, kCoinGold);
-        hoard.AddItem(own);
-        own->Release();
+        hoard.AddItem(own.get());
         hoard.SetCurrencyAmount(kCoinGold, 1);
         hoard.AddContents(*chest, c.times);
 
@@ -251,12 +241,11 @@ TEST_F(TreasureFile, AddingATreasureAddsCopiesOfItsItemsAndCoins)
     EXPECT_EQ(Lines(*chest), chestLines + chestLines);
     EXPECT_EQ(chest->GetCurrencyAmount(kCoinGold), 666);
     EXPECT_EQ(chest->GetCurrencyAmount(kCoinPlatinum), INT_MAX);
-    chest->Release();
 }
 
 TEST_F(TreasureFile, TheReaderRefusesOtherKindsAndDamagedFiles)
 {
-    DTreasure* hoard = Hoard();
+    FCRef<DTreasure> hoard(Hoard());
     ASSERT_TRUE(hoard->SaveToFile(path("hoard.trs")));
     const QByteArray good = ReadAll(path("hoard.trs"));
     DTable table;
@@ -292,16 +281,13 @@ TEST_F(TreasureFile, TheReaderRefusesOtherKindsAndDamagedFiles)
         EXPECT_EQ(DTreasure::CreateFromFile(path("cut.trs")), nullptr) << size;
     }
     EXPECT_EQ(DTreasure::CreateFromFile(path("missing.trs")), nullptr);
-    DTreasure* whole = DTreasure::CreateFromFile(path("hoard.trs"));
+    FCRef<DTreasure> whole(DTreasure::CreateFromFile(path("hoard.trs")));
     EXPECT_NE(whole, nullptr);
-    if (whole != nullptr)
-        whole->Release();
-    hoard->Release();
 }
 
 TEST_F(TreasureFile, AFailedSaveSaysSoAndKeepsTheOldFile)
 {
-    DTreasure* hoard = Hoard();
+    FCRef<DTreasure> hoard(Hoard());
     ASSERT_TRUE(hoard->SaveToFile(path("hoard.trs")));
     const QByteArray old = ReadAll(path("hoard.trs"));
     hoard->SetNotes(FCString(QString(4000, QLatin1Char('x'))));
@@ -311,7 +297,6 @@ TEST_F(TreasureFile, AFailedSaveSaysSoAndKeepsTheOldFile)
     }
     EXPECT_EQ(ReadAll(path("hoard.trs")), old);
     EXPECT_FALSE(hoard->SaveToFile(path("no such folder/hoard.trs")));
-    hoard->Release();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "System/FCObject.h"
 #include "System/FCRandom.h"
 #include "tests/common/ReportRecorder.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DTreasure.h"
 #include "core/records/DCurrency.h"
@@ -163,37 +163,11 @@ INSERT INTO [Table RFB186 Designated Foe] ([Min], [Max], [Id], [AlignId]) VALUES
     return sql;
 }
 
-// The project's schema, the base rows and more rows, in one transaction (much faster).
-inline QString SchemaWith(const QString& rows)
-{
-    QFile schema(QStringLiteral(VALTOR_SOURCE_DIR "/database/schema.sql"));
-    if (!schema.open(QIODevice::ReadOnly))
-        return QString();
-    return QStringLiteral("BEGIN;\n") + QString::fromUtf8(schema.readAll()) + QLatin1Char('\n') + BaseSql() + rows +
-           QStringLiteral("\nCOMMIT;\n");
-}
-
-// A rules database of the base rows and the given rows, connected for one test.
-class World
+// A rules database of the schema, the base rows and the given rows, connected for one test.
+class World : public TestRulesDatabase
 {
 public:
-    explicit World(const QString& rows = QString()) : mDatabase(SchemaWith(rows))
-    {
-        FCClassInfo::InitializeClasses();
-        if (mDatabase.isValid())
-            mStarted = DDatabase::StartUp(FCString(mDatabase.path()), nullptr);
-    }
-    ~World() { DDatabase::ShutDown(); }
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
-
-    bool ok() const { return mStarted; }
-    std::string error() const { return mDatabase.error().toStdString(); }
-    bool exec(const QString& sql) { return mDatabase.exec(sql); }
-
-private:
-    TestDatabase mDatabase;
-    bool mStarted = false;
+    explicit World(const QString& rows = QString()) : TestRulesDatabase(BaseSql() + rows) {}
 };
 
 // The items of a treasure, one line each: description, count and market cost.

@@ -28,10 +28,9 @@ INSERT INTO [Random Magic Weapons] ([MinorMin], [MinorMax], [ItemType], [Bonus])
     ASSERT_TRUE(world.ok()) << world.error();
     DTreasureGenerator::ResetSpecialAbilityCount();
     DTreasureGenerator::AdjustSpecialAbilityCount(5);
-    DCustomMagicItemInfo* sword = DTreasureGenerator::CreateCustomMagicItem(
-        DDatabase::GetWeaponInfo(kLongsword), DPickItemValues(), kTreasureTypeMinor, kMagicCustomWeapon, 1);
+    const FCRef<DCustomMagicItemInfo> sword(DTreasureGenerator::CreateCustomMagicItem(
+        DDatabase::GetWeaponInfo(kLongsword), DPickItemValues(), kTreasureTypeMinor, kMagicCustomWeapon, 1));
     EXPECT_EQ(sword->GetSpecialAbilityArray().GetSize(), 1);
-    sword->Release();
     // Tables whose every row says "an ability more, roll again" give no item.
     EXPECT_EQ(DTreasureGenerator::PickMagicArmorOrShield(kTreasureTypeMinor), nullptr);
     EXPECT_EQ(DTreasureGenerator::PickMagicWeapon(kTreasureTypeMinor), nullptr);
@@ -56,10 +55,9 @@ TEST(TreasureSafety, ARowWithoutAnAbilityGrantsItsTwoRolls)
     for (unsigned seed = 1; seed <= 40; ++seed) {
         DTreasureGenerator::ResetSpecialAbilityCount();
         DTreasureGenerator::AdjustSpecialAbilityCount(1);
-        DCustomMagicItemInfo* sword = DTreasureGenerator::CreateCustomMagicItem(
-            DDatabase::GetWeaponInfo(kLongsword), DPickItemValues(), kTreasureTypeMinor, kMagicCustomWeapon, 1);
+        const FCRef<DCustomMagicItemInfo> sword(DTreasureGenerator::CreateCustomMagicItem(
+            DDatabase::GetWeaponInfo(kLongsword), DPickItemValues(), kTreasureTypeMinor, kMagicCustomWeapon, 1));
         most = qMax(most, sword->GetSpecialAbilityArray().GetSize());
-        sword->Release();
     }
     EXPECT_GE(most, 2);
     EXPECT_EQ(reports.count(), 0);

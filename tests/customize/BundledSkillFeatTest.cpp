@@ -46,9 +46,9 @@ void BundledSkillFeatTest::kindsOpenTheirPages()
     DB_Window window;
     DB_WindowFrame* frame = window.GetFrame();
     frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Skills"), Qt::MatchExactly).value(0));
-    QVERIFY(qobject_cast<DB_CustomSkill*>(frame->GetPage(9)) != nullptr);
+    QVERIFY(qobject_cast<DB_CustomSkill*>(frame->GetPage(DB_WindowFrame::kPageSkills)) != nullptr);
     frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Feats"), Qt::MatchExactly).value(0));
-    QVERIFY(qobject_cast<DB_CustomFeat*>(frame->GetPage(8)) != nullptr);
+    QVERIFY(qobject_cast<DB_CustomFeat*>(frame->GetPage(DB_WindowFrame::kPageFeats)) != nullptr);
     QCOMPARE(frame->GetCurrentPage(), 8);
 }
 
@@ -150,7 +150,7 @@ void BundledSkillFeatTest::screenshots()
     window.PostShowSetup();
     DB_WindowFrame* frame = window.GetFrame();
     frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Skills"), Qt::MatchExactly).value(0));
-    auto* skills = qobject_cast<DB_CustomSkill*>(frame->GetPage(9));
+    auto* skills = qobject_cast<DB_CustomSkill*>(frame->GetPage(DB_WindowFrame::kPageSkills));
     QVERIFY(skills != nullptr);
     QTreeWidgetItem* seamanship = RowNamed(skills->mList, QStringLiteral("Seamanship"));
     QVERIFY(seamanship != nullptr);
@@ -171,7 +171,7 @@ void BundledSkillFeatTest::screenshots()
     QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-skill-page.png"))));
 
     frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Feats"), Qt::MatchExactly).value(0));
-    auto* feats = qobject_cast<DB_CustomFeat*>(frame->GetPage(8));
+    auto* feats = qobject_cast<DB_CustomFeat*>(frame->GetPage(DB_WindowFrame::kPageFeats));
     QVERIFY(feats != nullptr);
     QTreeWidgetItem* runner = RowNamed(feats->mFeatList, QStringLiteral("Reef Runner"));
     QVERIFY(runner != nullptr);

@@ -5,12 +5,14 @@
 #include "tests/common/CutCaptions.h"
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/DB_Window.h"
+#include "Customize/ClassFeature.h"
 #include "Customize/DB_WindowFrame.h"
 #include "Customize/D_UI/DB_CustomClass.h"
 #include "Customize/D_UI/DB_CustomDomain.h"
 #include "Customize/D_UI/DB_CustomGod.h"
 #include "Customize/D_UI/DB_CustomLanguage.h"
 #include "Customize/FavoredWeaponSelect.h"
+#include "core/records/Class.h"
 #include "core/records/DRulesGuids.h"
 
 #include <QAbstractSpinBox>
@@ -25,6 +27,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -159,6 +163,82 @@ void BundledTest::godListStartsWithTheUsersOwn()
     page.mNewButton->click();
     QVERIFY(page.mAcceptButton->isEnabled());
     QVERIFY(!page.mFavoredWeapon->isEnabled());
+}
+
+// A user's class modelled on the monk (the shipped classes are read-only, their Features button
+// off): its Features button lists the monk's features, and the variable feature of his AC bonus
+// shows its variable by name, as every row does.
+void BundledTest::monksFeaturesNameTheirVariables()
+{
+    const QUuid monk = G(591);
+    const QString sql =
+        QStringLiteral("INSERT INTO [info Class] (Id, Guid, Name, ShortName, ClassType, DieId, AgeCat, HIFORT, HIREF, HIWILL,"
+                       " AttackBonusMultiplier, SkillPPL, GNumDie, GDieId, GMultiply, CastType, SpAbility, SpPrepares, SpKnows,"
+                       " SpMinLevel, SpLevelMultiplier, MaxLevel, MaxEpicLevel, HelpText, SetType)"
+                       " SELECT 901, %1, 'Temple Monk', 'TMk', ClassType, DieId, AgeCat, HIFORT, HIREF, HIWILL,"
+                       " AttackBonusMultiplier, SkillPPL, GNumDie, GDieId, GMultiply, CastType, SpAbility, SpPrepares, SpKnows,"
+                       " SpMinLevel, SpLevelMultiplier, MaxLevel, MaxEpicLevel, HelpText, %2 FROM [info Class] WHERE Name='Monk';"
+                       "INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2)"
+                       " SELECT %1, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2 FROM [info Class Features]"
+                       " WHERE ClassId=(SELECT Guid FROM [info Class] WHERE Name='Monk');")
+            .arg(Q(monk), Q(kSetUser));
+    Stop();
+    QString why;
+    QVERIFY2(StartBundled(&why, sql), qPrintable(why));
+    Class::reloadMap();
+    Class::preloadMap();
+
+    DB_Window window;
+    window.resize(980, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.PostShowSetup();
+    DB_WindowFrame* frame = window.GetFrame();
+    QVERIFY(ClickRow(frame->mFrameList, frame->mFrameList->findItems(QStringLiteral("Classes"), Qt::MatchExactly).value(0)));
+    auto* page = qobject_cast<DB_CustomClass*>(frame->GetPage(frame->GetCurrentPage()));
+    QVERIFY(page != nullptr);
+    QTRY_VERIFY(page->isVisible());
+    QVERIFY(ClickRow(page->mList, RowNamed(page->mList, QStringLiteral("Temple Monk"))));
+    QVERIFY(page->mClassFeatures->isEnabled());
+    QTabBar* tabs = page->mDataFrame->tabBar();
+    const int misc = page->mDataFrame->indexOf(page->mClassFeatures->parentWidget());
+    QVERIFY(misc >= 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(misc).center());
+    QTRY_VERIFY(page->mClassFeatures->isVisible());
+
+    // What the dialog lists, read while it runs.
+    QStringList acBonus;
+    QStringList unnamed;
+    int rows = 0;
+    auto* poll = new QTimer(&window);
+    connect(poll, &QTimer::timeout, poll, [&] {
+        auto* dialog = qobject_cast<ClassFeature*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        rows = dialog->mFeatureList->topLevelItemCount();
+        for (int i = 0; i < rows; ++i) {
+            const QTreeWidgetItem* row = dialog->mFeatureList->topLevelItem(i);
+            if (row->text(1) == QStringLiteral("Monk AC bonus +%d"))
+                acBonus << row->text(0) + QLatin1Char('|') + row->text(4);
+            if (row->text(4).contains(QStringLiteral("VAR:")))
+                unnamed << row->text(1) + QLatin1Char('|') + row->text(4);
+        }
+        QTest::mouseClick(dialog->mCancelButton, Qt::LeftButton);
+    });
+    poll->start(10);
+    QTest::mouseClick(page->mClassFeatures, Qt::LeftButton);
+    QVERIFY(!poll->isActive());
+    QVERIFY(rows > 10);
+    // The monk's AC bonus rises by one at 5th, 10th, 15th and 20th level.
+    QStringList levels;
+    for (const QString& row : std::as_const(acBonus)) {
+        levels << row.section(QLatin1Char('|'), 0, 0);
+        QVERIFY2(!row.section(QLatin1Char('|'), 1).isEmpty(), qPrintable(row));
+        QVERIFY2(!row.contains(QStringLiteral("VAR:")), qPrintable(row));
+    }
+    QCOMPARE(levels, QStringList({QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20")}));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
 }
 
 // Opened at its own size, the window shows every caption of every kind's page whole: no
@@ -313,7 +393,7 @@ void BundledTest::screenshots()
     window.PostShowSetup();
     DB_WindowFrame* frame = window.GetFrame();
     frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Gods"), Qt::MatchExactly).value(0));
-    auto* page = qobject_cast<DB_CustomGod*>(frame->GetPage(10));
+    auto* page = qobject_cast<DB_CustomGod*>(frame->GetPage(DB_WindowFrame::kPageGods));
     QVERIFY(page != nullptr);
     page->mList->setCurrentItem(RowWithGuid(page->mList, god));
     QCOMPARE(page->mToList->topLevelItemCount(), 3);

@@ -3,7 +3,8 @@
 #include <QObject>
 
 // The bundled rules database: the kinds of the customisation window, domains the domain
-// page can list, shipped records read-only; and the pictures of the god page.
+// page can list, shipped records read-only, the monk's features naming their variables; and the
+// pictures of the god page.
 class BundledTest : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,7 @@ private slots:
     void everyShippedDomainIsListedReadOnly();
     void shippedLanguagesAreReadOnly();
     void godListStartsWithTheUsersOwn();
+    void monksFeaturesNameTheirVariables();
     void defaultSizeShowsEveryCaptionWhole();
     void smallestWindowCutsAndOverlapsNoControl();
     void screenshots();

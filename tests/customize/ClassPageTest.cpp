@@ -514,7 +514,7 @@ void ClassPageTest::screenshots()
     window.PostShowSetup();
     DB_WindowFrame* frame = window.GetFrame();
     frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Classes"), Qt::MatchExactly).value(0));
-    auto* page = qobject_cast<DB_CustomClass*>(frame->GetPage(14));
+    auto* page = qobject_cast<DB_CustomClass*>(frame->GetPage(DB_WindowFrame::kPageClasses));
     QVERIFY(page != nullptr);
     QTreeWidgetItem* row = RowNamed(page->mList, QStringLiteral("Spellblade"));
     QVERIFY(row != nullptr);

@@ -577,7 +577,7 @@ void EquipmentPagesTest::userArmorWithSkillBonusIsInTheMap()
     QCOMPARE(armor->GetArmorBonus(), 2);
 
     // Worn, it raises the wearer's Climb; taken off, the bonus goes again.
-    std::unique_ptr<DCharacter, void (*)(DCharacter*)> character(new DCharacter, [](DCharacter* c) { c->Release(); });
+    FCRef<DCharacter> character(new DCharacter);
     character->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
     for (int ability = 0; ability < kAbilityCount; ++ability)
         character->SetAbilityStatBase(ability, 10);

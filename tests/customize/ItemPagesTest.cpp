@@ -690,7 +690,7 @@ void ItemPagesTest::screenshots()
     window.PostShowSetup();
     DB_WindowFrame* frame = window.GetFrame();
     frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Art Objects"), Qt::MatchExactly).value(0));
-    auto* art = qobject_cast<DB_CustomArt*>(frame->GetPage(5));
+    auto* art = qobject_cast<DB_CustomArt*>(frame->GetPage(DB_WindowFrame::kPageArtObjects));
     QVERIFY(art != nullptr);
     art->mList->sortItems(2, Qt::AscendingOrder);
     QTreeWidgetItem* horn = RowNamed(art->mList, QStringLiteral("Carved Whalebone Horn"));
@@ -702,7 +702,7 @@ void ItemPagesTest::screenshots()
 
     frame->mFrameList->setCurrentItem(
         frame->mFrameList->findItems(QStringLiteral("Special Materials"), Qt::MatchExactly).value(0));
-    auto* exotic = qobject_cast<DB_CustomExotic*>(frame->GetPage(13));
+    auto* exotic = qobject_cast<DB_CustomExotic*>(frame->GetPage(DB_WindowFrame::kPageSpecialMaterials));
     QVERIFY(exotic != nullptr);
     PickEntry(exotic->mTypeList, QStringLiteral("Weapon"));
     PickEntry(exotic->mExoticType, QStringLiteral("Mithral"));

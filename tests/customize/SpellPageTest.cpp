@@ -617,7 +617,7 @@ void SpellPageTest::bundledSpellsReachThePicker()
     const QList<QListWidgetItem*> kinds = frame->mFrameList->findItems(QStringLiteral("Spells"), Qt::MatchExactly);
     QCOMPARE(kinds.size(), 1);
     frame->mFrameList->setCurrentItem(kinds.first());
-    auto* page = qobject_cast<DB_CustomSpell*>(frame->GetPage(7));
+    auto* page = qobject_cast<DB_CustomSpell*>(frame->GetPage(DB_WindowFrame::kPageSpells));
     QVERIFY(page != nullptr);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 

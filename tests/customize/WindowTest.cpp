@@ -76,11 +76,11 @@ void WindowTest::firstKindByNameIsShown()
     QCOMPARE(kinds, QStringList({QStringLiteral("Domains"), QStringLiteral("Gods"), QStringLiteral("Languages"),
                                  QStringLiteral("Spells of Tomorrow")}));
     QCOMPARE(frame->GetCurrentPage(), 11);
-    auto* domains = qobject_cast<DB_CustomDomain*>(frame->GetPage(11));
+    auto* domains = qobject_cast<DB_CustomDomain*>(frame->GetPage(DB_WindowFrame::kPageDomains));
     QVERIFY(domains != nullptr);
     QCOMPARE(domains->parentWidget(), frame->mLocFrame);
     QVERIFY(!domains->isHidden());
-    QCOMPARE(frame->GetPage(10), nullptr);
+    QCOMPARE(frame->GetPage(DB_WindowFrame::kPageGods), nullptr);
     // The page shows the first domain by name.
     QCOMPARE(domains->mList->currentItem()->text(0), QStringLiteral("Dreams"));
 }
@@ -91,9 +91,9 @@ void WindowTest::pageIsKeptAndActivatedAgain()
     window.show();
     DB_WindowFrame* frame = window.GetFrame();
     ChooseKind(frame, QStringLiteral("Gods"));
-    auto* gods = qobject_cast<DB_CustomGod*>(frame->GetPage(10));
+    auto* gods = qobject_cast<DB_CustomGod*>(frame->GetPage(DB_WindowFrame::kPageGods));
     QVERIFY(gods != nullptr);
-    QVERIFY(frame->GetPage(11)->isHidden());
+    QVERIFY(frame->GetPage(DB_WindowFrame::kPageDomains)->isHidden());
     gods->mList->setCurrentItem(RowNamed(gods->mList, QStringLiteral("Old Man Willow")));
     QVERIFY(RowNamed(gods->mFromList, QStringLiteral("Storms")) == nullptr);
     // A domain added elsewhere meanwhile shows once the god page is activated again.
@@ -102,7 +102,7 @@ void WindowTest::pageIsKeptAndActivatedAgain()
     ChooseKind(frame, QStringLiteral("Languages"));
     QVERIFY(gods->isHidden());
     ChooseKind(frame, QStringLiteral("Gods"));
-    QCOMPARE(frame->GetPage(10), gods);
+    QCOMPARE(frame->GetPage(DB_WindowFrame::kPageGods), gods);
     QVERIFY(!gods->isHidden());
     QCOMPARE(gods->GetRecordGuid(), kGodUser);
     QVERIFY(RowNamed(gods->mFromList, QStringLiteral("Storms")) != nullptr);
@@ -124,7 +124,7 @@ void WindowTest::pagesFollowThePageArea()
     const QList<int> sizes = frame->Splitter7->sizes();
     frame->Splitter7->setSizes({sizes[0] + 30, sizes[1] - 30});
     QCOMPARE(frame->mLocFrame->width(), before.width() - 30);
-    QTRY_COMPARE(frame->GetPage(10)->size(), frame->mLocFrame->size());
+    QTRY_COMPARE(frame->GetPage(DB_WindowFrame::kPageGods)->size(), frame->mLocFrame->size());
     ExpectPagesSized(frame);
     // Resizing the window resizes every page, hidden ones too, at once.
     window.resize(1000, 700);
@@ -138,13 +138,13 @@ void WindowTest::unknownKindHidesThePage()
     window.show();
     DB_WindowFrame* frame = window.GetFrame();
     ChooseKind(frame, QStringLiteral("Spells of Tomorrow"));
-    QVERIFY(frame->GetPage(11)->isHidden());
+    QVERIFY(frame->GetPage(DB_WindowFrame::kPageDomains)->isHidden());
     QCOMPARE(frame->GetCurrentPage(), 11);
     for (int id = 0; id < DB_WindowFrame::kPageCount; ++id)
         if (frame->GetPage(id) != nullptr)
             QVERIFY(frame->GetPage(id)->isHidden());
     ChooseKind(frame, QStringLiteral("Domains"));
-    QVERIFY(!frame->GetPage(11)->isHidden());
+    QVERIFY(!frame->GetPage(DB_WindowFrame::kPageDomains)->isHidden());
 }
 
 void WindowTest::closeButtonClosesTheWindow()

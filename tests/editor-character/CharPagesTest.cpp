@@ -436,11 +436,10 @@ void CharPagesTest::rkPageFigures()
     ch->SetCharacterStat(44, 5);
     // Only spells bought with funds or gained free are listed.
     for (int purchase : {3, DChosenSpell::kPurchaseFunds, DChosenSpell::kPurchaseFree, DChosenSpell::kPurchaseCombatMode}) {
-        auto* spell = new DChosenSpell(W(500 + purchase), kWizard);
+        FCRef<DChosenSpell> spell(new DChosenSpell(W(500 + purchase), kWizard));
         spell->SetPurchaseType(purchase);
         spell->SetSpellLevel(purchase == DChosenSpell::kPurchaseFree ? 0 : 1);
-        ch->AddKnownSpell(spell);
-        spell->Release();
+        ch->AddKnownSpell(spell.get());
     }
     auto window = OpenWindow(ch);
     QStringList entries;
@@ -630,11 +629,10 @@ void CharPagesTest::screenshots()
     psion->AddCasterFlag(DSpellCaster::kCasterKnows);
     psion->SetSpellsCanKnow(1, 2);
     psion->SetSpellsKnown(1, 3);
-    auto* spell = new DChosenSpell(W(600), kWizard);
+    FCRef<DChosenSpell> spell(new DChosenSpell(W(600), kWizard));
     spell->SetPurchaseType(DChosenSpell::kPurchaseFunds);
     spell->SetSpellLevel(1);
-    ch->AddKnownSpell(spell);
-    spell->Release();
+    ch->AddKnownSpell(spell.get());
     auto window = OpenWindow(ch);
     window->setWindowTitle(QStringLiteral("Ilsa Brightwater.chr"));
     window->resize(900, 660);

@@ -280,10 +280,9 @@ void CharWindowTest::monsterTypeIsTheRulesName()
     SaveShot(&window, QStringLiteral("monster-human-warrior-type"));
 
     FCRef<DCharacter> lost(Make(kDragonKind));
-    auto* strayRace = new DRace;
+    FCRef<DRace> strayRace(new DRace);
     strayRace->SetRaceClassGuid(kLostClass);
-    lost->SetRace(strayRace);
-    strayRace->Release();
+    lost->SetRace(strayRace.get());
     auto stray = OpenCharWindow(lost.get());
     QCOMPARE(stray->GetFrame()->GetMonsterHeader()->mMonsterType->text(), QStringLiteral("Unknown"));
     QVERIFY(QFile::remove(path));
@@ -465,9 +464,8 @@ void CharWindowTest::companionsPageComesAndGoes()
 void CharWindowTest::missingItemsAndDialogMode()
 {
     FCRef<DCharacter> c(Make(kFighterKind));
-    auto* item = new DChosenItem;
-    c->AddChosenItem(item);
-    item->Release();
+    FCRef<DChosenItem> item(new DChosenItem);
+    c->AddChosenItem(item.get());
     const int messages = Reports().count();
     auto window = OpenCharWindow(c.get());
     QCOMPARE(Reports().count(), messages + 1);
@@ -741,7 +739,7 @@ void CharWindowTest::detailsListsAndRemovesBonuses()
     FCRef<DCharacter> c(Make(kFighterKind));
     DCharacter* ch = c.get();
     auto addBonus = [ch](int modify, int type, int value, int source, const QUuid& classGuid, int target) {
-        auto* bonus = new DMagicBonus;
+        FCRef<DMagicBonus> bonus(new DMagicBonus);
         bonus->SetModifyType(DMagicModifyType(modify));
         bonus->SetBonusType(DMagicBonusType(type));
         bonus->SetBonus(value);
@@ -751,8 +749,7 @@ void CharWindowTest::detailsListsAndRemovesBonuses()
             bonus->SetTargetGuid(kSkillClimb);
         else
             bonus->SetTargetData(target);
-        ch->AddMagicBonus(bonus);
-        bonus->Release();
+        ch->AddMagicBonus(bonus.get());
     };
     addBonus(2, 1, 2, 5, QUuid(), 0); // a ring's enhancement to Strength
     addBonus(0, 0, 1, 17, QUuid(), -1); // racial bonus to Climb, a type without a row

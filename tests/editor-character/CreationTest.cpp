@@ -111,7 +111,7 @@ struct RaceSpec
 bool WriteRace(const RaceSpec& spec)
 {
     const QString path = AppPath() + QStringLiteral("/Core/Races/") + QString::fromUtf8(spec.file) + QStringLiteral(".rac");
-    auto* race = new DRace;
+    FCRef<DRace> race(new DRace);
     race->SetRaceName(FCString(QString::fromUtf8(spec.file)));
     race->SetRaceClassGuid(spec.raceClass);
     race->SetHitDieCount(spec.hitDice);
@@ -123,7 +123,6 @@ bool WriteRace(const RaceSpec& spec)
     for (const DRaceAdvance& row : spec.advances)
         race->AddAdvance(FCRef<DRaceAdvance>(new DRaceAdvance(row)).get());
     const bool saved = race->SaveToFile(FCString(path));
-    race->Release();
     if (saved)
         DObjectManager::HandleRaceSave(FCString(path));
     return saved;
@@ -292,11 +291,10 @@ void CreationTest::pickerTypes()
     // 0: the custom item's current foe is copied and its row current.
     {
         DCustomMagicItemInfo item;
-        auto* target = new DTargetData;
+        FCRef<DTargetData> target(new DTargetData);
         target->SetTargetGuid(kDragonClass);
         target->SetTargetSubLong(2);
-        item.SetTargetData(target);
-        target->Release();
+        item.SetTargetData(target.get());
         Picker picker(nullptr, "Picker", true, 432, 15);
         DPickTargetValues values;
         values.pickType = 0;
@@ -310,11 +308,10 @@ void CreationTest::pickerTypes()
     // 1: an ability with a foe of alignment 2 opens on that row; a foe without one sets sub long 0.
     {
         DMagicSpecialAbility ability;
-        auto* target = new DTargetData;
+        FCRef<DTargetData> target(new DTargetData);
         target->SetTargetGuid(kDragonClass);
         target->SetTargetSubLong(2);
-        ability.SetTargetData(target);
-        target->Release();
+        ability.SetTargetData(target.get());
         Picker picker(nullptr, "Picker", true, 432, 15);
         DPickTargetValues values;
         values.pickType = 1;
@@ -331,10 +328,9 @@ void CreationTest::pickerTypes()
     {
         DWondrousInfo item;
         item.SetItemGuid(kWondrous);
-        auto* target = new DTargetData;
+        FCRef<DTargetData> target(new DTargetData);
         target->SetTargetLong(3);
-        item.AddTargetData(target);
-        target->Release();
+        item.AddTargetData(target.get());
         Picker picker(nullptr, "Picker", true, 432, 15);
         DPickTargetValues values;
         values.pickType = 2;
@@ -763,10 +759,9 @@ void CreationTest::levelUpFromTheExperiencePage()
 void CreationTest::levelUpShowsTheRacesCategory()
 {
     FCRef<DCharacter> c(Make(kFighterKind));
-    DRace* elf = DRace::CreateFromFile(FCString(AppPath() + QStringLiteral("/Core/Races/Elf.rac")), false);
-    QVERIFY(elf != nullptr);
-    c->SetRace(elf);
-    elf->Release();
+    FCRef<DRace> elf(DRace::CreateFromFile(FCString(AppPath() + QStringLiteral("/Core/Races/Elf.rac")), false));
+    QVERIFY(elf.get() != nullptr);
+    c->SetRace(elf.get());
     c->GetHistoryAtPosition(0)->AddHistoryFlag(DCharHistory::kFlagApplied);
     c->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(11));
     CharWindow window(nullptr, nullptr, false, {}, 1);

@@ -65,7 +65,7 @@ QString RowsSql()
 bool SaveRace(const QString& path, const QUuid& raceClass, float hitDice, float maxHitDice, int noAbility = -1)
 {
     QDir().mkpath(QFileInfo(path).path());
-    auto* race = new DRace;
+    FCRef<DRace> race(new DRace);
     race->SetRaceClassGuid(raceClass);
     race->SetHitDieCount(hitDice);
     race->SetMaxHitDieCount(maxHitDice);
@@ -74,7 +74,6 @@ bool SaveRace(const QString& path, const QUuid& raceClass, float hitDice, float 
     if (noAbility >= 0)
         race->SetNoAbility(noAbility, true);
     const bool saved = race->SaveToFile(FCString(path));
-    race->Release();
     return saved;
 }
 
@@ -155,11 +154,9 @@ DCharacter* Make(Kind kind)
     race.SetObjectSet(kSetCore);
     race.SetRelativeFilePath(FCString(raceName + QStringLiteral(".rac")));
     c->SetRaceFileObject(&race);
-    if (DRace* loaded = DRace::CreateFromFile(
-            FCString(AppPath() + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")), false)) {
-        c->SetRace(loaded);
-        loaded->Release();
-    }
+    if (const FCRef<DRace> loaded{DRace::CreateFromFile(
+            FCString(AppPath() + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")), false)})
+        c->SetRace(loaded.get());
     c->SetAlignmentId(9);
     c->SetGender(1);
     const int scores[6] = {16, 12, 14, 10, 13, 8};
@@ -208,9 +205,8 @@ DCharacter* Make(Kind kind)
     c->SetCharacterStat(kStatFortitude, 9);
     c->SetCharacterStat(kStatUserArmor, 1);
     c->SetCharacterStat(kStatEarnedAbilityPoints, 2);
-    auto* speed = new DChosenSpeed;
-    c->GetSpeedArray().Add(speed);
-    speed->Release();
+    FCRef<DChosenSpeed> speed(new DChosenSpeed);
+    c->GetSpeedArray().Add(speed.get());
     return c;
 }
 

@@ -65,9 +65,8 @@ DChosenFeat* Chosen(DCharacter* c, const QUuid& feat)
 
 void GiveFeat(DCharacter* c, const QUuid& feat)
 {
-    auto* chosen = new DChosenFeat(feat, QUuid(), QUuid(), QUuid());
-    static_cast<DCharRaceBase*>(c)->AddFeat(chosen);
-    chosen->Release();
+    FCRef<DChosenFeat> chosen(new DChosenFeat(feat, QUuid(), QUuid(), QUuid()));
+    static_cast<DCharRaceBase*>(c)->AddFeat(chosen.get());
 }
 
 int Warnings(const CharPageHarness& harness)

@@ -32,19 +32,17 @@ void Prepare(DCharacter* c, int bonusPoints, float speakRanks)
     offered.Add(kDwarven);
     c->SetCharacterStat(kStatIntelligenceLanguagePoints, bonusPoints);
     if (speakRanks > 0) {
-        auto* speak = new DChosenSkill(kSkillSpeakLanguage, QUuid());
+        FCRef<DChosenSkill> speak(new DChosenSkill(kSkillSpeakLanguage, QUuid()));
         speak->GetRankInfoArray().Add(DSkillRankInfo(c->GetActiveClassId(), speakRanks, 0, 2));
-        c->AddSkill(speak);
-        speak->Release();
+        c->AddSkill(speak.get());
     }
 }
 
 void Know(DCharacter* c, const QUuid& language, quint32 flags)
 {
-    auto* known = new DChosenLanguage(language);
+    FCRef<DChosenLanguage> known(new DChosenLanguage(language));
     known->AddLanguageFlag(flags);
-    c->AddLanguage(known);
-    known->Release();
+    c->AddLanguage(known.get());
 }
 
 int LanguageWarnings(const CharPageHarness& harness)

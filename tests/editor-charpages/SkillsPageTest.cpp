@@ -39,11 +39,10 @@ float Ranks(DCharacter* c, const QUuid& skill, const QUuid& subSkill = QUuid())
 // Ranks bought in classes: (class, ranks, locked ranks, usability).
 void GiveRanks(DCharacter* c, const QUuid& skill, const QList<DSkillRankInfo>& ranks)
 {
-    auto* chosen = new DChosenSkill(skill, QUuid());
+    FCRef<DChosenSkill> chosen(new DChosenSkill(skill, QUuid()));
     for (const DSkillRankInfo& rank : ranks)
         chosen->GetRankInfoArray().Add(rank);
-    c->AddSkill(chosen);
-    chosen->Release();
+    c->AddSkill(chosen.get());
 }
 
 int SkillWarnings(const CharPageHarness& harness)
@@ -312,12 +311,11 @@ void SkillsPageTest::jumpSpeedAdjustment()
     QFETCH(int, adjustment);
     DDatabase::gameStyle = gameStyle;
     FCRef<DCharacter> owned(Fighter(4, 0, 0));
-    auto* land = new DAdjChosenSpeed;
+    FCRef<DAdjChosenSpeed> land(new DAdjChosenSpeed);
     land->SetSpeedId(DChosenSpeed::kLandSpeed);
     land->SetSpeedValue(30);
     land->SetAdjSpeedValue(speed);
-    owned->GetSpeedArray().Add(land);
-    land->Release();
+    owned->GetSpeedArray().Add(land.get());
     GiveRanks(owned.get(), kSkillJump, {DSkillRankInfo(kFighter, 2, 0, 1)});
     owned->GetSkillPointer(kSkillJump, QUuid())->SetMiscMod(1);
     CharPageHarness harness(owned.get(), Reports());

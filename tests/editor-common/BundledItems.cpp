@@ -2,52 +2,28 @@
 
 #include "tests/editor-common/EditorFixture.h"
 #include "System/FCGuid.h"
-#include "System/FCObject.h"
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/TestWorld.h"
 #include "core/database/DDatabase.h"
 #include "core/odbc/Odbc.h"
-#include "core/records/Class.h"
 
-#include <QFile>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <memory>
 
 namespace {
 
-QString DatabaseCopy()
-{
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString stage = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_STAGE_DIR"));
-        const QString copy = folder.path() + QStringLiteral("/rules.sqlite");
-        return QFile::copy(stage + QStringLiteral("/Database/rules_v30e.sqlite"), copy) ? copy : QString();
-    }();
-    return path;
-}
+std::unique_ptr<SuiteDatabase> gDatabase;
 
 } // namespace
 
-void BundledItemsTest::SetUpTestSuite()
-{
-    FCClassInfo::InitializeClasses();
-    DDatabase::ShutDown();
-    const QString path = DatabaseCopy();
-    sStarted = !path.isEmpty() && DDatabase::StartUp(FCString(path), nullptr);
-    Class::reloadMap();
-}
+void BundledItemsTest::SetUpTestSuite() { gDatabase = SuiteDatabase::OnBundledCopy(SuiteDatabase::kNoRaces); }
 
-void BundledItemsTest::TearDownTestSuite()
-{
-    sStarted = false;
-    RestartEditorDatabase();
-}
+void BundledItemsTest::TearDownTestSuite() { gDatabase.reset(); }
 
 void BundledItemsTest::SetUp()
 {
-    ASSERT_TRUE(sStarted) << "no staged rules database";
+    ASSERT_TRUE(gDatabase->Started()) << gDatabase->Why().toStdString();
     mReportsBefore = Reports().count();
 }
 

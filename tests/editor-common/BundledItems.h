@@ -9,8 +9,8 @@ class DItem;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The item dialogs' tests run on the rules database the build stages (a copy for the
-// program), started for each suite in place of the test rules database, which comes back after.
+// The item dialogs' tests run on the rules database the build stages (the program's copy),
+// started for each suite in place of the test rules database, which comes back after.
 class BundledItemsTest : public ::testing::Test
 {
 protected:
@@ -28,6 +28,5 @@ protected:
     // Makes the row current and selected, as a click does.
     static void Pick(QTreeWidget* view, QTreeWidgetItem* row);
 
-    static inline bool sStarted = false;
     int mReportsBefore = 0;
 };

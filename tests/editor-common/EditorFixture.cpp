@@ -5,7 +5,6 @@
 #include "core/database/DDatabase.h"
 #include "core/records/Class.h"
 
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -125,9 +124,3 @@ bool EditorDatabaseReady(QString* why)
 }
 
 ReportRecorder& Reports() { return EditorDatabase::sWorld->Reports(); }
-
-bool RestartEditorDatabase()
-{
-    EditorDatabase::sReady = EditorDatabase::sWorld->Reopen();
-    return EditorDatabase::sReady;
-}

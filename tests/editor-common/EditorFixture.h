@@ -61,7 +61,5 @@ inline constexpr int kTableLanguage = 16;
 
 // True when the database started; the reason otherwise.
 bool EditorDatabaseReady(QString* why = nullptr);
-// Starts the test rules database again, for suites that ran on another database.
-bool RestartEditorDatabase();
 // The messages raised since the program started (tests count the difference).
 ReportRecorder& Reports();

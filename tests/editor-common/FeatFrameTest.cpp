@@ -195,21 +195,18 @@ TEST_F(FeatLists, MissingAndGrantedFeatsAndACancelledTargetPicker)
     const QUuid fighterGuid = GuidOf("[info Class]", "Fighter");
     FCRef<DCharacter> fighter(NewCharacter(fighterGuid, 1));
     // A feat the database lost, stored as granted: shown by GUID, "Missing", and removable.
-    auto* missing = new DChosenFeat(kMissingFeat, QUuid(), QUuid(), QUuid());
+    FCRef<DChosenFeat> missing(new DChosenFeat(kMissingFeat, QUuid(), QUuid(), QUuid()));
     missing->AddFeatFlag(DChosenFeat::kFlagLocked);
-    static_cast<DCharRaceBase*>(fighter.get())->AddFeat(missing);
-    missing->Release();
+    static_cast<DCharRaceBase*>(fighter.get())->AddFeat(missing.get());
     // A granted feat and one a template grants: disabled.
-    auto* granted = new DChosenFeat(GuidOf("[info Feat]", "Alertness"), QUuid(), QUuid(), QUuid());
+    FCRef<DChosenFeat> granted(new DChosenFeat(GuidOf("[info Feat]", "Alertness"), QUuid(), QUuid(), QUuid()));
     granted->AddFeatFlag(DChosenFeat::kFlagLocked);
-    static_cast<DCharRaceBase*>(fighter.get())->AddFeat(granted);
-    granted->Release();
-    auto* effect = new DTemplateEffect;
+    static_cast<DCharRaceBase*>(fighter.get())->AddFeat(granted.get());
+    FCRef<DTemplateEffect> effect(new DTemplateEffect);
     effect->SetEffectType(17);
     effect->SetDataGuid1(GuidOf("[info Feat]", "Dodge"));
     effect->SetIsApplied(true);
-    fighter->GetTemplateEffectArray().Add(effect);
-    effect->Release();
+    fighter->GetTemplateEffectArray().Add(effect.get());
 
     {
         TestFeatPage page(fighter.get(), true, fighterGuid);

@@ -44,6 +44,7 @@ protected:
     void TearDown() override
     {
         mDialog.reset();
+        // The values hold the dialog's item by a bare pointer, as the dialog hands it over.
         if (mValues.mItem != nullptr)
             mValues.mItem->Release();
         mValues = {};
@@ -53,7 +54,7 @@ protected:
     void Open(int magicId, DItem* item = nullptr)
     {
         mDialog.reset();
-        if (mValues.mItem != nullptr && mValues.mItem != item)
+        if (mValues.mItem != nullptr && mValues.mItem != item) // the last dialog's item
             mValues.mItem->Release();
         mValues = {};
         mValues.mItem = item;
@@ -123,16 +124,14 @@ TEST_F(IntelligentTabTest, OnlyKindsThatCanBeIntelligentOfferItAndAnIntelligentI
     }
     // A potion that already has a mind keeps the box on and enabled.
     auto* item = new DItem;
-    auto* potion = new DPotionInfo;
-    auto* mind = new DIntelligentData;
-    potion->SetIntelligentData(mind);
-    mind->Release();
-    item->SetItemInfo(potion);
-    potion->Release();
+    FCRef<DPotionInfo> potion(new DPotionInfo);
+    FCRef<DIntelligentData> mind(new DIntelligentData);
+    potion->SetIntelligentData(mind.get());
+    item->SetItemInfo(potion.get());
     Open(kMagicPotion, item);
     EXPECT_TRUE(mDialog->mIntelStatus->isEnabled());
     EXPECT_TRUE(mDialog->mIntelStatus->isChecked());
-    EXPECT_EQ(Mind(), mind);
+    EXPECT_EQ(Mind(), mind.get());
 }
 
 TEST_F(IntelligentTabTest, ANewMindSpeaksCommonAndThePointsFollowIntelligence)

@@ -248,35 +248,33 @@ TEST(ListRows, PartsReadBackApart)
 TEST(ListRows, ChosenItemRetainsItsItemOnce)
 {
     QTreeWidget view;
-    auto* item = new DItem;
+    FCRef<DItem> item(new DItem);
     {
         auto* row = new ChosenItem(&view);
-        row->SetItem(item);
+        row->SetItem(item.get());
         EXPECT_EQ(item->GetReferenceCount(), 2);
-        row->SetItem(item);
+        row->SetItem(item.get());
         EXPECT_EQ(item->GetReferenceCount(), 2) << "set twice, retained once";
-        auto* other = new DItem;
-        row->SetItem(other);
+        FCRef<DItem> other(new DItem);
+        row->SetItem(other.get());
         EXPECT_EQ(item->GetReferenceCount(), 1);
         EXPECT_EQ(other->GetReferenceCount(), 2);
-        other->Release();
-        row->SetItem(item);
-        row->SetItem(item);
+        row->SetItem(item.get());
+        row->SetItem(item.get());
         delete row;
     }
     EXPECT_EQ(item->GetReferenceCount(), 1) << "the row's reference goes with it";
 
     auto* inventory = new InventoryItem(&view);
-    inventory->SetItem(item);
-    inventory->SetItem(item);
+    inventory->SetItem(item.get());
+    inventory->SetItem(item.get());
     EXPECT_EQ(item->GetReferenceCount(), 2);
     EXPECT_EQ(inventory->GetChosenItem(), nullptr) << "a plain item is not one the character holds";
     inventory->SetItem(nullptr);
     EXPECT_EQ(item->GetReferenceCount(), 1);
-    inventory->SetItem(item);
+    inventory->SetItem(item.get());
     view.clear();
     EXPECT_EQ(item->GetReferenceCount(), 1);
-    item->Release();
 }
 
 // A Purchase row keeps the texts it is given before it is in a list; the list shows them, hears

@@ -82,6 +82,8 @@ protected:
     void SetUp() override
     {
         BundledItemsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         gPickerCalls = 0;
         gPickedType = -1;
         gPickerChooses = true;
@@ -91,6 +93,7 @@ protected:
     {
         MagicItemL1::SetFoePicker(nullptr);
         mDialog.reset();
+        // The values hold the dialog's item by a bare pointer, as the dialog hands it over.
         if (mValues.mItem != nullptr)
             mValues.mItem->Release();
         mValues = {};
@@ -101,7 +104,7 @@ protected:
     MagicItemL1* Open(Kind kind)
     {
         mDialog.reset();
-        if (mValues.mItem != nullptr)
+        if (mValues.mItem != nullptr) // the last dialog's item, held by the values
             mValues.mItem->Release();
         mValues = {};
         mValues.mIsMagic = kind.magic;
@@ -374,20 +377,20 @@ TEST_F(MagicItemDialogTest, EditingADistanceWeaponAgainDoesNotDoubleItsIncrement
     ASSERT_TRUE(SelectBase(QStringLiteral("Longbow")));
     ASSERT_TRUE(AddAbility(QStringLiteral("Distance")));
     mDialog->accept();
-    DItem* item = mValues.mItem;
+    FCRef<DItem> item(mValues.mItem);
+    mValues.mItem = nullptr;
     for (int round = 0; round < 2; ++round) {
         QTimer::singleShot(0, [] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 dialog->accept();
         });
-        DItem* edited = Util::EditMagicItem(item, nullptr, 5);
+        FCRef<DItem> edited(Util::EditMagicItem(item.get(), nullptr, 5));
         ASSERT_NE(edited, nullptr);
         auto* record = dynamic_cast<DCustomMagicItemInfo*>(edited->GetItemInfo());
         EXPECT_EQ(dynamic_cast<DWeaponInfo*>(record->GetItemInfo())->GetRangeIncrement(), 200);
-        item->Release();
-        item = edited;
+        item = std::move(edited);
     }
-    mValues.mItem = item;
+    mValues.mItem = item.release(); // the values hold the dialog's item until TearDown
 }
 
 // ---- The arms and armour page ----
@@ -755,9 +758,9 @@ TEST_F(MagicItemDialogTest, EditMagicItemKeepsAMaterialItemAsItWasAndReturnsTheE
         material = dialog->GetL1Page()->mBaseMaterial->currentText();
         dialog->accept();
     });
-    DItem* edited = Util::EditMagicItem(item, nullptr, 5);
+    FCRef<DItem> edited(Util::EditMagicItem(item, nullptr, 5));
     ASSERT_NE(edited, nullptr);
-    EXPECT_NE(edited, item);
+    EXPECT_NE(edited.get(), item);
     EXPECT_EQ(tabs, QStringList{QStringLiteral("Item")});
     EXPECT_EQ(material, QStringLiteral("Mithral"));
     auto* record = dynamic_cast<DCustomMagicItemInfo*>(edited->GetItemInfo());
@@ -765,7 +768,6 @@ TEST_F(MagicItemDialogTest, EditMagicItemKeepsAMaterialItemAsItWasAndReturnsTheE
     EXPECT_EQ(record->GetBaseMaterialGuid(), mithral);
     EXPECT_EQ(edited->GetItemDescription(), item->GetItemDescription());
     EXPECT_EQ(edited->GetCostDescription(), QStringLiteral("1100 gp"));
-    edited->Release();
 }
 
 // ---- Picture ----

@@ -64,6 +64,7 @@ protected:
     void TearDown() override
     {
         mDialog.reset();
+        // The values hold the dialog's item by a bare pointer, as the dialog hands it over.
         if (mValues.mItem != nullptr)
             mValues.mItem->Release();
         mValues = {};
@@ -75,7 +76,7 @@ protected:
     void Open(int magicId, DItem* item = nullptr)
     {
         mDialog.reset();
-        if (mValues.mItem != nullptr && mValues.mItem != item)
+        if (mValues.mItem != nullptr && mValues.mItem != item) // the last dialog's item
             mValues.mItem->Release();
         mValues = {};
         mValues.mItem = item;

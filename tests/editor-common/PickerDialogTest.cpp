@@ -4,6 +4,7 @@
 
 #include "tests/editor-common/PickerWorld.h"
 
+#include "core/records/DFeatureInfo.h"
 #include "tests/common/ClickRow.h"
 
 #include "core/character/DCharacterClass.h"
@@ -50,6 +51,8 @@ protected:
     void SetUp() override
     {
         PickerWorld::SetUp();
+        if (HasFatalFailure())
+            return;
         mFighter = GuidOf("[info Class]", "Fighter");
         mRanger = GuidOf("[info Class]", "Ranger");
         mLongsword = GuidOf("[info Weapons]", "Longsword");
@@ -223,11 +226,10 @@ TEST_F(PickerDialog, FavoredEnemiesAndTheirExtraBonus)
     FCRef<DCharacter> ranger(NewCharacter(mRanger, 10));
     DCharacterClass* rangerClass = ranger->GetClassPointer(mRanger);
     ASSERT_NE(rangerClass, nullptr);
-    auto* grant = new DChosenFeature;
+    FCRef<DChosenFeature> grant(new DChosenFeature);
     grant->SetFeatureGuid(kFeatureFavoredEnemies);
     grant->SetClassGuid(mRanger);
-    ranger->AddFeature(grant, 0);
-    grant->Release();
+    ranger->AddFeature(grant.get(), 0);
     rangerClass->SetBonusFeatures(4);
     rangerClass->SetSpentBonusFeatures(0);
 
@@ -331,7 +333,7 @@ TEST_F(PickerDialog, SecretsRacialWeaponsMetamagicDynamicFeaturesAndItemTargets)
             for (int i = 0; i < from->topLevelItemCount(); ++i) {
                 auto* row = dynamic_cast<FeatureItem*>(from->topLevelItem(i));
                 ASSERT_NE(row, nullptr);
-                EXPECT_EQ(row->GetFeatureType(), 4);
+                EXPECT_EQ(row->GetFeatureType(), DFeatureInfo::kFeatureWeapon);
                 waraxe = waraxe || row->GetFeatureDataGuid() == kWeaponDwarvenWaraxe;
             }
             EXPECT_TRUE(waraxe);
@@ -341,13 +343,12 @@ TEST_F(PickerDialog, SecretsRacialWeaponsMetamagicDynamicFeaturesAndItemTargets)
     {
         gnome->GetRace()->SetRaceFamilyId(4);
         gnome->GetRace()->SetRaceClassGuid(kRaceClassGnome);
-        auto* proficiency = new DChosenFeature;
+        FCRef<DChosenFeature> proficiency(new DChosenFeature);
         proficiency->SetFeatureGuid(kFeatureRacialWeaponProf);
         proficiency->SetFeatureGroup(27);
-        proficiency->SetFeatureType(4);
+        proficiency->SetFeatureType(DFeatureInfo::kFeatureWeapon);
         proficiency->SetFeatureDataGuid(kWeaponDwarvenWaraxe);
-        gnome->AddFeature(proficiency, 1);
-        proficiency->Release();
+        gnome->AddFeature(proficiency.get(), 1);
         PickerMulti picker;
         DPickTargetValues values;
         values.pickType = 12;
@@ -561,7 +562,7 @@ TEST_F(PickerForTheRules, AChosenTargetIsStoredAndCancelThenNoGivesTheFeatPointB
     DFeatTargetPicker::Register(&editorPicker);
     const auto grant = [&fighterGuid]() {
         auto* feature = new DChosenFeature;
-        feature->SetFeatureType(1);
+        feature->SetFeatureType(DFeatureInfo::kFeatureFeat);
         feature->SetFeatureDataGuid(kFeatWeaponFocus);
         feature->SetClassGuid(fighterGuid);
         return feature;

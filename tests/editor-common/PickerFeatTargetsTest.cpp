@@ -78,6 +78,8 @@ protected:
     void SetUp() override
     {
         PickerWorld::SetUp();
+        if (HasFatalFailure())
+            return;
         mFighter = GuidOf("[info Class]", "Fighter");
         mWizard = GuidOf("[info Class]", "Wizard");
         mLongsword = GuidOf("[info Weapons]", "Longsword");
@@ -222,9 +224,9 @@ TEST_F(FeatTargets, EpicSkillFocusListsOnlySkillsOfTwentyRanks)
     for (const auto& [skill, ranks] : {std::pair{climb, 20.0f}, std::pair{jump, 19.5f}}) {
         DChosenSkill* chosen = fighter->GetSkillPointer(skill, QUuid());
         if (chosen == nullptr) {
-            chosen = new DChosenSkill(skill, QUuid());
-            fighter->AddSkill(chosen);
-            chosen->Release();
+            const FCRef<DChosenSkill> added(new DChosenSkill(skill, QUuid()));
+            fighter->AddSkill(added.get());
+            chosen = added.get();
         }
         chosen->RemoveAllRanks();
         chosen->SetRanks(mFighter, DSkillUsabilityType(0), ranks);
@@ -332,11 +334,10 @@ TEST_F(FeatTargets, SpellLevelsSchoolsEnergiesItemKindsAndARaceAttacks)
     // A race: the weapon feats offer its attacks only.
     auto* race = new DRace;
     FCRef<DRace> heldRace(race);
-    auto* bite = new DAttackInfo;
+    FCRef<DAttackInfo> bite(new DAttackInfo);
     bite->SetItemGuid(G(600));
     bite->SetItemName(FCString("Bite"));
-    race->AddAttack(bite, -1);
-    bite->Release();
+    race->AddAttack(bite.get(), -1);
     for (const QUuid& weaponFeat : {kFeatWeaponFocus, kFeatWeaponSpecialization, kFeatMartialWeaponProf}) {
         PickerMulti picker;
         const QList<Row> rows = Offered(picker, race, false, weaponFeat, true);

@@ -143,11 +143,10 @@ TEST_F(PickerSpellsTest, TheCallersSpellsAreListedInOrderAndCancelChangesNothing
 {
     FCPointerArray<DSpell> spells(kFCCounting);
     for (const char* name : {"Light", "Darkness"}) {
-        auto* spell = new DSpell(GuidOf("[info Spell]", QString::fromLatin1(name)), 0);
+        FCRef<DSpell> spell(new DSpell(GuidOf("[info Spell]", QString::fromLatin1(name)), 0));
         spell->SetCasterLevel(3);
         spell->SetTimesPerDay(1);
-        spells.Add(spell);
-        spell->Release();
+        spells.Add(spell.get());
     }
     DSpell* first = spells.GetAt(0);
     {
@@ -177,15 +176,14 @@ TEST_F(PickerSpellsTest, TheCasterPickerLeavesOutTheClassesTheRaceCastsAs)
     EXPECT_EQ(all.mSpinBox1->minimum(), 1);
     EXPECT_EQ(all.mSpinBox1->value(), 1);
 
-    auto* race = new DRace;
+    FCRef<DRace> race(new DRace);
     const QUuid sorcerer = GuidOf("[info Class]", QStringLiteral("Sorcerer"));
-    auto* attack = new DSpecialAttackSpellCaster;
+    FCRef<DSpecialAttackSpellCaster> attack(new DSpecialAttackSpellCaster);
     attack->SetCasterClassGuid(sorcerer);
-    race->GetSpecialAttackArray().Add(attack);
-    attack->Release();
+    race->GetSpecialAttackArray().Add(attack.get());
     {
         PickerSpellCaster picker(nullptr, "PickerSpellCaster", true, DialogFlags::kCloseButtonOnly, 3);
-        picker.SetupForSpellCasterAttack(race);
+        picker.SetupForSpellCasterAttack(race.get());
         EXPECT_EQ(picker.mCombo1->count(), classes - 1);
         EXPECT_EQ(picker.mCombo1->findText(QStringLiteral("Sorcerer")), -1);
         EXPECT_EQ(picker.mCombo1->currentIndex(), 0);
@@ -199,19 +197,17 @@ TEST_F(PickerSpellsTest, TheCasterPickerLeavesOutTheClassesTheRaceCastsAs)
         const QUuid guid = Util::GetRowGuid(Util::ListBox(all.mCombo1)->item(i));
         if (guid == sorcerer)
             continue;
-        auto* more = new DSpecialAttackSpellCaster;
+        FCRef<DSpecialAttackSpellCaster> more(new DSpecialAttackSpellCaster);
         more->SetCasterClassGuid(guid);
-        race->GetSpecialAttackArray().Add(more);
-        more->Release();
+        race->GetSpecialAttackArray().Add(more.get());
     }
     {
         PickerSpellCaster picker(nullptr, "PickerSpellCaster", true, DialogFlags::kCloseButtonOnly, 3);
-        picker.SetupForSpellCasterAttack(race);
+        picker.SetupForSpellCasterAttack(race.get());
         EXPECT_EQ(picker.mCombo1->count(), 0);
         EXPECT_FALSE(picker.mOkButton->isEnabled());
         EXPECT_TRUE(picker.GetCasterClassGuid().isNull());
     }
-    race->Release();
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 #pragma once
 
-// The bundled rules database (a copy, with a few rows for the pickers' tests) and races,
-// started for a picker test suite in place of the small editor database, which comes back
-// when the suite ends. Human characters are set up by the rules engine as the editor does.
+// The bundled rules database (the program's copy with a few rows for the pickers' tests) and
+// races, started for a picker test suite in place of the small editor database, which comes
+// back when the suite ends. Human characters are set up by the rules engine as the editor does.
 
-#include "System/DOptions.h"
-#include "System/FCObject.h"
 #include "tests/common/ReportRecorder.h"
 #include "tests/editor-common/EditorFixture.h"
-#include "tests/common/TestDatabase.h"
+#include "tests/common/TestWorld.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DChosenFeat.h"
 #include "core/database/DDatabase.h"
@@ -17,15 +15,10 @@
 #include "core/odbc/Connection.h"
 #include "core/odbc/PreparedStatement.h"
 #include "core/odbc/ResultSet.h"
-#include "core/records/Class.h"
 #include "core/records/DRulesGuids.h"
-#include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -59,8 +52,6 @@ inline const QUuid kEpicFeat = G(51);
 inline const QUuid kMissingFeat = G(52); // in no table
 
 inline QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
-
-inline QString StageDir() { return QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_STAGE_DIR")); }
 
 // Rows the tests need that the bundled rules may not hold; inserted where missing.
 inline QString ExtraSql()
@@ -96,54 +87,14 @@ inline QString ExtraSql()
     return sql;
 }
 
-inline QString DatabaseCopy()
-{
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString copy = folder.path() + QStringLiteral("/rules.sqlite");
-        if (!QFile::copy(StageDir() + QStringLiteral("/Database/rules_v30e.sqlite"), copy))
-            return QString();
-        QString error;
-        if (!TestDatabase::Build(copy, ExtraSql(), &error)) {
-            qWarning("%s", qPrintable(error));
-            return QString();
-        }
-        return copy;
-    }();
-    return path;
-}
-
-
 class PickerWorld : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sEditorDatabase = DDatabase::GetPath();
-        sAppPath = DOptions::GetAppPath();
-        DDatabase::ShutDown();
-        const QString path = DatabaseCopy();
-        sStarted = !path.isEmpty() && DDatabase::StartUp(FCString(path), nullptr);
-        Class::reloadMap();
-        Feat::reloadMap();
-        if (sStarted) {
-            DOptions::SetAppPath(FCString(StageDir()));
-            DObjectManager::StartUp(nullptr);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        DObjectManager::ShutDown();
-        DDatabase::ShutDown();
-        DOptions::SetAppPath(sAppPath);
-        if (!sEditorDatabase.isEmpty())
-            DDatabase::StartUp(sEditorDatabase, nullptr);
-        Class::reloadMap();
-        Feat::reloadMap();
-    }
+    static void SetUpTestSuite() { sDatabase = SuiteDatabase::OnBundledCopy(SuiteDatabase::kStagedRaces, ExtraSql()); }
+    static void TearDownTestSuite() { sDatabase.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(sStarted) << "no staged rules database";
+        ASSERT_TRUE(sDatabase->Started()) << sDatabase->Why().toStdString();
         mGameStyle = DDatabase::gameStyle;
         DDatabase::gameStyle = 0;
         mReportsBefore = Reports().count();
@@ -177,9 +128,8 @@ protected:
 
     static void GiveFeat(DCharacter* character, const QUuid& feat, const QUuid& target, const QUuid& sub)
     {
-        auto* chosen = new DChosenFeat(feat, target, sub, QUuid());
-        static_cast<DCharRaceBase*>(character)->AddFeat(chosen);
-        chosen->Release();
+        FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, sub, QUuid()));
+        static_cast<DCharRaceBase*>(character)->AddFeat(chosen.get());
     }
 
     // Runs act on the modal dialog once its loop runs.
@@ -196,9 +146,7 @@ protected:
     int NewReports() const { return Reports().count() - mReportsBefore; }
 
 private:
-    static inline bool sStarted = false;
-    static inline FCString sEditorDatabase;
-    static inline FCString sAppPath;
+    static inline std::unique_ptr<SuiteDatabase> sDatabase;
     int mGameStyle = 0;
     int mReportsBefore = 0;
 };

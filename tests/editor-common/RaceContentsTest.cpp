@@ -53,15 +53,13 @@ TEST_F(RaceContents, RaceQualitiesFeaturesAttacksAndAdvancement)
     race->AddSpecialQuality(kQualityDarkvision, -1, 0, 0);
     race->AddRaceFeature(FCString("Keen senses"));
     race->AddRaceFeature(FCString("Stonecunning"));
-    auto* breath = new DSpecialAttack;
+    FCRef<DSpecialAttack> breath(new DSpecialAttack);
     breath->SetAttackId(kAttackBreath);
     breath->SetParam(0, 3);
-    race->AddSpecialAttack(breath);
-    breath->Release();
+    race->AddSpecialAttack(breath.get());
     for (const auto& [low, high, size] : {std::tuple{3, 5, 4}, std::tuple{6, 9, 5}, std::tuple{10, 12, 77}}) {
-        auto* row = new DRaceAdvance(low, high, size);
-        race->AddAdvance(row);
-        row->Release();
+        FCRef<DRaceAdvance> row(new DRaceAdvance(low, high, size));
+        race->AddAdvance(row.get());
     }
 
     QTreeWidget view;
@@ -101,13 +99,12 @@ TEST_F(RaceContents, RaceQualitiesFeaturesAttacksAndAdvancement)
                    {19, kQualityDarkvision, 1000, false}, {18, kQualityDarkvision, 1000, true},
                    {18, kAttackBreath, 2, true},          {19, kAttackBreath, 1000, true}};
     for (const auto& e : effects) {
-        auto* effect = new DTemplateEffect;
+        FCRef<DTemplateEffect> effect(new DTemplateEffect);
         effect->SetEffectType(e.type);
         effect->SetDataGuid1(e.kind);
         effect->SetData1(e.data);
         effect->SetIsApplied(e.applied);
-        character->GetTemplateEffectArray().Add(effect);
-        effect->Release();
+        character->GetTemplateEffectArray().Add(effect.get());
     }
     Util::FillListWithSpecialQualities(race.get(), &view, character.get());
     ASSERT_EQ(view.topLevelItemCount(), 2);

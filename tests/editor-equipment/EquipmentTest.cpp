@@ -885,10 +885,10 @@ void EquipmentTest::equipMagicItemsUpToTheLimit()
 {
     FCRef<DCharacter> c(MakeFighter(0));
     for (const char* ring : {"Ring of Protection +1", "Ring of Protection +2", "Ring of Feather Falling"}) {
-        DItemInfo* record = DHandBook::BuildItemInfo(kItemRing, GuidOf(QStringLiteral("info Rings"), QString::fromLatin1(ring)));
-        QVERIFY2(record != nullptr, ring);
-        QVERIFY(Give(c.get(), record) != nullptr);
-        record->Release();
+        FCRef<DItemInfo> record(
+            DHandBook::BuildItemInfo(kItemRing, GuidOf(QStringLiteral("info Rings"), QString::fromLatin1(ring))));
+        QVERIFY2(record.get() != nullptr, ring);
+        QVERIFY(Give(c.get(), record.get()) != nullptr);
     }
     CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));

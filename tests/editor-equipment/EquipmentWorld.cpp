@@ -70,10 +70,8 @@ DCharacter* MakeFighter(int gold)
     race.SetObjectSet(kSetCore);
     race.SetRelativeFilePath(FCString(QStringLiteral("Human.rac")));
     c->SetRaceFileObject(&race);
-    if (DRace* loaded = DRace::CreateFromFile(FCString(Stage() + QStringLiteral("/Core/Races/Human.rac")), false)) {
-        c->SetRace(loaded);
-        loaded->Release();
-    }
+    if (const FCRef<DRace> loaded{DRace::CreateFromFile(FCString(Stage() + QStringLiteral("/Core/Races/Human.rac")), false)})
+        c->SetRace(loaded.get());
     const QUuid fighter = GuidOf(QStringLiteral("info Class"), QStringLiteral("Fighter"));
     if (DCharacterClass* added = c->AddClass(fighter))
         added->SetLevel(1);
@@ -84,9 +82,8 @@ DCharacter* MakeFighter(int gold)
     for (int i = 0; i < 6; ++i)
         c->SetAbilityStatBase(i, scores[i]);
     c->SetAlignmentId(9);
-    auto* speed = new DChosenSpeed;
-    c->GetSpeedArray().Add(speed);
-    speed->Release();
+    FCRef<DChosenSpeed> speed(new DChosenSpeed);
+    c->GetSpeedArray().Add(speed.get());
     c->SetCurrencyAmount(kCoinGold, gold);
     return c;
 }

@@ -1,5 +1,6 @@
 #include "tests/editor-features/BestiaryPagesTest.h"
 
+#include "core/records/DFeatureInfo.h"
 #include "tests/common/CharPageHarness.h"
 #include "tests/common/Settle.h"
 #include "tests/common/ClickRow.h"
@@ -114,7 +115,7 @@ void BestiaryPagesTest::rangersCombatStyleIsNamed()
     QUuid choice;
     FCPointerArray<DChosenFeature>& features = ranger->GetFeatureArray(0);
     for (int i = 0; i < features.GetSize(); ++i)
-        if (features.GetAt(i) != nullptr && int(features.GetAt(i)->GetFeatureType()) == 38)
+        if (features.GetAt(i) != nullptr && features.GetAt(i)->GetFeatureType() == DFeatureInfo::kFeatureDynamicGroup)
             choice = features.GetAt(i)->GetFeatureDataGuid();
     QVERIFY(!choice.isNull());
     int styles = 0;

@@ -104,13 +104,12 @@ DCharacterClass* ClassNamed(DCharacter* character, const QString& name)
 
 void AddFeature(DCharacter* character, const QUuid& feature, int type, const QUuid& classGuid, const QUuid& data)
 {
-    auto* chosen = new DChosenFeature;
+    FCRef<DChosenFeature> chosen(new DChosenFeature);
     chosen->SetFeatureGuid(feature);
     chosen->SetFeatureType(DFeatureType(type));
     chosen->SetClassGuid(classGuid);
     chosen->SetFeatureDataGuid(data);
-    character->AddFeature(chosen, 0);
-    chosen->Release();
+    character->AddFeature(chosen.get(), 0);
 }
 
 QUuid Number(int value) { return QUuid(uint(value), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }

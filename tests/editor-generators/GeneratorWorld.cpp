@@ -60,7 +60,7 @@ QString RowsSql()
 
 bool SaveRace(const QString& name, const QUuid& raceClass, float hitDice, float maxHitDice, int adjustment)
 {
-    auto* race = new DRace;
+    FCRef<DRace> race(new DRace);
     race->SetRaceName(FCString(name));
     race->SetRaceClassGuid(raceClass);
     race->SetHitDieCount(hitDice);
@@ -69,7 +69,6 @@ bool SaveRace(const QString& name, const QUuid& raceClass, float hitDice, float 
     race->SetSizeId(4);
     const bool saved = race->SaveToFile(
         FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Races/") + name + QStringLiteral(".rac")));
-    race->Release();
     return saved;
 }
 
@@ -81,12 +80,10 @@ DCharacter* NewCreature(const QString& raceName, bool monster)
     race.SetObjectSet(kSetCore);
     race.SetRelativeFilePath(FCString(raceName + QStringLiteral(".rac")));
     c->SetRaceFileObject(&race);
-    if (DRace* loaded = DRace::CreateFromFile(
+    if (const FCRef<DRace> loaded{DRace::CreateFromFile(
             FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")),
-            false)) {
-        c->SetRace(loaded);
-        loaded->Release();
-    }
+            false)})
+        c->SetRace(loaded.get());
     if (monster)
         c->AddInfoFlag(DCharacter::kInfoMonster);
     const int scores[6] = {14, 12, 13, 10, 11, 9};
@@ -98,7 +95,7 @@ DCharacter* NewCreature(const QString& raceName, bool monster)
 bool SaveFighter(int level)
 {
     const QString name = QStringLiteral("Human, Fighter, %1 Level").arg(QString(DHandBook::BuildLevelString(level)));
-    DCharacter* c = NewCreature(QStringLiteral("Human"), false);
+    FCRef<DCharacter> c(NewCreature(QStringLiteral("Human"), false));
     c->SetCharacterName(FCString(name));
     c->SetAlignmentId(9);
     // As the rules engine makes a human: the racial entry first, every entry applied.
@@ -112,13 +109,12 @@ bool SaveFighter(int level)
     c->SetActiveClassId(kFighter);
     const bool saved = c->SaveToFile(
         FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Characters/") + name + QStringLiteral(".chr")));
-    c->Release();
     return saved;
 }
 
 bool SaveMonster(const QString& fileName, const QString& raceName, const QUuid& raceClass, float hitDice)
 {
-    DCharacter* c = NewCreature(raceName, true);
+    FCRef<DCharacter> c(NewCreature(raceName, true));
     c->SetCharacterName(FCString(fileName));
     DCharHistory* racial = c->AddHistory(raceClass, hitDice);
     racial->AddHistoryFlag(DCharHistory::kFlagRacialHitDice | DCharHistory::kFlagApplied);
@@ -127,7 +123,6 @@ bool SaveMonster(const QString& fileName, const QString& raceName, const QUuid& 
     c->SetCharacterLevel(hitDice);
     const bool saved = c->SaveToFile(
         FCString(TestWorld::Current().AppPath() + QStringLiteral("/Core/Monsters/") + fileName + QStringLiteral(".mon")));
-    c->Release();
     return saved;
 }
 
@@ -236,22 +231,20 @@ bool SetMaxCharacterLevel(int level)
 
 bool SaveTable(const QString& name, int die, int modifier, const QList<Row>& rows)
 {
-    auto* table = new DTable;
+    FCRef<DTable> table(new DTable);
     table->setCount(1);
     table->setDie(die);
     table->setModifier(modifier);
     for (const Row& row : rows) {
-        auto* item = new DTableItem;
+        FCRef<DTableItem> item(new DTableItem);
         item->setResult(kTableResultRange);
         item->setResultData(row.from, row.to);
         item->setGenerate(kTableGenerateText);
         item->setGenerateData(nullptr, FCString(row.text));
-        table->AddItem(item);
-        item->Release();
+        table->AddItem(item.get());
     }
     const QString path = AppPath() + QStringLiteral("/Core/Table/") + name + QStringLiteral(".tbl");
     const bool saved = table->SaveToFile(FCString(path));
-    table->Release();
     if (saved)
         DObjectManager::HandleTableSave(FCString(path));
     return saved && DObjectManager::FindObject(kObjectSetTables, FCString(name), QUuid()) != nullptr;
@@ -261,8 +254,8 @@ bool SaveTableChain(const QString& prefix, int count, const QString& text)
 {
     for (int i = count; i >= 1; --i) {
         const QString name = QStringLiteral("%1 %2").arg(prefix).arg(i);
-        auto* table = new DTable;
-        auto* item = new DTableItem;
+        FCRef<DTable> table(new DTable);
+        FCRef<DTableItem> item(new DTableItem);
         item->setResult(kTableResultValue);
         item->setResultData(1, 1);
         if (i == count) {
@@ -276,11 +269,9 @@ bool SaveTableChain(const QString& prefix, int count, const QString& text)
             item->setGenerate(kTableGenerateTable);
             item->setGenerateData(&next, FCString());
         }
-        table->AddItem(item);
-        item->Release();
+        table->AddItem(item.get());
         const QString path = AppPath() + QStringLiteral("/Core/Table/") + name + QStringLiteral(".tbl");
         const bool saved = table->SaveToFile(FCString(path));
-        table->Release();
         if (!saved)
             return false;
         DObjectManager::HandleTableSave(FCString(path));

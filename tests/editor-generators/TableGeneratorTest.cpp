@@ -104,12 +104,12 @@ struct Spec
 // A table of count dice of die sides plus modifier, saved into Core/Table and entered.
 bool Save(const QString& name, int count, int die, int modifier, const QList<Spec>& rows)
 {
-    auto* table = new DTable;
+    FCRef<DTable> table(new DTable);
     table->setCount(count);
     table->setDie(die);
     table->setModifier(modifier);
     for (const Spec& spec : rows) {
-        auto* item = new DTableItem;
+        FCRef<DTableItem> item(new DTableItem);
         item->setResult(spec.to != 0 ? kTableResultRange : kTableResultValue);
         item->setResultData(spec.from, spec.to);
         item->setCount(spec.countKind);
@@ -132,12 +132,10 @@ bool Save(const QString& name, int count, int die, int modifier, const QList<Spe
         race.SetObjectSet(gworld::kSetCore);
         race.SetRelativeFilePath(FCString(spec.race));
         item->setMiscData(spec.level, spec.race.isEmpty() ? nullptr : &race, spec.alignment, FCString());
-        table->AddItem(item);
-        item->Release();
+        table->AddItem(item.get());
     }
     const QString path = gworld::AppPath() + QStringLiteral("/Core/Table/") + name + QStringLiteral(".tbl");
     const bool saved = table->SaveToFile(FCString(path));
-    table->Release();
     if (saved)
         DObjectManager::HandleTableSave(FCString(path));
     return saved;
@@ -519,10 +517,7 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
             2 * panel.mGenerateList->indentation() + panel.mGenerateList->fontMetrics().horizontalAdvance(row->text(0)));
     const QString path = DocumentOf(row);
     {
-        std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)), [](DTreasure* t) {
-            if (t)
-                t->Release();
-        });
+        FCRef<DTreasure> hoard(DTreasure::CreateFromFile(FCString(path)));
         QVERIFY(hoard != nullptr);
         // Once with a count of 1, then with a count of 2.
         QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 30);
@@ -540,10 +535,7 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
     QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
     row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
     QCOMPARE(row->text(1), QStringLiteral("6"));
-    std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)), [](DTreasure* t) {
-        if (t)
-            t->Release();
-    });
+    FCRef<DTreasure> hoard(DTreasure::CreateFromFile(FCString(path)));
     QVERIFY(hoard != nullptr);
     QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 30);
     // Overwritten by someone else, the document is no longer the panel's to delete.
@@ -806,11 +798,7 @@ void TableGeneratorTest::nestedRollsMergeInMemory()
     QCOMPARE(row->parent()->childCount(), 1);
     QCOMPARE(row->text(1), QStringLiteral("50"));
     QCOMPARE(panel.FilesToCleanUp().size(), 1);
-    std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(DocumentOf(row))),
-                                                           [](DTreasure* t) {
-                                                               if (t)
-                                                                   t->Release();
-                                                           });
+    FCRef<DTreasure> hoard(DTreasure::CreateFromFile(FCString(DocumentOf(row))));
     QVERIFY(hoard != nullptr);
     QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 500);
     QCOMPARE(gworld::Reports().count(), 0);
@@ -1036,11 +1024,7 @@ void TableGeneratorTest::aDocumentSavedThroughFileOpenIsKept()
     }
     // Closed, the panel deleted its own documents and left the user's.
     QCOMPARE(Generated(QStringLiteral("Monsters")), QStringList({QFileInfo(saved).fileName()}));
-    std::unique_ptr<DCharacter, void (*)(DCharacter*)> goblin(DCharacter::CreateFromFile(FCString(saved), false, nullptr),
-                                                              [](DCharacter* c) {
-                                                                  if (c)
-                                                                      c->Release();
-                                                              });
+    FCRef<DCharacter> goblin(DCharacter::CreateFromFile(FCString(saved), false, nullptr));
     QVERIFY(goblin != nullptr);
     QCOMPARE(QString(goblin->GetCharacterName()), QStringLiteral("Grubnak"));
     QVERIFY(QFile::remove(saved));
@@ -1080,11 +1064,7 @@ void TableGeneratorTest::anEndedSessionsDocumentsGoAtTheNextStart()
     QVERIFY(QFileInfo::exists(records.filePath(QStringLiteral("other.record"))));
     // The user saved the goblin in the meantime.
     {
-        std::unique_ptr<DCharacter, void (*)(DCharacter*)> character(DCharacter::CreateFromFile(FCString(goblin), false, nullptr),
-                                                                     [](DCharacter* c) {
-                                                                         if (c)
-                                                                             c->Release();
-                                                                     });
+        FCRef<DCharacter> character(DCharacter::CreateFromFile(FCString(goblin), false, nullptr));
         QVERIFY(character != nullptr);
         character->SetCharacterName(FCString("Grubnak"));
         QVERIFY(character->SaveToFile(FCString(goblin)));

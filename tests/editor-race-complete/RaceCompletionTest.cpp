@@ -130,14 +130,8 @@ World& TheWorld()
     return world;
 }
 
-using RacePtr = std::unique_ptr<DRace, void (*)(DRace*)>;
-RacePtr Hold(DRace* race)
-{
-    return RacePtr(race, [](DRace* r) {
-        if (r)
-            r->Release();
-    });
-}
+using RacePtr = FCRef<DRace>;
+RacePtr Hold(DRace* race) { return RacePtr(race); }
 
 DRace* MakeRace()
 {

@@ -126,13 +126,12 @@ DRace* MakeDragon()
     race->SetHasGoodSaves(kSaveWill, true);
     race->SetFavoredClass(kClassWizard);
     race->SetFavoredClassSchool(kEvocation);
-    auto* bonus = new DArmorClassBonus(DMagicBonusType(2), 3);
-    race->AddArmorClassBonus(bonus);
-    bonus->Release();
+    FCRef<DArmorClassBonus> bonus(new DArmorClassBonus(DMagicBonusType(2), 3));
+    race->AddArmorClassBonus(bonus.get());
     return race;
 }
 
-using RacePtr = std::unique_ptr<DRace, void (*)(DRace*)>;
+using RacePtr = FCRef<DRace>;
 // The feats a walk of the race's feat set meets.
 int FeatCount(DRace* race)
 {
@@ -145,13 +144,7 @@ int FeatCount(DRace* race)
     return count;
 }
 
-RacePtr Hold(DRace* race)
-{
-    return RacePtr(race, [](DRace* r) {
-        if (r)
-            r->Release();
-    });
-}
+RacePtr Hold(DRace* race) { return RacePtr(race); }
 
 QStringList Texts(QComboBox* combo)
 {
@@ -536,12 +529,11 @@ void RaceEditorTest::speedEachTypeOnce()
 {
     RacePtr race = Hold(MakeDragon());
     // A speed made elsewhere without a manoeuvrability row.
-    auto* burrow = new DChosenSpeed;
+    FCRef<DChosenSpeed> burrow(new DChosenSpeed);
     burrow->SetSpeedId(2);
     burrow->SetSpeedValue(10);
     burrow->SetSpeedModId(-1);
-    race->AddSpeed(burrow);
-    burrow->Release();
+    race->AddSpeed(burrow.get());
     RacePageHarness harness(race.get());
     auto* speed = harness.show<RaceSpeedFrame>(QStringLiteral("Speed"));
     QVERIFY(speed != nullptr);

@@ -140,14 +140,8 @@ PagesWorld& ThePagesWorld()
     return world;
 }
 
-using PageRace = std::unique_ptr<DRace, void (*)(DRace*)>;
-PageRace HoldRace(DRace* race)
-{
-    return PageRace(race, [](DRace* r) {
-        if (r)
-            r->Release();
-    });
-}
+using PageRace = FCRef<DRace>;
+PageRace HoldRace(DRace* race) { return PageRace(race); }
 
 // A Large dragon of 2 hit dice, nothing else.
 DRace* MakeRace(float hitDice = 2.0f)
@@ -677,13 +671,12 @@ void RacePagesTest::attackFileWithManyGroupsAndADanglingEntry()
 {
     PageRace race = HoldRace(MakeRace());
     for (int group = 0; group < 10; ++group) {
-        auto* attack = new DAttackInfo;
+        FCRef<DAttackInfo> attack(new DAttackInfo);
         attack->SetItemGuid(kBite);
         attack->SetDamageDieCount(1);
         attack->SetDamageDieId(4);
-        race->AddAttack(attack, -1);
+        race->AddAttack(attack.get(), -1);
         race->AddOffenseToGroup(DOffenseItem::kOffenseAttack, attack->GetItemId(), 1025, group);
-        attack->Release();
     }
     // An entry whose attack the file does not hold.
     race->AddOffenseToGroup(DOffenseItem::kOffenseAttack, 99, 1, 3);

@@ -511,10 +511,9 @@ void SpellPagesTest::racialCasterOnlyStartsOnRaceSpells()
 {
     FCRef<DCharacter> fighter(MakeHuman("Fighter", 1, kSorcererScores));
     const QUuid sorcerer = GuidOf("[info Class]", "Sorcerer");
-    auto* caster = new DSpellCaster(sorcerer, 5.0f);
+    FCRef<DSpellCaster> caster(new DSpellCaster(sorcerer, 5.0f));
     caster->AddCasterFlag(DHandBook::GetCasterFlags(sorcerer));
-    fighter->AddRaceSpellCaster(caster);
-    caster->Release();
+    fighter->AddRaceSpellCaster(caster.get());
     DHandBook::ComputeAndSetSpellData(fighter.get());
     Learn(fighter.get(), "Sleep", 1, fighter->GetActiveClassId());
     CharPageHarness harness(fighter.get(), Reports());
@@ -862,10 +861,9 @@ void SpellPagesTest::racialCasterPreparesWithoutSlotChecks()
 {
     FCRef<DCharacter> fighter(MakeHuman("Fighter", 1, kClericScores));
     const QUuid cleric = GuidOf("[info Class]", "Cleric");
-    auto* caster = new DSpellCaster(cleric, 3.0f);
+    FCRef<DSpellCaster> caster(new DSpellCaster(cleric, 3.0f));
     caster->AddCasterFlag(DHandBook::GetCasterFlags(cleric));
-    fighter->AddRaceSpellCaster(caster);
-    caster->Release();
+    fighter->AddRaceSpellCaster(caster.get());
     DHandBook::ComputeAndSetSpellData(fighter.get());
     CharPageHarness harness(fighter.get(), Reports());
     auto* page = harness.show<CharSpellPreparedFrame>(QStringLiteral("Spells Prepared"));

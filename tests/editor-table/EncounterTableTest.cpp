@@ -49,12 +49,6 @@ QTreeWidgetItem* RoadLeaf(QTreeWidget* tree)
     return nullptr;
 }
 
-template <class T> void Release(T* object)
-{
-    if (object != nullptr)
-        object->Release();
-}
-
 } // namespace
 
 void EncounterTableTest::theWindowShowsEveryRowAndItsDocument()
@@ -148,13 +142,11 @@ void EncounterTableTest::rollingYieldsEveryKind()
                 QVERIFY2(panel.FilesToCleanUp().contains(QString(path)), qPrintable(path));
                 if (kind == QStringLiteral("Treasure")) {
                     QVERIFY(row->text(2).startsWith(QStringLiteral("EL ")));
-                    DTreasure* hoard = DTreasure::CreateFromFile(path);
+                    const FCRef<DTreasure> hoard(DTreasure::CreateFromFile(path));
                     QVERIFY2(hoard != nullptr, qPrintable(path));
-                    Release(hoard);
                 } else {
-                    DCharacter* character = DCharacter::CreateFromFile(path, false, nullptr);
+                    const FCRef<DCharacter> character(DCharacter::CreateFromFile(path, false, nullptr));
                     QVERIFY2(character != nullptr, qPrintable(path));
-                    Release(character);
                 }
             }
         }

@@ -38,9 +38,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     // A hoard for the treasure rows.
-    auto* hoard = new DTreasure;
+    FCRef<DTreasure> hoard(new DTreasure);
     const bool saved = hoard->SaveToFile(FCString(world.AppPath() + QStringLiteral("/Core/Treasure/Dragon Hoard.trs")));
-    hoard->Release();
     if (!saved) {
         qCritical("the hoard could not be written");
         return 1;

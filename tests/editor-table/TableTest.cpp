@@ -226,11 +226,9 @@ void TableTest::countTextsAfterAddAndAfterRefill()
     QCOMPARE(roll->CountModifier(), -1);
     QCOMPARE(roll->CountMultiplier(), 10);
 
-    DTable* table = window->GetTable();
-    table->Retain();
+    const FCRef<DTable> table = FCRetain(window->GetTable());
     window.reset();
-    auto again = NewWindow(table);
-    table->Release();
+    auto again = NewWindow(table.get());
     QTreeWidget* list = Rules(again.get())->mList;
     QCOMPARE(list->topLevelItemCount(), 5);
     QCOMPARE(RowNamed(list, QStringLiteral("roll"))->text(1), QStringLiteral("2d6+-1*10"));
@@ -240,19 +238,17 @@ void TableTest::countTextsAfterAddAndAfterRefill()
 
 void TableTest::rollCountsSortByDieThenDice()
 {
-    auto* table = new DTable;
+    FCRef<DTable> table(new DTable);
     const int dice[][2] = {{3, 4}, {1, 20}, {2, 6}};
     for (const auto& d : dice) {
-        auto* item = new DTableItem;
+        FCRef<DTableItem> item(new DTableItem);
         item->setGenerate(kTableGenerateText);
         item->setCount(kTableCountDice);
         item->setCountData(d[0], d[1], 0, 1);
         item->setGenerateData(nullptr, FCString(QStringLiteral("%1d%2").arg(d[0]).arg(d[1])));
-        table->AddItem(item);
-        item->Release();
+        table->AddItem(item.get());
     }
-    auto window = NewWindow(table);
-    table->Release();
+    auto window = NewWindow(table.get());
     QTreeWidget* list = Rules(window.get())->mList;
     list->sortItems(1, Qt::AscendingOrder);
     QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("3d4"));
@@ -527,17 +523,14 @@ void TableTest::characterRowsStoreWhatDiffers()
 
 void TableTest::unreadableDocumentsKeepTheirDetails()
 {
-    auto* table = new DTable;
-    auto* item = new DTableItem;
+    FCRef<DTable> table(new DTable);
+    FCRef<DTableItem> item(new DTableItem);
     item->setGenerate(kTableGenerateCharacter);
-    DFileObject* missing = DObjectManager::CreateFileObject(kObjectTypeCharacter, QUuid(), FCString("Nobody.chr"));
-    item->setGenerateData(missing, FCString());
-    missing->Release();
+    FCRef<DFileObject> missing(DObjectManager::CreateFileObject(kObjectTypeCharacter, QUuid(), FCString("Nobody.chr")));
+    item->setGenerateData(missing.get(), FCString());
     item->setMiscData(6, nullptr, 5, FCString("Lawful Neutral"));
-    table->AddItem(item);
-    item->Release();
-    auto window = NewWindow(table);
-    table->Release();
+    table->AddItem(item.get());
+    auto window = NewWindow(table.get());
     Choose(window.get(), TableWindowFrame::kSpecificationPage);
     TableSpecFrame* spec = Spec(window.get());
     QCOMPARE(spec->mList->topLevelItem(0)->text(4).left(6), QStringLiteral("Lvl 6;"));
@@ -603,12 +596,11 @@ void TableTest::aNewWindowShowsRulesAndTheRoll()
     // A new table counts as changed until it is saved.
     QVERIFY(window->getHasChanged());
     // A loaded table's roll shows.
-    auto* table = new DTable;
+    FCRef<DTable> table(new DTable);
     table->setCount(3);
     table->setDie(6);
     table->setModifier(-2);
-    auto second = NewWindow(table);
-    table->Release();
+    auto second = NewWindow(table.get());
     second->setHasChanged(false);
     second->Setup();
     QCOMPARE(second->GetFrame()->mRollCount->value(), 3);

@@ -27,8 +27,8 @@ void Fill(DTreasure* treasure, const Contents& contents)
     for (int type = 0; type < 4; ++type)
         treasure->SetCurrencyAmount(DCoinType(type), contents.coins[type]);
     for (DItem* item : contents.items) {
+        const FCRef<DItem> held(item);
         treasure->AddItem(item);
-        item->Release();
     }
 }
 
@@ -200,9 +200,8 @@ void TreasureListTest::generationReplacesOrAppends()
     list.mGenerate = [&rolls](DTreasure* treasure) {
         ++rolls;
         treasure->AdjustCurrencyAmount(kCoinGold, 10);
-        DItem* item = MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10);
-        treasure->AddItem(item);
-        item->Release();
+        FCRef<DItem> item(MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10));
+        treasure->AddItem(item.get());
     };
     Contents contents;
     contents.coins[kCoinSilver] = 4;
@@ -226,13 +225,12 @@ void TreasureListTest::generationReplacesOrAppends()
 
 void TreasureListTest::editingAMagicItemReplacesItOrLeavesIt()
 {
-    DItem* sword = MakeMagicLongsword(1);
-    QVERIFY(sword != nullptr);
+    FCRef<DItem> sword(MakeMagicLongsword(1));
+    QVERIFY(sword.get() != nullptr);
     const QString before = sword->GetItemDescription();
     QVERIFY(before.contains(QStringLiteral("+1")));
     TestList list;
-    list.GetTreasure()->AddItem(sword);
-    sword->Release();
+    list.GetTreasure()->AddItem(sword.get());
     list.FillGeneratedList();
 
     // Refused: the same item, unchanged, and nothing reported as changed.
@@ -240,7 +238,7 @@ void TreasureListTest::editingAMagicItemReplacesItOrLeavesIt()
     tworld::RejectNextModal();
     QVERIFY(!list.EditItem(5));
     QCOMPARE(list.GetTreasure()->GetItemArray().GetSize(), 1);
-    QCOMPARE(list.GetTreasure()->GetItemArray().GetAt(0), sword);
+    QCOMPARE(list.GetTreasure()->GetItemArray().GetAt(0), sword.get());
     QCOMPARE(sword->GetItemDescription(), before);
 
     // Accepted: the edited copy takes the item's place.
@@ -255,7 +253,7 @@ void TreasureListTest::editingAMagicItemReplacesItOrLeavesIt()
     QCOMPARE(dialogName, QStringLiteral("MagicItemGen"));
     QCOMPARE(list.GetTreasure()->GetItemArray().GetSize(), 1);
     DItem* edited = list.GetTreasure()->GetItemArray().GetAt(0);
-    QVERIFY(edited != sword);
+    QVERIFY(edited != sword.get());
     QVERIFY(edited->GetItemDescription().contains(QStringLiteral("+2")));
     QVERIFY(FindRow(list.mList, edited->GetItemDescription()) != nullptr);
     QVERIFY(FindRow(list.mList, before) == nullptr);

@@ -285,9 +285,8 @@ void TreasurePanelTest::theModifierFloorFollowsTheDie()
 void TreasurePanelTest::aCurseDescriptionReadsWhole()
 {
     TreasureFrame panel;
-    DItem* cursed = MakeCursedItem(QStringLiteral("Stone of Ill Luck"), kLongDrawback);
-    panel.GetTreasure()->AddItem(cursed);
-    cursed->Release();
+    FCRef<DItem> cursed(MakeCursedItem(QStringLiteral("Stone of Ill Luck"), kLongDrawback));
+    panel.GetTreasure()->AddItem(cursed.get());
     panel.FillGeneratedList();
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));

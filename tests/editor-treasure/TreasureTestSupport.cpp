@@ -17,34 +17,31 @@
 
 DItem* MakeItem(DItemType type, const QString& name, int gold)
 {
-    DItemInfo* record = nullptr;
+    FCRef<DItemInfo> record;
     if (type == kItemGoods) {
-        record = new DGoodsInfo;
+        record.reset(new DGoodsInfo);
     } else {
         auto* simple = new DSimpleItemInfo;
+        record.reset(simple);
         simple->SetSimpleItemType(type);
-        record = simple;
     }
     record->SetItemName(FCString(name));
     auto* item = new DItem;
-    item->SetItemInfo(record);
-    record->Release();
+    item->SetItemInfo(record.get());
     item->SetMarketCost(gold, kCoinGold);
     return item;
 }
 
 DItem* MakeCursedItem(const QString& name, const QString& description)
 {
-    auto* record = new DWondrousInfo;
+    FCRef<DWondrousInfo> record(new DWondrousInfo);
     record->SetItemName(FCString(name));
-    auto* curse = new DCursedData;
+    FCRef<DCursedData> curse(new DCursedData);
     curse->SetCurseType(1);
     curse->SetCurseDescription(FCString(description));
-    record->SetCursedData(curse);
-    curse->Release();
+    record->SetCursedData(curse.get());
     auto* item = new DItem;
-    item->SetItemInfo(record);
-    record->Release();
+    item->SetItemInfo(record.get());
     item->SetMarketCost(2500, kCoinGold);
     return item;
 }

@@ -57,11 +57,10 @@ DTreasure* SampleTreasure()
     auto* treasure = new DTreasure;
     treasure->SetCurrencyAmount(kCoinGold, 120);
     treasure->SetCurrencyAmount(kCoinSilver, 7);
-    for (DItem* item :
-         {MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10), MakeItem(kItemArt, QStringLiteral("Silver Ewer"), 250)}) {
-        treasure->AddItem(item);
-        item->Release();
-    }
+    const FCRef<DItem> items[] = {FCRef<DItem>(MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10)),
+                                  FCRef<DItem>(MakeItem(kItemArt, QStringLiteral("Silver Ewer"), 250))};
+    for (const FCRef<DItem>& item : items)
+        treasure->AddItem(item.get());
     treasure->SetNotes(FCString(QStringLiteral("Under the altar")));
     return treasure;
 }
@@ -121,10 +120,8 @@ void TreasureWindowTest::aNewWindowShowsAnEmptyTreasurePage()
 void TreasureWindowTest::editAndRemoveFollowTheClickedRow()
 {
     for (const bool filled : {false, true}) {
-        DTreasure* treasure = filled ? SampleTreasure() : nullptr;
-        auto window = NewWindow(treasure);
-        if (treasure != nullptr)
-            treasure->Release();
+        FCRef<DTreasure> treasure(filled ? SampleTreasure() : nullptr);
+        auto window = NewWindow(treasure.get());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         TreasureMainFrame* page = MainPage(window.get());
@@ -146,9 +143,8 @@ void TreasureWindowTest::editAndRemoveFollowTheClickedRow()
 
 void TreasureWindowTest::switchingPagesKeepsTheList()
 {
-    DTreasure* treasure = SampleTreasure();
-    auto window = NewWindow(treasure);
-    treasure->Release();
+    FCRef<DTreasure> treasure(SampleTreasure());
+    auto window = NewWindow(treasure.get());
     TreasureMainFrame* page = MainPage(window.get());
     QTreeWidgetItem* first = page->mList->topLevelItem(0);
     QVERIFY(first != nullptr);
@@ -179,9 +175,8 @@ void TreasureWindowTest::anIndexOutsideThePagesShowsNoPage()
 void TreasureWindowTest::saveReloadSaveIsByteIdentical()
 {
     const QString folder = tworld::AppPath() + QStringLiteral("/User/Treasure/");
-    DTreasure* treasure = SampleTreasure();
-    auto window = NewWindow(treasure);
-    treasure->Release();
+    FCRef<DTreasure> treasure(SampleTreasure());
+    auto window = NewWindow(treasure.get());
     // Notes typed before the save are committed with it.
     Choose(window.get(), TreasureWindowFrame::kNotesPage);
     auto* notes = static_cast<TreasureNotesFrame*>(window->GetFrame()->GetPage(TreasureWindowFrame::kNotesPage));
@@ -210,9 +205,8 @@ void TreasureWindowTest::aFailedSaveKeepsTheOldFileAndAddsNoEntry()
 {
     const QString folder = tworld::AppPath() + QStringLiteral("/Core/Treasure/");
     const QString path = folder + QStringLiteral("Locked Hoard.trs");
-    DTreasure* old = SampleTreasure();
+    FCRef<DTreasure> old(SampleTreasure());
     QVERIFY(old->SaveToFile(FCString(path)));
-    old->Release();
     const QByteArray before = ReadAll(path);
     QVERIFY(!IsDocument(QStringLiteral("Locked Hoard")));
 
@@ -238,9 +232,8 @@ void TreasureWindowTest::aFailedSaveKeepsTheOldFileAndAddsNoEntry()
 void TreasureWindowTest::exportWritesOnlyTheExport()
 {
     QTemporaryDir dir;
-    DTreasure* treasure = SampleTreasure();
-    auto window = NewWindow(treasure);
-    treasure->Release();
+    FCRef<DTreasure> treasure(SampleTreasure());
+    auto window = NewWindow(treasure.get());
     Choose(window.get(), TreasureWindowFrame::kNotesPage);
     auto* notes = static_cast<TreasureNotesFrame*>(window->GetFrame()->GetPage(TreasureWindowFrame::kNotesPage));
     notes->mNotes->setPlainText(QStringLiteral("Typed before the export"));
@@ -301,9 +294,8 @@ void TreasureWindowTest::failedSavesAndExportsSayWhy()
     const QString path = name.startsWith(QLatin1Char('/')) ? name : dir.filePath(name);
     if (name.startsWith(QLatin1Char('/')) && !QFileInfo(QFileInfo(name).path()).isDir())
         QSKIP("no /sys on this system");
-    DTreasure* treasure = SampleTreasure();
-    auto window = NewWindow(treasure);
-    treasure->Release();
+    FCRef<DTreasure> treasure(SampleTreasure());
+    auto window = NewWindow(treasure.get());
     window->setHasChanged(true);
     AnswerFileDialogs({path});
     {
@@ -341,9 +333,8 @@ void TreasureWindowTest::exportNeverReplacesTheDocumentOrAFileUnasked()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("old export");
     }
-    DTreasure* treasure = SampleTreasure();
-    auto window = NewWindow(treasure);
-    treasure->Release();
+    FCRef<DTreasure> treasure(SampleTreasure());
+    auto window = NewWindow(treasure.get());
     AnswerFileDialogs({document});
     QCOMPARE(window->saveAs(), FCResultSuccess);
     const QByteArray saved = ReadAll(document);
@@ -420,9 +411,8 @@ void TreasureWindowTest::typedNotesShowOnTheStatBlock()
 
 void TreasureWindowTest::theChangedFlagRisesOnlyOnAChange()
 {
-    DTreasure* treasure = SampleTreasure();
-    auto window = NewWindow(treasure);
-    treasure->Release();
+    FCRef<DTreasure> treasure(SampleTreasure());
+    auto window = NewWindow(treasure.get());
     for (int page : {1, 0, 1, 2, 1, 0})
         Choose(window.get(), page);
     QVERIFY(!window->getHasChanged());
@@ -469,12 +459,10 @@ void TreasureWindowTest::blockTextDropsLineFeedsAndBreaksAtAtSigns()
 // A curse's description longer than the list's column is wide reads whole, on further lines.
 void TreasureWindowTest::aCurseDescriptionReadsWhole()
 {
-    DTreasure* treasure = SampleTreasure();
-    DItem* cursed = MakeCursedItem(QStringLiteral("Stone of Ill Luck"), kLongDrawback);
-    treasure->AddItem(cursed);
-    cursed->Release();
-    auto window = NewWindow(treasure);
-    treasure->Release();
+    FCRef<DTreasure> treasure(SampleTreasure());
+    FCRef<DItem> cursed(MakeCursedItem(QStringLiteral("Stone of Ill Luck"), kLongDrawback));
+    treasure->AddItem(cursed.get());
+    auto window = NewWindow(treasure.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTreeWidget* list = MainPage(window.get())->mList;
@@ -491,18 +479,14 @@ void TreasureWindowTest::screenshot()
     const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (shots.isEmpty())
         QSKIP("no screenshot folder");
-    DTreasure* treasure = SampleTreasure();
-    DItem* sword = MakeMagicLongsword(2);
-    if (sword != nullptr) {
-        treasure->AddItem(sword);
-        sword->Release();
-    }
-    DItem* cursed = MakeCursedItem(QStringLiteral("Stone of Ill Luck"));
-    treasure->AddItem(cursed);
-    cursed->Release();
+    FCRef<DTreasure> treasure(SampleTreasure());
+    const FCRef<DItem> sword(MakeMagicLongsword(2));
+    if (sword != nullptr)
+        treasure->AddItem(sword.get());
+    FCRef<DItem> cursed(MakeCursedItem(QStringLiteral("Stone of Ill Luck")));
+    treasure->AddItem(cursed.get());
     treasure->SetCurrencyAmount(kCoinCopper, 340);
-    auto window = NewWindow(treasure);
-    treasure->Release();
+    auto window = NewWindow(treasure.get());
     window->setFileName(QStringLiteral("Dragon Hoard"));
     window->setCaptionWithFileName();
     window->show();

@@ -53,11 +53,10 @@ TestBox* makeBox(int depth)
     box->mRatio = 1.5f;
     box->mScale = -0.1;
     for (int v : {3, 1, 2}) {
-        auto* item = new TestItem(v);
-        box->mArray.Add(item);
-        box->mSet.Add(item);
-        box->mIntMap.Add(item, v * 10);
-        item->Release();
+        FCRef<TestItem> item(new TestItem(v));
+        box->mArray.Add(item.get());
+        box->mSet.Add(item.get());
+        box->mIntMap.Add(item.get(), v * 10);
     }
     box->mArray.Add(nullptr);
     box->mGuidMap.Add(new TestItem(7), QUuid::fromString(QLatin1String("{dd525952-4cd0-40f7-8a23-922ae7f297cb}")));
@@ -73,7 +72,7 @@ TestBox* makeBox(int depth)
     box->mStrings.Add(new FCString("two"), 2);
     box->mStrings.Add(new FCString("one"), 1);
     if (depth > 0)
-        box->mChild = makeBox(depth - 1);
+        box->mChild.reset(makeBox(depth - 1));
     return box;
 }
 }
@@ -155,11 +154,11 @@ TEST(FCArchive, DocumentBytesOfARecordAndVersionWord)
     EXPECT_EQ(r.archive.GetMagicNumber(), 0x56544C52);
     EXPECT_EQ(r.archive.GetProductVersion(), 2);
     EXPECT_EQ(r.archive.GetObjectVersion(), 27);
-    FCObject* root = r.archive.ReadObject();
+    FCRef<FCObject> root(r.archive.ReadObject());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetClassInfo(), DInfo::GetStaticClassInfo());
     EXPECT_EQ(root->GetReferenceCount(), 1);
-    root->Release();
+    root.reset();
 
     FCArchive fresh(nullptr, FCArchive::Storing, false);
     EXPECT_EQ(fresh.GetObjectVersion(), 1);
@@ -201,21 +200,21 @@ TEST(FCArchive, NullObjectsAndGivenObjects)
 TEST(FCArchive, NestedObjectsAndContainersRoundTrip)
 {
     const int before = LiveCount::items;
-    TestBox* box = makeBox(2);
-    const QByteArray bytes = document(box);
-    box->Release();
+    FCRef<TestBox> box(makeBox(2));
+    const QByteArray bytes = document(box.get());
+    box.reset();
     EXPECT_EQ(LiveCount::items, before);
 
     Reader r(bytes);
     ASSERT_TRUE(r.archive.ReadHeader());
-    FCObject* root = r.archive.ReadObject();
+    FCRef<FCObject> root(r.archive.ReadObject());
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(r.archive.IsOk());
     EXPECT_EQ(r.position(), bytes.size());
-    auto* loaded = dynamic_cast<TestBox*>(root);
+    auto* loaded = dynamic_cast<TestBox*>(root.get());
     ASSERT_NE(loaded, nullptr);
     int depth = 0;
-    for (TestBox* at = loaded; at != nullptr; at = at->mChild, ++depth) {
+    for (TestBox* at = loaded; at != nullptr; at = at->mChild.get(), ++depth) {
         EXPECT_EQ(at->mName, QStringLiteral("Kiste \u00e9\u4e2d"));
         EXPECT_EQ(at->mRatio, 1.5f);
         EXPECT_EQ(at->mScale, -0.1);
@@ -253,7 +252,7 @@ TEST(FCArchive, NestedObjectsAndContainersRoundTrip)
         EXPECT_EQ(*at->mStrings.Find(1), QStringLiteral("one"));
     }
     EXPECT_EQ(depth, 3);
-    root->Release();
+    root.reset();
     EXPECT_EQ(LiveCount::items, before);
 }
 
@@ -307,9 +306,7 @@ TEST(FCArchive, DamagedDataFailsCleanly)
         return a.IsOk();
     };
     auto readObject = [](FCArchive& a) {
-        FCObject* object = a.ReadObject();
-        if (object != nullptr)
-            object->Release();
+        const FCRef<FCObject> object(a.ReadObject());
         return object != nullptr;
     };
     const Case cases[] = {
@@ -352,44 +349,43 @@ TEST(FCArchive, DamagedDataFailsCleanly)
 
 TEST(FCArchive, EveryCutOfADocumentFails)
 {
-    TestBox* box = makeBox(1);
-    const QByteArray bytes = document(box);
-    box->Release();
+    FCRef<TestBox> box(makeBox(1));
+    const QByteArray bytes = document(box.get());
+    box.reset();
     const int before = LiveCount::items;
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
         Reader r(bytes.left(cut));
-        FCObject* root = r.archive.ReadHeader() ? r.archive.ReadObject() : nullptr;
+        FCRef<FCObject> root(r.archive.ReadHeader() ? r.archive.ReadObject() : nullptr);
         EXPECT_EQ(root, nullptr) << "cut at " << cut;
-        if (root != nullptr)
-            root->Release();
+        root.reset();
         EXPECT_EQ(LiveCount::items, before) << "cut at " << cut;
     }
 }
 
 TEST(FCArchive, ReadingFromMemoryAsFromAStream)
 {
-    TestBox* box = makeBox(2);
-    const QByteArray bytes = document(box);
-    box->Release();
+    FCRef<TestBox> box(makeBox(2));
+    const QByteArray bytes = document(box.get());
+    box.reset();
     const int before = LiveCount::items;
     {
         FCArchive archive(bytes);
         ASSERT_TRUE(archive.ReadHeader());
         EXPECT_EQ(archive.GetObjectVersion(), 27);
         EXPECT_EQ(archive.ReserveCount(1000, 2), qMin<qint64>(1000, (bytes.size() - 8) / 2));
-        FCObject* root = archive.ReadObject();
+        FCRef<FCObject> root(archive.ReadObject());
         ASSERT_NE(root, nullptr);
         EXPECT_TRUE(archive.IsOk());
         EXPECT_EQ(archive.MemoryPosition(), bytes.size());
         // What was read is what a stream gives: it writes the same bytes.
         Reader r(bytes);
         ASSERT_TRUE(r.archive.ReadHeader());
-        FCObject* fromStream = r.archive.ReadObject();
+        FCRef<FCObject> fromStream(r.archive.ReadObject());
         ASSERT_NE(fromStream, nullptr);
-        EXPECT_EQ(document(root).toHex(), document(fromStream).toHex());
+        EXPECT_EQ(document(root.get()).toHex(), document(fromStream.get()).toHex());
         EXPECT_EQ(r.position(), archive.MemoryPosition());
-        fromStream->Release();
-        root->Release();
+        fromStream.reset();
+        root.reset();
         // Past the end: zeros, and the archive is damaged.
         int after = 7;
         archive >> after;
@@ -401,10 +397,9 @@ TEST(FCArchive, ReadingFromMemoryAsFromAStream)
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
         const QByteArray part = bytes.left(cut);
         FCArchive archive(part);
-        FCObject* root = archive.ReadHeader() ? archive.ReadObject() : nullptr;
+        FCRef<FCObject> root(archive.ReadHeader() ? archive.ReadObject() : nullptr);
         EXPECT_EQ(root, nullptr) << "cut at " << cut;
-        if (root != nullptr)
-            root->Release();
+        root.reset();
         EXPECT_FALSE(archive.IsOk()) << "cut at " << cut;
         EXPECT_EQ(LiveCount::items, before) << "cut at " << cut;
     }
@@ -423,21 +418,19 @@ TEST(FCArchive, NestingDepthIsBounded)
         auto* root = new TestBox;
         TestBox* at = root;
         for (int i = 1; i < depth; ++i) {
-            at->mChild = new TestBox;
-            at = at->mChild;
+            at->mChild.reset(new TestBox);
+            at = at->mChild.get();
         }
         return root;
     };
     for (const auto& [depth, loads] : {std::pair{200, true}, std::pair{400, false}}) {
-        TestBox* root = chain(depth);
-        const QByteArray bytes = document(root);
-        root->Release();
+        FCRef<TestBox> root(chain(depth));
+        const QByteArray bytes = document(root.get());
+        root.reset();
         Reader r(bytes);
         r.archive.ReadHeader();
-        FCObject* loaded = r.archive.ReadObject();
-        EXPECT_EQ(loaded != nullptr, loads) << depth;
-        if (loaded != nullptr)
-            loaded->Release();
+        FCRef<FCObject> loaded(r.archive.ReadObject());
+        EXPECT_EQ(loaded.get() != nullptr, loads) << depth;
     }
 }
 

@@ -130,6 +130,7 @@ TEST(LoadLimits, ObjectsALoadMadeGoWithTheirContainerInEveryMode)
         array.RemoveAll();
         set.RemoveAll();
         map.RemoveAll();
+        // The test's own references go here by hand: what follows counts the objects left.
         for (TestItem* item : written)
             item->Release();
         {
@@ -148,15 +149,14 @@ TEST(LoadLimits, ObjectsALoadMadeGoWithTheirContainerInEveryMode)
             // Removing one loaded object frees it; a map key replaced frees the old one.
             EXPECT_EQ(loadedArray.RemoveAt(0), kFCSuccess);
             EXPECT_EQ(LiveCount::items, before + 8);
-            auto* mine = new TestItem(9);
-            loadedMap.Add(mine, 2);
+            FCRef<TestItem> mine(new TestItem(9));
+            loadedMap.Add(mine.get(), 2);
             EXPECT_EQ(LiveCount::items, before + 8);
             if (mode == kFCDeleting)
                 loadedMap.SetOwnershipMode(kFCNotOwning);
             loadedMap.Remove(2);
             loadedMap.SetOwnershipMode(mode);
             EXPECT_EQ(mine->GetReferenceCount(), 1);
-            mine->Release();
         }
         EXPECT_EQ(LiveCount::items, before);
     }
@@ -164,21 +164,20 @@ TEST(LoadLimits, ObjectsALoadMadeGoWithTheirContainerInEveryMode)
 
     // Mode 0 keeps its meaning for objects callers add: they are never touched.
     const QByteArray one = hex("00000000 01000000 FFFF 00000010 0054006500730074004900740065006D 05000000");
-    auto* mine = new TestItem(4);
+    FCRef<TestItem> mine(new TestItem(4));
     {
         QDataStream stream(one);
         FCArchive archive(&stream, FCArchive::Loading, false);
         FCPointerArray<TestItem> loaded;
         loaded.Serialize(archive);
         ASSERT_EQ(loaded.GetSize(), 1);
-        loaded.Add(mine);
-        loaded.Add(mine);
-        EXPECT_EQ(loaded.Remove(mine), kFCSuccess);
+        loaded.Add(mine.get());
+        loaded.Add(mine.get());
+        EXPECT_EQ(loaded.Remove(mine.get()), kFCSuccess);
         EXPECT_EQ(mine->GetReferenceCount(), 1);
     }
     EXPECT_EQ(mine->GetReferenceCount(), 1);
     EXPECT_EQ(LiveCount::items, before + 1);
-    mine->Release();
 }
 
 TEST(LoadLimits, CountsMakeRoomOnlyForWhatCanArrive)

@@ -22,18 +22,17 @@ FCClassInfo gDupSecond("TDup", "FCObject", nullptr, 0, &makeSecond);
 
 int createdValue(const char* name)
 {
-    FCObject* object = FCCreateDynamicObject(name);
+    const FCRef<FCObject> object(FCCreateDynamicObject(name));
     if (object == nullptr)
         return -1;
-    const int value = static_cast<TestItem*>(object)->mValue;
-    object->Release();
-    return value;
+    return static_cast<TestItem*>(object.get())->mValue;
 }
 }
 
 TEST(FCObject, CountsHoldersAndDeletesOnLastRelease)
 {
     const int before = LiveCount::items;
+    // Retain and Release by hand: they are what this test checks.
     auto* item = new TestItem(3);
     EXPECT_EQ(item->GetReferenceCount(), 1);
     item->Retain();
@@ -81,15 +80,13 @@ TEST(FCObject, CopiesAndClonesStartWithOneHolder)
     EXPECT_EQ(copy.GetReferenceCount(), 2);
     EXPECT_EQ(copy.mValue, 9);
 
-    FCObject* clone = source.Clone();
+    const FCRef<FCObject> clone(source.Clone());
     EXPECT_EQ(clone->GetReferenceCount(), 1);
-    EXPECT_EQ(static_cast<TestItem*>(clone)->mValue, 9);
-    clone->Release();
+    EXPECT_EQ(static_cast<TestItem*>(clone.get())->mValue, 9);
 
     DInfo record;
-    FCObject* recordClone = record.Clone();
+    const FCRef<FCObject> recordClone(record.Clone());
     EXPECT_EQ(recordClone->GetClassInfo(), DInfo::GetStaticClassInfo());
-    recordClone->Release();
 }
 
 TEST(FCClassInfo, CreatesByNameBeforeAndAfterTheTable)
@@ -98,10 +95,9 @@ TEST(FCClassInfo, CreatesByNameBeforeAndAfterTheTable)
     ASSERT_EQ(FCClassInfo::mClassTable, nullptr);
     // List walk: newest registration first, so the later "TDup" answers.
     EXPECT_EQ(createdValue("TDup"), 2);
-    FCObject* record = FCCreateDynamicObject("DInfo");
+    FCRef<FCObject> record(FCCreateDynamicObject("DInfo"));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->GetClassInfo(), DInfo::GetStaticClassInfo());
-    record->Release();
 
     FCClassInfo::InitializeClasses();
     ASSERT_NE(FCClassInfo::mClassTable, nullptr);
@@ -109,10 +105,9 @@ TEST(FCClassInfo, CreatesByNameBeforeAndAfterTheTable)
     EXPECT_EQ(createdValue("TDup"), 1);
     for (const char* missing : {"FCObject", "dinfo", "DINFO", "TAlpha", "", "NoSuchClass"})
         EXPECT_EQ(FCCreateDynamicObject(missing), nullptr) << missing;
-    record = FCCreateDynamicObject("DInfo");
+    record.reset(FCCreateDynamicObject("DInfo"));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->GetReferenceCount(), 1);
-    record->Release();
     EXPECT_EQ(FCCreateDynamicObject(nullptr), nullptr);
 
     // A second initialisation rebuilds rather than leaks.
@@ -149,16 +144,15 @@ TEST(FCClassInfo, ResolvesBasesAndWalksBothChains)
 
 TEST(DInfo, BaseRecordHasNoKeyAndIgnoresRows)
 {
-    FCObject* object = FCCreateDynamicObject("DInfo");
+    const FCRef<FCObject> object(FCCreateDynamicObject("DInfo"));
     ASSERT_NE(object, nullptr);
-    auto* record = dynamic_cast<DInfo*>(object);
+    auto* record = dynamic_cast<DInfo*>(object.get());
     ASSERT_NE(record, nullptr);
     record->SetData(17);
     record->SetData(static_cast<odbc::ResultSet*>(nullptr));
     EXPECT_EQ(record->GetPrimaryKey(), -1);
     EXPECT_EQ(record->GetPrimaryKeyGuid(), kNullGuid);
     EXPECT_EQ(record->GetReferenceCount(), 1);
-    object->Release();
 }
 
 } // namespace object_test

@@ -48,21 +48,16 @@ class TestBox : public FCObject
 
 public:
     TestBox() : mArray(kFCCounting), mSet(kFCCounting), mIntMap(kFCCounting), mGuidMap(kFCDeleting) {}
-    ~TestBox() override
-    {
-        if (mChild != nullptr)
-            mChild->Release();
-    }
 
     void Serialize(FCArchive& archive) override
     {
         FCObject::Serialize(archive);
         if (archive.IsStoring()) {
             archive << mName << mRatio << mScale;
-            archive.WriteObject(mChild);
+            archive.WriteObject(mChild.get());
         } else {
             archive >> mName >> mRatio >> mScale;
-            mChild = static_cast<TestBox*>(archive.ReadObject(nullptr, TestBox::GetStaticClassInfo()));
+            mChild.reset(static_cast<TestBox*>(archive.ReadObject(nullptr, TestBox::GetStaticClassInfo())));
         }
         mArray.Serialize(archive);
         mSet.Serialize(archive);
@@ -78,7 +73,7 @@ public:
     FCString mName;
     float mRatio = 0;
     double mScale = 0;
-    TestBox* mChild = nullptr;
+    FCRef<TestBox> mChild;
     FCPointerArray<TestItem> mArray;
     FCPointerSet<TestItem> mSet;
     FCPointerMap<int, TestItem> mIntMap;
