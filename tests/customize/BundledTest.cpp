@@ -2,6 +2,7 @@
 
 #include "tests/common/ClickRow.h"
 #include "tests/common/Settle.h"
+#include "tests/common/Shot.h"
 #include "tests/common/CutCaptions.h"
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/DB_Window.h"
@@ -317,6 +318,9 @@ void BundledTest::smallestWindowCutsAndOverlapsNoControl()
             window.resize(size);
             QVERIFY2(Settled(&window), qPrintable(kind));
             const QString where = QStringLiteral("%1 at %2x%3").arg(kind).arg(window.width()).arg(window.height());
+            if (size == QSize(1, 1))
+                QVERIFY(SaveShot(&window, QStringLiteral("customize-least-") +
+                                              kind.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))));
             faults << CutOrOverlapped(page, where);
             // Every tab, clicked.
             for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
