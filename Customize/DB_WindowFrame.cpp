@@ -81,6 +81,8 @@ void DB_WindowFrame::ShowPage(int id)
 
 void DB_WindowFrame::FitPageArea(DB_Frame* page)
 {
+    // Frames given least sizes for one font hold what their layouts need now, filled.
+    HoldLayouts(page);
     // The page area as large as the page's layout needs, the window grown for it on its screen
     // and the page scrolled for the rest: a page squeezed below that cuts its captions.
     if (page == GetPage(mCurrentPage))

@@ -627,12 +627,15 @@ void DB_CustomTemplate::effectTypeChanged(int)
         mDataGuid2Label->clear();
         Empty(mDataGuid2);
     }
-    // A kind without a die box leaves it as it was, off.
+    // Off, the die box is blank as the other unused boxes: no label or entries of a kind before.
     if (page.die.list != TemplateList::kNone) {
         mHitDieLabel->setText(LabelText(page.die.label));
         mHitDieLabel->setEnabled(true);
         FillBox(mHitDie, page.die.list);
         mHitDie->setEnabled(true);
+    } else {
+        mHitDieLabel->clear();
+        Empty(mHitDie);
     }
     if (page.first.list != TemplateList::kNone) {
         mDataGuid1Label->setText(LabelText(page.first.label));
@@ -674,7 +677,7 @@ void DB_CustomTemplate::effectGuid1Changed(int)
             mHitDieLabel->setEnabled(true);
             mHitDie->setEnabled(true);
         } else {
-            mHitDieLabel->setEnabled(false);
+            mHitDieLabel->clear();
             mHitDie->setEnabled(false);
             Empty(mHitDie);
             // A feature of no particular kind takes the numbers of its name.

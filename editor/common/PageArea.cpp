@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <utility>
@@ -40,6 +42,35 @@ void RefreshLeastSizes(QWidget* root)
         (*it)->updateGeometry();
         if (QLayout* layout = (*it)->layout())
             layout->invalidate();
+    }
+}
+
+void HoldLayouts(QWidget* root)
+{
+    if (root == nullptr)
+        return;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    // Innermost first, so that each layout measures its children as they now hold.
+    for (auto it = widgets.crbegin(); it != widgets.crend(); ++it) {
+        QWidget* widget = *it;
+        if (widget->isWindow() != (widget == root && root->isWindow()))
+            continue;
+        // Tabs and splitters lay out their pages without a layout; their hint holds what those need.
+        QSize needs = widget->minimumSize();
+        if (QLayout* layout = widget->layout()) {
+            layout->invalidate();
+            needs = needs.expandedTo(layout->totalMinimumSize());
+        } else if (qobject_cast<QTabWidget*>(widget) != nullptr || qobject_cast<QSplitter*>(widget) != nullptr ||
+                   qobject_cast<QStackedWidget*>(widget) != nullptr) {
+            needs = needs.expandedTo(widget->minimumSizeHint());
+        }
+        if (needs == widget->minimumSize())
+            continue;
+        if (widget->maximumWidth() < needs.width() || widget->maximumHeight() < needs.height())
+            widget->setMaximumSize(widget->maximumSize().expandedTo(needs));
+        widget->setMinimumSize(needs);
+        LeastSizeChanged(widget);
     }
 }
 

@@ -16,6 +16,11 @@ class QWidget;
 // layout from the innermost out is told.
 VALTOR_EDITOR_EXPORT void RefreshLeastSizes(QWidget* root);
 
+// Raises the least size of every widget within root (root too) whose own least size, set by
+// hand for one font, is smaller than its layout needs: such a widget is squeezed below its
+// layout, which then cuts or overlaps its buttons and boxes.
+VALTOR_EDITOR_EXPORT void HoldLayouts(QWidget* root);
+
 // The scroll area a window's page area lies in, made by the window's form: frameless, the area
 // (a plain frame of at least least's size, the parent of the pages) its widget, shown at the
 // view's size or at the area's least size where that is larger. The view itself is never

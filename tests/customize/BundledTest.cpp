@@ -2,6 +2,7 @@
 
 #include "tests/common/ClickRow.h"
 #include "tests/common/Settle.h"
+#include "tests/common/Shot.h"
 #include "tests/common/CutCaptions.h"
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/DB_Window.h"
@@ -15,7 +16,13 @@
 #include "core/records/Class.h"
 #include "core/records/DRulesGuids.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -37,6 +44,54 @@ bool AllGreyed(QTreeWidget* view)
         if (!Greyed(view->topLevelItem(i)))
             return false;
     return true;
+}
+
+// The buttons, boxes, lists and captions a user sees on a page: not the parts of a box (a combo
+// box's line, a spin box's buttons), of a list (its scroll bars, an open editor) or of a tab bar.
+bool IsControl(const QWidget* widget)
+{
+    for (const QWidget* at = widget->parentWidget(); at != nullptr; at = at->parentWidget())
+        if (qobject_cast<const QComboBox*>(at) != nullptr || qobject_cast<const QAbstractSpinBox*>(at) != nullptr ||
+            qobject_cast<const QAbstractScrollArea*>(at) != nullptr || qobject_cast<const QTabBar*>(at) != nullptr)
+            if (qobject_cast<const QScrollArea*>(at) == nullptr)
+                return false;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return !label->text().isEmpty();
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
+           (qobject_cast<const QAbstractScrollArea*>(widget) != nullptr && qobject_cast<const QScrollArea*>(widget) == nullptr);
+}
+
+QString Named(const QWidget* widget)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    return QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(), text);
+}
+
+// The controls of the page's tabs now shown that its parts cut, or that lie over one another.
+QStringList CutOrOverlapped(QWidget* page, const QString& where)
+{
+    QStringList faults;
+    QList<QWidget*> controls;
+    for (QWidget* widget : page->findChildren<QWidget*>())
+        if (widget->isVisibleTo(page) && IsControl(widget) && !widget->rect().isEmpty())
+            controls.append(widget);
+    QList<QRect> places;
+    for (QWidget* widget : std::as_const(controls)) {
+        if (cutcaptions::Unclipped(widget, page, widget->rect()).size() != widget->size())
+            faults << QStringLiteral("%1: %2 is cut").arg(where, Named(widget));
+        places.append(QRect(widget->mapTo(page, QPoint(0, 0)), widget->size()));
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            if (places.at(i).intersects(places.at(j)) && !controls.at(i)->isAncestorOf(controls.at(j)) &&
+                !controls.at(j)->isAncestorOf(controls.at(i)))
+                faults << QStringLiteral("%1: %2 and %3 overlap").arg(where, Named(controls.at(i)), Named(controls.at(j)));
+    return faults;
 }
 } // namespace
 
@@ -240,6 +295,71 @@ void BundledTest::defaultSizeShowsEveryCaptionWhole()
     for (const QString& line : std::as_const(cut))
         qWarning("cut: %s", qPrintable(line));
     QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+}
+
+void BundledTest::smallestWindowCutsAndOverlapsNoControl()
+{
+    DB_Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.PostShowSetup();
+    DB_WindowFrame* frame = window.GetFrame();
+    QVERIFY(frame->mFrameList->count() >= 16);
+    QStringList faults;
+    int checked = 0;
+    for (int row = 0; row < frame->mFrameList->count(); ++row) {
+        const QString kind = frame->mFrameList->item(row)->text();
+        QVERIFY2(ClickRow(frame->mFrameList, frame->mFrameList->item(row)), qPrintable(kind));
+        QVERIFY2(Settled(&window), qPrintable(kind));
+        DB_Frame* page = frame->GetPage(frame->GetCurrentPage());
+        QVERIFY2(page != nullptr && page->isVisible(), qPrintable(kind));
+        // The smallest window the user can drag it to, and a window filling a small screen.
+        for (const QSize& size : {QSize(1, 1), QSize(1366, 768) - QSize(10, 60)}) {
+            window.resize(size);
+            QVERIFY2(Settled(&window), qPrintable(kind));
+            const QString where = QStringLiteral("%1 at %2x%3").arg(kind).arg(window.width()).arg(window.height());
+            if (size == QSize(1, 1))
+                QVERIFY(SaveShot(&window, QStringLiteral("customize-least-") +
+                                              kind.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))));
+            faults << CutOrOverlapped(page, where);
+            // Every tab, clicked.
+            for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
+                // Tabs that wait for a record to be chosen are seen on their first.
+                if (!tabs->isVisibleTo(page) || !tabs->isEnabled())
+                    continue;
+                for (int tab = 0; tab < tabs->count(); ++tab) {
+                    if (!tabs->isTabEnabled(tab))
+                        continue;
+                    // Scrolled to, as the user does on a window smaller than the page.
+                    frame->mPageView->ensureVisible(
+                        tabs->tabBar()->mapTo(frame->mLocFrame, tabs->tabBar()->tabRect(tab).center()).x(),
+                        tabs->tabBar()->mapTo(frame->mLocFrame, tabs->tabBar()->tabRect(tab).center()).y());
+                    QVERIFY2(Settled(&window), qPrintable(kind));
+                    // A tab bar narrower than its tabs shows the others by its arrows.
+                    const QList<QToolButton*> arrows = tabs->tabBar()->findChildren<QToolButton*>();
+                    for (int step = 0;
+                         step < 20 && !tabs->tabBar()->rect().contains(tabs->tabBar()->tabRect(tab)) && arrows.size() == 2;
+                         ++step) {
+                        const bool right = tabs->tabBar()->tabRect(tab).right() > tabs->tabBar()->width();
+                        QToolButton* arrow = arrows.at(right ? 1 : 0);
+                        if (right != (arrow->arrowType() == Qt::RightArrow))
+                            arrow = arrows.at(right ? 0 : 1);
+                        QTest::mouseClick(arrow, Qt::LeftButton);
+                    }
+                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+                    QTRY_VERIFY2(tabs->currentIndex() == tab, qPrintable(where + QStringLiteral(", tab ") + tabs->tabText(tab)));
+                    QVERIFY2(Settled(&window), qPrintable(kind));
+                    faults << CutOrOverlapped(page, where + QStringLiteral(", tab ") + tabs->tabText(tab));
+                }
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+            }
+            ++checked;
+        }
+    }
+    QCOMPARE(checked, 2 * frame->mFrameList->count());
+    for (const QString& line : std::as_const(faults))
+        qWarning("%s", qPrintable(line));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 controls cut or overlapped").arg(faults.size())));
 }
 
 void BundledTest::screenshots()

@@ -19,5 +19,6 @@ private slots:
     void godListStartsWithTheUsersOwn();
     void monksFeaturesNameTheirVariables();
     void defaultSizeShowsEveryCaptionWhole();
+    void smallestWindowCutsAndOverlapsNoControl();
     void screenshots();
 };

@@ -800,6 +800,10 @@ void TemplatePageTest::clickedEffectKindShowsItsBoxes()
         return;
     // Every kind of the list has its row here.
     QCOMPARE(page.mEffectType->count(), 31);
+    // A kind with a die box first: a kind without one shows none of its label or entries.
+    const QString before = kind == QStringLiteral("Speed") ? QStringLiteral("Natural Attack") : QStringLiteral("Speed");
+    QVERIFY2(ClickComboEntry(page.mEffectType, before), qPrintable(before));
+    QVERIFY(!page.mHitDieLabel->text().isEmpty());
     QVERIFY2(ClickComboEntry(page.mEffectType, kind), qPrintable(kind));
     QCOMPARE(page.mDataGuid1Label->text(), first);
     if (!pick.isEmpty())
@@ -808,13 +812,11 @@ void TemplatePageTest::clickedEffectKindShowsItsBoxes()
     QCOMPARE(page.mData1Label->text(), number1);
     QCOMPARE(page.mData2Label->text(), number2);
     QCOMPARE(EffectBoxesOn(page), on);
-    if (on.contains(QLatin1Char('D')))
-        QCOMPARE(page.mHitDieLabel->text(), die);
+    QCOMPARE(page.mHitDieLabel->text(), on.contains(QLatin1Char('D')) ? die : QString());
     // A box that takes input offers something; one that does not offers nothing to pick.
     QCOMPARE(page.mDataGuid1->count() > 0, on.contains(QLatin1Char('F')));
     QCOMPARE(page.mDataGuid2->count() > 0, on.contains(QLatin1Char('S')));
-    if (on.contains(QLatin1Char('D')))
-        QVERIFY(page.mHitDie->count() > 0);
+    QCOMPARE(page.mHitDie->count() > 0, on.contains(QLatin1Char('D')));
     LabelsShowWhole(page, page.Frame5);
 }
 
