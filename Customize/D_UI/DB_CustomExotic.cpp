@@ -5,6 +5,7 @@
 #include "editor/common/Util.h"
 #include "core/database/DDatabase.h"
 #include "core/odbc/Odbc.h"
+#include "core/records/DExoticMaterialInfo.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -73,10 +74,10 @@ void DB_CustomExotic::FillTypeList()
 int DB_CustomExotic::ItemTable() const
 {
     switch (Util::GetCurrentItemData(mTypeList)) {
-    case 0: return kTableInfoArmor;
-    case 1: return kTableInfoShield;
-    case 2: return kTableInfoWeapons;
-    case 3: return kTableInfoGoods;
+    case DExoticMaterialInfo::kMaterialArmor: return kTableInfoArmor;
+    case DExoticMaterialInfo::kMaterialShield: return kTableInfoShield;
+    case DExoticMaterialInfo::kMaterialWeapon: return kTableInfoWeapons;
+    case DExoticMaterialInfo::kMaterialAmmunition: return kTableInfoGoods;
     default: return -1;
     }
 }

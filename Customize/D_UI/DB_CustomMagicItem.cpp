@@ -28,6 +28,11 @@ using namespace DB_ItemFields;
 namespace {
 QString MagicItemT(int table) { return DDatabase::GetTableName(table); }
 
+// The kinds of the kind box, in its order.
+constexpr int kRing = 0;
+constexpr int kRod = 1;
+constexpr int kStaff = 2;
+constexpr int kPotion = 3;
 constexpr int kWondrous = 4;
 // The kind box's order: its index gives the table.
 constexpr int kKindTables[] = {kTableInfoRings, kTableInfoRods, kTableInfoStaffs, kTableInfoPotions, kTableInfoWondrousItems};
@@ -44,11 +49,11 @@ int IndexOfTable(int table)
 QString DB_CustomMagicItem::KindWord(int index)
 {
     switch (index) {
-    case 0: return tr("Ring");
-    case 1: return tr("Rod");
-    case 2: return tr("Staff");
-    case 3: return tr("Potion");
-    case 4: return tr("Wondrous");
+    case kRing: return tr("Ring");
+    case kRod: return tr("Rod");
+    case kStaff: return tr("Staff");
+    case kPotion: return tr("Potion");
+    case kWondrous: return tr("Wondrous");
     default: return QString();
     }
 }

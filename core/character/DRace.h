@@ -38,6 +38,9 @@ public:
     static constexpr int kSaveCount = 3;
     static constexpr int kGenderCount = 3;
     static constexpr int kRaceTextCount = 7;
+    // What a companion restriction (its target short) asks of the master: an alignment (extra
+    // data), a class level (extra data) or a feat (sub GUID).
+    enum CompanionRestrictionKind : int { kRestrictAlignment = 0, kRestrictClassLevel = 1, kRestrictFeat = 2 };
     // Race flags the rules engine reads: armour proficiencies and shield proficiency.
     static constexpr unsigned kFlagArmorLight = 0x800000;
     static constexpr unsigned kFlagArmorMedium = 0x1000000;

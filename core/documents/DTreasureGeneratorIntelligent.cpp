@@ -33,10 +33,6 @@ using DTreasureQuery::Run;
 
 namespace {
 
-// The curse that replaces the item by a specific cursed item.
-constexpr int kCurseSpecificItem = 7;
-// The curse whose description names a drawback.
-constexpr int kCurseDrawback = 5;
 // The intermittent working that depends on a situation.
 constexpr int kIntermittentDependent = 2;
 // Extraordinary powers of this frequency are held once: drawing one again draws anew.
@@ -284,7 +280,7 @@ void DTreasureGenerator::GenerateCursedItem(DItem* item)
     const int curse = PickRandomId(kTableTable838CursedItemCommonCurses);
     if (curse < 0)
         return;
-    if (curse != kCurseSpecificItem) {
+    if (curse != DCursedData::kCurseSpecificItem) {
         const FCRef<DCursedData> data(GenerateCursedData(curse));
         if (auto* record = dynamic_cast<DMagicItemInfo*>(item->GetItemInfo()))
             record->SetCursedData(data.get());
@@ -386,7 +382,7 @@ DCursedData* DTreasureGenerator::GenerateCursedData(int curseType)
             if (LookupName(kTableTypesCursesDependent, id, description))
                 data->SetCurseDescription(description);
         }
-    } else if (curseType == kCurseDrawback) {
+    } else if (curseType == DCursedData::kCurseDrawback) {
         const int id = PickRandomId(kTableTableRFB232Drawback);
         if (LookupName(kTableTypesCursesDrawback, id, description))
             data->SetCurseDescription(description);

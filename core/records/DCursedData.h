@@ -15,8 +15,15 @@ class VALTOR_CORE_EXPORT DCursedData : public FCObject
     FC_DECLARE_DYNAMIC(DCursedData)
 
 public:
-    // The curse type whose sub type names how the item works intermittently.
+    // Curse types, the ids of "[types Curses]". The intermittent one's sub type names how the
+    // item works intermittently.
+    static constexpr int kCurseDelusion = 1;
+    static constexpr int kCurseOppositeEffect = 2;
     static constexpr int kCurseIntermittent = 3;
+    static constexpr int kCurseRequirement = 4;
+    static constexpr int kCurseDrawback = 5;
+    static constexpr int kCurseDifferentEffect = 6;
+    static constexpr int kCurseSpecificItem = 7;
 
     DCursedData() = default;
     DCursedData(const DCursedData& other) = default;
@@ -43,7 +50,7 @@ public:
     UIListViewItem* AddSubItemForDescription(QTreeWidgetItem* parent) const;
 
 private:
-    int mCurseType = 1;
+    int mCurseType = kCurseDelusion;
     int mCurseSubType = -1;
     int mCurseData = -1;
     FCString mCurseDescription;

@@ -16,11 +16,7 @@ FC_IMPLEMENT_DYNAMIC(DCustomMagicItemInfo, "DMagicItemInfo", nullptr)
 
 namespace {
 
-// Kinds of base item of "[info Exotic Material Properties]".
-constexpr int kMaterialArmor = 0;
-constexpr int kMaterialShield = 1;
-constexpr int kMaterialWeapon = 2;
-constexpr int kMaterialAmmunition = 3;
+using enum DExoticMaterialInfo::BaseKind;
 // Archives from this object version on say whether a material follows.
 constexpr int kMaterialVersion = 5;
 

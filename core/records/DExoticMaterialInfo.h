@@ -13,6 +13,9 @@ class VALTOR_CORE_EXPORT DExoticMaterialInfo : public DInfo
     FC_DECLARE_DYNAMIC(DExoticMaterialInfo)
 
 public:
+    // Kinds of base item a material applies to (Type, the ids of "[types Exotic Material]").
+    enum BaseKind : int { kMaterialArmor = 0, kMaterialShield = 1, kMaterialWeapon = 2, kMaterialAmmunition = 3 };
+
     DExoticMaterialInfo() = default;
     DExoticMaterialInfo(const DExoticMaterialInfo&) = default;
     DExoticMaterialInfo& operator=(const DExoticMaterialInfo&) = default;

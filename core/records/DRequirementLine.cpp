@@ -14,9 +14,9 @@ namespace DRequirementLine {
 QString Placeholder(int status)
 {
     switch (status) {
-    case 0: return QStringLiteral("<1>");
-    case 1: return QStringLiteral("<2>");
-    case 2: return QStringLiteral("<3>");
+    case Feat::kStatusNeutral: return QStringLiteral("<1>");
+    case Feat::kStatusMet: return QStringLiteral("<2>");
+    case Feat::kStatusUnmet: return QStringLiteral("<3>");
     default: return QString();
     }
 }

@@ -157,6 +157,9 @@ struct VALTOR_CORE_EXPORT DSkillPointValues
     int multiplyHitDice = 0;
     int bonusPerExtraHitDie = 0;
     int advanceType = 0;
+
+    // How advanced hit dice add skill points (SPAdvanceType).
+    enum AdvanceType : int { kAdvanceNone = 0, kAdvancePerExtraHitDie = 1, kAdvanceByFormula = 2 };
 };
 
 // A race's feat formula, in this order.

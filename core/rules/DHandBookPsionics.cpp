@@ -127,7 +127,7 @@ bool DHandBook::CompanionAllowed(DCharacter* character, DAnimalType type, DFileO
             continue;
         bool met = false;
         switch (row->GetTargetShort()) {
-        case 0:
+        case DRace::kRestrictAlignment:
             met = character->GetAlignmentId() == row->GetExtraData();
             // Several alignments are alternatives: one that matches is enough.
             if (!alignmentMatched) {
@@ -135,11 +135,11 @@ bool DHandBook::CompanionAllowed(DCharacter* character, DAnimalType type, DFileO
                 alignmentMatched = met;
             }
             break;
-        case 1:
+        case DRace::kRestrictClassLevel:
             met = GetMasterClassLevel(character, type) >= row->GetExtraData();
             allowed = allowed && met;
             break;
-        case 2:
+        case DRace::kRestrictFeat:
             if (row->GetTargetSubGuid() == kFeatMartialWeaponProf)
                 met = character->HasProfFlag(2);
             else
@@ -168,13 +168,13 @@ void DHandBook::addRequirement(QStringList* lines, DTargetData* row, reqStatus s
         return any ? found : QStringLiteral("???");
     };
     switch (row->GetTargetShort()) {
-    case 0:
+    case DRace::kRestrictAlignment:
         text = QStringLiteral("Alignment:") +
                name(QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(handbook::TableName(kTableInfoAlignment)),
                     [&](odbc::PreparedStatement& statement) { statement.setInt(1, row->GetExtraData()); });
         break;
-    case 1: text = QStringLiteral("Level >= ") + QString::number(row->GetExtraData()); break;
-    case 2:
+    case DRace::kRestrictClassLevel: text = QStringLiteral("Level >= ") + QString::number(row->GetExtraData()); break;
+    case DRace::kRestrictFeat:
         text = QStringLiteral("Feat:") +
                name(QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=?)").arg(QString(Feat::getTableName(0))),
                     [&](odbc::PreparedStatement& statement) { statement.setGUID(1, row->GetTargetSubGuid()); });

@@ -85,8 +85,8 @@ int AdvancedRaceSkillPoints(DCharacter* character)
     DSkillPointValues values;
     DHandBook::GetSkillPointValues(character->GetRace(), values);
     switch (values.advanceType) {
-    case 1: return Clamp(qint64(values.bonusPerExtraHitDie) * advanced);
-    case 2: return FormulaAtHitDice(character, values, advanced);
+    case DSkillPointValues::kAdvancePerExtraHitDie: return Clamp(qint64(values.bonusPerExtraHitDie) * advanced);
+    case DSkillPointValues::kAdvanceByFormula: return FormulaAtHitDice(character, values, advanced);
     default: return 0;
     }
 }

@@ -248,7 +248,7 @@ bool Fill(DRace& race, const QJsonObject& d)
             return false;
         auto* restriction = new DTargetData;
         restriction->SetTargetLong(pair.at(0).toInt());
-        restriction->SetTargetShort(1);
+        restriction->SetTargetShort(DRace::kRestrictClassLevel);
         restriction->SetExtraData(pair.at(1).toInt());
         race.AddCompanionRestriction(restriction);
         restriction->Release();

@@ -151,7 +151,7 @@ void MagicItemGenerator::Curse_Setup()
         on = true;
     } else {
         mCursedData.reset(new DCursedData);
-        mCursedData->SetCurseType(1);
+        mCursedData->SetCurseType(DCursedData::kCurseDelusion);
         mCursedData->SetCurseSubType(-1);
     }
     {
@@ -189,7 +189,7 @@ void MagicItemGenerator::Curse_ApplyType()
     const FCString id(QStringLiteral("ID"));
     int descriptions = -1;
     switch (type) {
-    case 3: {
+    case DCursedData::kCurseIntermittent: {
         {
             const QSignalBlocker blocker(mCurseSubType);
             Util::FillComboWithTable(mCurseSubType, kTableTypesCursesIntermittent, 0, 2147483647, id, FCString());
@@ -201,9 +201,9 @@ void MagicItemGenerator::Curse_ApplyType()
         Curse_ApplySubType();
         return;
     }
-    case 4: descriptions = kTableTypesCursesRequirement; break;
-    case 5: descriptions = kTableTypesCursesDrawback; break;
-    case 6: descriptions = kTableTypesCursesCompletelyDifferent; break;
+    case DCursedData::kCurseRequirement: descriptions = kTableTypesCursesRequirement; break;
+    case DCursedData::kCurseDrawback: descriptions = kTableTypesCursesDrawback; break;
+    case DCursedData::kCurseDifferentEffect: descriptions = kTableTypesCursesCompletelyDifferent; break;
     default: break;
     }
     mCursedData->SetCurseSubType(-1);

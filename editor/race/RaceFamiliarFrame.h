@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editor_export.h"
+#include "core/character/DRace.h"
 #include "editor/race/RaceFrame.h"
 
 class DFamiliarBonus;
@@ -55,7 +56,7 @@ public:
     // Tabs of mFamiliarFrame.
     enum { kTabGeneral = 0, kTabRestrictions = 1, kTabBonuses = 2 };
     // Restriction types.
-    enum { kRestrictAlignment = 0, kRestrictClassLevel = 1, kRestrictFeat = 2 };
+    using enum DRace::CompanionRestrictionKind;
 
     RaceFamiliarFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
