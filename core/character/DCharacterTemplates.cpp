@@ -18,6 +18,7 @@
 #include "core/records/DSizeInfo.h"
 #include "core/records/DTemplateEffect.h"
 #include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 #include <QScopedValueRollback>
 
@@ -37,19 +38,6 @@ constexpr int kEffectBonusFeat = 17;
 constexpr int kAttackSpells = 1;
 
 QUuid NumberGuid(int value) { return QUuid(uint(value), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
-
-// The elements of a set, each retained, so the set may change while they are walked.
-template <class T> std::vector<FCRef<T>> HeldSetElements(FCPointerSet<T>& set)
-{
-    std::vector<FCRef<T>> elements;
-    typename FCPointerSet<T>::Cursor cursor;
-    set.InitializeIterator(cursor);
-    T* element = nullptr;
-    while (set.NextObject(element, cursor))
-        if (element != nullptr)
-            elements.push_back(FCRetain(element));
-    return elements;
-}
 
 // Hit dice kept in an int, in hundredths of a die.
 constexpr double kHundredths = 100.0;
@@ -335,7 +323,7 @@ bool DCharacter::AddTemplate(const QUuid& templateGuid, const DRace* animalForm,
                              10 * FormIncrease(animalForm, kAbilityConstitution));
             // The form's bonus feats ("Track (B)" of a wolf) come with it, before the effects that
             // count on them.
-            for (const FCRef<DChosenFeat>& feat : HeldSetElements(const_cast<DRace*>(animalForm)->GetFeatSet())) {
+            for (const FCRef<DChosenFeat>& feat : handbook::HeldElements(const_cast<DRace*>(animalForm)->GetFeatSet())) {
                 if (!feat->HasFeatFlag(DChosenFeat::kFlagBonus))
                     continue;
                 const FCRef<DTemplateEffect> granted(new DTemplateEffect);
@@ -769,7 +757,7 @@ void DCharacter::ApplyHitDiceReplacedEffect(DTemplateEffect* effect, bool apply)
     racial->RemoveHistoryFlag(DCharHistory::kFlagApplied);
     mRaceClassGuid = replacement;
     // The base creature's feats and skill ranks go with its hit dice, their bonuses with them.
-    for (const FCRef<DChosenFeat>& feat : HeldSetElements(GetFeatSet())) {
+    for (const FCRef<DChosenFeat>& feat : handbook::HeldElements(GetFeatSet())) {
         DHandBook::HandleFeatBonuses(this, feat.get(), true);
         RemoveFeat(feat.get());
     }
