@@ -147,6 +147,7 @@ void CharDialog::Setup(int mode, DCharacter* character)
     mDialogMode = mode;
     mAddedCount = 0;
     mAdvanceAddedCount = 0;
+    setWindowTitle(mode == 1 ? tr("Level Up") : tr("New Character"));
     if (character != nullptr) {
         character->Retain();
         mCharacter.reset(character);
@@ -482,8 +483,9 @@ void CharDialog::UpdateTotalLevel()
     mTotalLevel = mCharacter->GetHistoryCharacterLevel();
     DRace* race = mCharacter->GetRace();
     const bool racialOnly = mCharacter->IsMonsterClassOnly() && (race == nullptr || race->GetHitDieCount() <= 1.0f);
-    // Without a race there is nothing to build a character on.
-    mOkButton->setEnabled(race != nullptr && mTotalLevel <= DDatabase::GetMaxCharacterLevel() && !racialOnly);
+    // Without a race there is nothing to build a character on; a level up needs its one level.
+    const bool levelChosen = mDialogMode != 1 || mAddedCount > 0;
+    mOkButton->setEnabled(race != nullptr && mTotalLevel <= DDatabase::GetMaxCharacterLevel() && !racialOnly && levelChosen);
 }
 
 // ---- Adding and removing levels ----

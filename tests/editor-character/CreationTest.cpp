@@ -775,18 +775,30 @@ void CreationTest::levelUpShowsTheRacesCategory()
     auto* page = qobject_cast<CharXPFrame*>(frame->GetPage(CharPages::kExperience));
     QVERIFY(page != nullptr && page->mLevelUpButton->isEnabled());
     QString category;
+    QString title;
     bool locked = false;
+    bool okBeforeAdd = true;
+    bool okAfterAdd = false;
     WhenModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<CharDialog*>(modal);
         QVERIFY(dialog != nullptr);
         category = dialog->mRaceFilter->currentText();
+        title = dialog->windowTitle();
         locked = !dialog->mRaceFilter->isEnabled();
+        okBeforeAdd = dialog->mOkButton->isEnabled();
         SaveShot(dialog, QStringLiteral("level-up-dialog"));
+        // The one level a level up adds, chosen with the mouse.
+        QVERIFY(ClickRow(dialog->mFromList, FindRow(dialog->mFromList, QStringLiteral("Fighter"))));
+        QTest::mouseClick(dialog->mAddButton, Qt::LeftButton);
+        okAfterAdd = dialog->mOkButton->isEnabled();
         dialog->mCancelButton->click();
     });
     QTest::mouseClick(page->mLevelUpButton, Qt::LeftButton);
     QCOMPARE(category, QStringLiteral("Player Races"));
+    QCOMPARE(title, QStringLiteral("Level Up"));
     QVERIFY(locked);
+    QVERIFY(!okBeforeAdd);
+    QVERIFY(okAfterAdd);
     window.setHasChanged(false);
 }
 
