@@ -10,7 +10,8 @@ void DDomainInfo::SetData(odbc::ResultSet* row)
 {
     mDomainGuid = row->getGUID(QStringLiteral("Guid"));
     mDomainName = row->getString(QStringLiteral("Name"));
-    mDomainAbility = row->getString(QStringLiteral("DomainAbility"));
+    // Stored with the database's backtick for an apostrophe; every view shows the text.
+    mDomainAbility = DRecordRow::ShownString(row, QStringLiteral("DomainAbility"));
     mRequiredAlignmentFlag = DRecordRow::Int(row, QStringLiteral("RequiredAlignmentFlag"));
     mOpposingDomain = row->getGUID(QStringLiteral("OpposingDomain"));
 }

@@ -20,7 +20,7 @@ protected:
     DeityRecordsTest()
         : RecordRowsTest(QStringLiteral(R"SQL(
 CREATE TABLE domain (Guid TEXT, Name TEXT, DomainAbility TEXT, RequiredAlignmentFlag INTEGER, OpposingDomain TEXT);
-INSERT INTO domain VALUES ('{8d975011-fe51-42e4-a32e-dd1cdbb8b687}', 'War', 'Weapon Focus', 16,
+INSERT INTO domain VALUES ('{8d975011-fe51-42e4-a32e-dd1cdbb8b687}', 'War', 'Weapon Focus (deity`s favored weapon)', 16,
  '{d0000000-0000-4000-8000-000000000002}');
 CREATE TABLE god (Id INTEGER, Guid TEXT, Name TEXT, AlignmentId INTEGER, RestrictedAlignment INTEGER, RestrictedByRace INTEGER);
 INSERT INTO god VALUES (7, '{60000000-0000-4000-8000-000000000001}', 'Storm Lord', 18, 9, 1);
@@ -59,7 +59,8 @@ TEST_F(DeityRecordsTest, RowsFillDomainDeityAndLanguage)
     EXPECT_EQ(war.GetPrimaryKeyGuid(), kWar);
     EXPECT_EQ(war.GetPrimaryKey(), -1);
     EXPECT_EQ(war.GetDomainName(), QStringLiteral("War"));
-    EXPECT_EQ(war.GetDomainAbility(), QStringLiteral("Weapon Focus"));
+    // The apostrophe the database stores as a backtick reads as one.
+    EXPECT_EQ(war.GetDomainAbility(), QStringLiteral("Weapon Focus (deity's favored weapon)"));
     EXPECT_EQ(war.GetRequiredAlignmentFlag(), 16);
     EXPECT_EQ(war.GetOpposingDomain(), kPeace);
     war.SetDomainGuid(kPeace);
