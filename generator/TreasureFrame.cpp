@@ -21,6 +21,7 @@ TreasureFrame::TreasureFrame(QWidget* parent, const char* name, bool, Qt::Window
     : TreasureFrameBase(parent, name, flags)
 {
     centerInParent();
+    ShowFirstSize();
     mLevel->setRange(1, 30);
     mLevel->setValue(1);
     connect(mGenerateButton, &QPushButton::clicked, this, &TreasureFrame::GenerateTreasure_Slot);

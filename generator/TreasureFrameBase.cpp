@@ -1,10 +1,14 @@
 #include "generator/TreasureFrameBase.h"
 
+#include "editor/common/EntryWidths.h"
+#include "System/UIPlacement.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -15,7 +19,8 @@ TreasureFrameBase::TreasureFrameBase(QWidget* parent, const char* name, Qt::Wind
     if (name == nullptr)
         setObjectName(QStringLiteral("TreasureFrameBase"));
     Build(this, tr("Treasure Generator"), tr("Generate"), tr("&Jump to Treasure Editor"));
-    setFixedSize(555, 500);
+    // Resizable, never below 555 by 500.
+    KeepLeastSize(this, QSize(555, 500));
 
     auto* page = new QVBoxLayout(tab);
     auto* controls = new QHBoxLayout;
@@ -59,4 +64,30 @@ TreasureFrameBase::TreasureFrameBase(QWidget* parent, const char* name, Qt::Wind
     QWidget::setTabOrder(mAppendBox, mList);
     QWidget::setTabOrder(mList, mJumpButton);
     QWidget::setTabOrder(mJumpButton, mCloseButton);
+
+    // At first tall enough for a hoard of 40 lines without scrolling, where the screen allows.
+    constexpr int kFirstLines = 40;
+    auto* probe = new QTreeWidgetItem(mList, {QStringLiteral("Xg"), QStringLiteral("0")});
+    const int row = mList->sizeHintForRow(0);
+    delete probe;
+    const int listHeight = mList->header()->sizeHint().height() + kFirstLines * row + 2 * mList->frameWidth();
+    QSize first = sizeHint();
+    first.rheight() += listHeight - mList->sizeHint().height();
+    first = first.expandedTo(QSize(555, 500));
+    if (const QScreen* shown = screen()) {
+        // Room for the title bar and the frame the window manager adds.
+        const QRect room = shown->availableGeometry().adjusted(0, 0, 0, -64);
+        first = first.boundedTo(room.size()).expandedTo(QSize(555, 500));
+    }
+    mFirstSize = first;
+    resize(first);
+}
+
+void TreasureFrameBase::ShowFirstSize()
+{
+    // Placing the window sizes it to its hint; it keeps its place's centre.
+    const QPoint centre = geometry().center();
+    resize(mFirstSize);
+    move(centre - rect().center());
+    UIKeepOnScreen(this);
 }

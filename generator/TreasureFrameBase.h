@@ -5,6 +5,7 @@
 #include "System/UIDocFrame.h"
 
 #include <QObject>
+#include <QSize>
 
 class QCheckBox;
 class QLabel;
@@ -27,4 +28,11 @@ public:
     QLabel* TextValue = nullptr;
     QLabel* mValue = nullptr;
     QTreeWidget* mList = nullptr;
+
+protected:
+    // Back to the first size, tall enough for a hoard of 40 lines, after placing the window.
+    void ShowFirstSize();
+
+private:
+    QSize mFirstSize;
 };

@@ -13,6 +13,7 @@
 #include "System/UIListItems.h"
 #include "core/documents/DTreasure.h"
 #include "core/records/DItem.h"
+#include "core/records/DWondrousInfo.h"
 #include "editor/treasure/TreasurePages.h"
 #include "editor/treasure/TreasureWindow.h"
 #include "editor/treasure/TreasureWindowFrame.h"
@@ -27,7 +28,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 #include <memory>
 
 namespace {
@@ -330,4 +334,45 @@ void TreasurePanelTest::screenshot()
         QVERIFY(Settled(&dice));
         QVERIFY(dice.grab().save(shots + QStringLiteral("/die-roller.png")));
     }
+}
+
+// The generator is a window the user sizes; at first it shows a hoard of 40 lines whole.
+void TreasurePanelTest::aFortyLineHoardShowsWithoutScrolling()
+{
+    TreasureFrame panel;
+    const auto lines = [&panel] {
+        int count = 0;
+        for (QTreeWidgetItemIterator it(panel.mList); *it != nullptr; ++it)
+            ++count;
+        return count;
+    };
+    // A cursed item is two lines, itself and its curse; the group's header one more.
+    for (int i = 0; lines() < 39 && i < 200; ++i) {
+        FCRef<DItem> item(MakeCursedItem(QStringLiteral("Stone %1").arg(i, 3, 10, QLatin1Char('0'))));
+        panel.GetTreasure()->AddItem(item.get());
+        panel.FillGeneratedList();
+    }
+    FCRef<DWondrousInfo> record(new DWondrousInfo);
+    record->SetItemName(FCString(QStringLiteral("Plain Stone")));
+    FCRef<DItem> plain(new DItem);
+    plain->SetItemInfo(record.get());
+    panel.GetTreasure()->AddItem(plain.get());
+    panel.FillGeneratedList();
+    QCOMPARE(lines(), 40);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(Settled(&panel));
+    QVERIFY2(panel.frameGeometry().height() <= panel.screen()->availableGeometry().height(),
+             qPrintable(QStringLiteral("%1 on a screen of %2")
+                            .arg(panel.frameGeometry().height())
+                            .arg(panel.screen()->availableGeometry().height())));
+    QTRY_VERIFY(!panel.mList->verticalScrollBar()->isVisible());
+    QVERIFY(SaveShot(&panel, QStringLiteral("treasure-generator-40-lines")));
+
+    // The user makes it larger, and smaller again down to its least size.
+    const QSize first = panel.size();
+    panel.resize(first + QSize(200, 100));
+    QTRY_COMPARE(panel.size(), first + QSize(200, 100));
+    panel.resize(100, 100);
+    QTRY_VERIFY(panel.width() >= 555 && panel.height() >= 500 && panel.size() != first + QSize(200, 100));
 }

@@ -50,5 +50,6 @@ private slots:
     void quickRollSets();
     void theModifierFloorFollowsTheDie();
     void aCurseDescriptionReadsWhole();
+    void aFortyLineHoardShowsWithoutScrolling();
     void screenshot();
 };
