@@ -82,7 +82,8 @@ void UIDocWindow::setCaptionWithFileName()
     // monsters read apart.
     if (getHasNeverBeenSaved() && getDocFrame() != nullptr) {
         const QString name = getDocFrame()->getDocumentName().trimmed();
-        if (!name.isEmpty() && name != caption)
+        // A title that already ends in the name ("Animal Companion: Wolf") does not repeat it.
+        if (!name.isEmpty() && name != caption && !caption.endsWith(QStringLiteral(": ") + name))
             caption = caption.isEmpty() ? name : caption + QStringLiteral(": ") + name;
     }
     if (getHasChanged())

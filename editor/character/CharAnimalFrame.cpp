@@ -475,6 +475,8 @@ void CharAnimalFrame::OpenAnimal()
     window->setCaptionWithFileName();
     window->setupForModeType(UIDocumentMode);
     window->Setup();
+    // Unchanged until the user edits it: closing it untouched asks nothing.
+    window->setHasChanged(false);
     for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
         auto* master = dynamic_cast<UIDocWindowBase*>(up);
         if (master != nullptr && master->getWindowManager() != nullptr) {

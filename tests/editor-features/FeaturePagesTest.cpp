@@ -1091,6 +1091,9 @@ void FeaturePagesTest::aCompanionOpensToChooseItsFeatsAndSkills()
     QVERIFY(opened != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(opened));
     QCOMPARE(opened->getFileName(), QStringLiteral("Animal Companion: ") + page->mToList->topLevelItem(0)->text(0));
+    // Named once in its title, and unchanged until the user edits it.
+    QCOMPARE(opened->windowTitle(), QStringLiteral("Animal Companion: ") + page->mToList->topLevelItem(0)->text(0));
+    QVERIFY(!opened->getHasChanged());
     DCharacter* copy = opened->GetCharacter();
     QVERIFY(copy != nullptr && copy != wolf);
     QCOMPARE(copy->GetRaceClassPointer()->GetLevel(), 4.0f);
@@ -1115,6 +1118,7 @@ void FeaturePagesTest::aCompanionOpensToChooseItsFeatsAndSkills()
     QTest::mouseClick(feats->GetRemoveButton(), Qt::LeftButton);
     QCOMPARE(copy->GetCharacterStat(kStatFeatsTaken), copy->GetCharacterStat(kStatFeatPoints) - 1);
     QCOMPARE(wolf->GetCharacterStat(kStatFeatsTaken), wolfFeats);
+    QVERIFY(opened->getHasChanged());
     opened->setHasChanged(false);
     delete opened;
     QCOMPARE(QueryFailures(harness), 0);
