@@ -153,12 +153,14 @@ endfunction()
 set(VALTOR_TEST_USER_DIR ${CMAKE_BINARY_DIR}/test-user)
 
 # The environment of every test program. Under the sanitizers LeakSanitizer checks at exit, and a
-# leak fails the test (exit code 1 reaches ctest), whatever the caller's ASAN_OPTIONS say; what
-# the system's own libraries keep for the process's life is suppressed by name.
+# leak or undefined behaviour fails the test (exit code 1 reaches ctest), whatever the caller's
+# ASAN_OPTIONS say; what the system's own libraries keep for the process's life is suppressed by
+# name.
 set(VALTOR_SANITIZER_ENVIRONMENT)
 if(VALTOR_SANITIZE)
   set(VALTOR_SANITIZER_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:exitcode=1"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/leaks-in-system-libraries.supp:print_suppressions=0")
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/leaks-in-system-libraries.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 set(VALTOR_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}"
   ${VALTOR_SANITIZER_ENVIRONMENT})
