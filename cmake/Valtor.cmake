@@ -188,3 +188,32 @@ function(valtor_qtest name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${VALTOR_TEST_ENVIRONMENT}")
 endfunction()
+
+# valtor_test_parts(test COMMAND command... PARTS suffix "names" [suffix "names"] ...): a long Qt
+# Test program run as several ctest entries side by side, so that a busy machine runs each within
+# its time limit. Entry <test>-<suffix> runs the test classes or functions named (blank-separated)
+# with the entry's command, and <test> itself keeps all the others: a class added later runs
+# there (VALTOR_TEST_PART, read by tests/common/TestRun.h). The parts take the entry's
+# environment, time limit and cost.
+function(valtor_test_parts test)
+  cmake_parse_arguments(ARG "" "" "COMMAND;PARTS" ${ARGN})
+  get_test_property(${test} ENVIRONMENT environment)
+  get_test_property(${test} TIMEOUT timeout)
+  get_test_property(${test} COST cost)
+  set(parts ${ARG_PARTS})
+  set(taken)
+  while(parts)
+    list(POP_FRONT parts suffix names)
+    set(part ${test}-${suffix})
+    add_test(NAME ${part} COMMAND ${ARG_COMMAND})
+    set_tests_properties(${part} PROPERTIES ENVIRONMENT "${environment};VALTOR_TEST_PART=${names}")
+    if(timeout)
+      set_tests_properties(${part} PROPERTIES TIMEOUT ${timeout})
+    endif()
+    if(cost)
+      set_tests_properties(${part} PROPERTIES COST ${cost})
+    endif()
+    string(APPEND taken " ${names}")
+  endwhile()
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "VALTOR_TEST_PART=-${taken}")
+endfunction()
