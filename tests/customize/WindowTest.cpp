@@ -1,5 +1,6 @@
 #include "tests/customize/WindowTest.h"
 
+#include "tests/common/Settle.h"
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/DB_Window.h"
 #include "Customize/DB_WindowFrame.h"
@@ -119,6 +120,7 @@ void WindowTest::pagesFollowThePageArea()
     ChooseKind(frame, QStringLiteral("Languages"));
     window.PostShowSetup();
     ExpectPagesSized(frame);
+    QVERIFY(Settled(&window));
     // Moving the splitter gives no resize event of the frame; the timer catches it.
     const QSize before = frame->mLocFrame->size();
     const QList<int> sizes = frame->Splitter7->sizes();

@@ -3,6 +3,7 @@
 // blanks, characters beyond ASCII.
 
 #include "editor/common/ContentColumns.h"
+#include "tests/common/Settle.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -138,11 +139,11 @@ TEST(ContentColumns, NameColumnFillsTheRoomButNeverCutsItsNames)
 
     // Narrower than the names: the names keep their width, the list scrolls sideways.
     view.resize(200, 200);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(Settled(&view));
     const int names = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(0);
     EXPECT_EQ(header->sectionSize(0), names);
     view.resize(1000, 200);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(Settled(&view));
     EXPECT_EQ(header->sectionSize(0), view.viewport()->width() - others);
     EXPECT_GT(header->sectionSize(0), names);
 }

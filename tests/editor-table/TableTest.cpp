@@ -576,6 +576,7 @@ void TableTest::theTextBoxTakesTheWidth()
     TableMainFrame* page = Rules(window.get());
     ChooseKind(page, kTableGenerateText);
     QTRY_VERIFY(page->mString->isVisible());
+    QVERIFY(Settled(window.get()));
     const QString sentence = QStringLiteral("A wandering merchant and his mule");
     QVERIFY2(page->mString->width() >= page->mString->fontMetrics().horizontalAdvance(sentence),
              qPrintable(QString::number(page->mString->width())));
