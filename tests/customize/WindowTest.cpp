@@ -47,6 +47,10 @@ void WindowTest::init()
 
 void WindowTest::cleanup()
 {
+    // A window a failed test left open would be the next test's window.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<DB_Window*>(top))
+            delete window;
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     Stop();
 }
