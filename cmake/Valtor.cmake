@@ -153,12 +153,14 @@ endfunction()
 set(VALTOR_TEST_USER_DIR ${CMAKE_BINARY_DIR}/test-user)
 
 # The environment of every test program. Under the sanitizers LeakSanitizer checks at exit, and a
-# leak fails the test (exit code 1 reaches ctest), whatever the caller's ASAN_OPTIONS say; what
-# the system's own libraries keep for the process's life is suppressed by name.
+# leak or undefined behaviour fails the test (exit code 1 reaches ctest), whatever the caller's
+# ASAN_OPTIONS say; what the system's own libraries keep for the process's life is suppressed by
+# name.
 set(VALTOR_SANITIZER_ENVIRONMENT)
 if(VALTOR_SANITIZE)
   set(VALTOR_SANITIZER_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:exitcode=1"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/leaks-in-system-libraries.supp:print_suppressions=0")
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/leaks-in-system-libraries.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 set(VALTOR_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}"
   ${VALTOR_SANITIZER_ENVIRONMENT})
@@ -185,4 +187,34 @@ function(valtor_qtest name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${VALTOR_TEST_ENVIRONMENT}")
+endfunction()
+
+# valtor_test_parts(test COMMAND command... PARTS suffix "names" [suffix "names"] ...): a long Qt
+# Test program run as several ctest entries side by side, so that a busy machine runs each within
+# its time limit. Entry <test>-<suffix> runs the test classes or functions named (blank-separated)
+# with the entry's command, and <test> itself keeps all the others: a class added later runs
+# there (VALTOR_TEST_PART, read by tests/common/TestRun.h). The parts take the entry's
+# environment, time limit and cost.
+function(valtor_test_parts test)
+  cmake_parse_arguments(ARG "" "" "COMMAND;PARTS" ${ARGN})
+  get_test_property(${test} ENVIRONMENT environment)
+  get_test_property(${test} TIMEOUT timeout)
+  get_test_property(${test} COST cost)
+  set(parts ${ARG_PARTS})
+  set(taken)
+  while(parts)
+    list(POP_FRONT parts suffix names)
+    string(REGEX REPLACE "[ \t\r\n]+" " " names "${names}")
+    set(part ${test}-${suffix})
+    add_test(NAME ${part} COMMAND ${ARG_COMMAND})
+    set_tests_properties(${part} PROPERTIES ENVIRONMENT "${environment};VALTOR_TEST_PART=${names}")
+    if(timeout)
+      set_tests_properties(${part} PROPERTIES TIMEOUT ${timeout})
+    endif()
+    if(cost)
+      set_tests_properties(${part} PROPERTIES COST ${cost})
+    endif()
+    string(APPEND taken " ${names}")
+  endwhile()
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "VALTOR_TEST_PART=-${taken}")
 endfunction()

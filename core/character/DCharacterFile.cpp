@@ -505,6 +505,9 @@ void DCharacter::AfterLoad(DCharacter* record, int version, bool headerOnly, con
             characterClass->SetHasAtoned(true);
             characterClass->PrepareForLevelUp();
         }
+        // Twice: every class is marked atoned above, so the first pass rebuilds each class's
+        // features from its first level and gives an ex-paladin or ex-druid back the features
+        // it lost; in the second, with nothing left to add, the ex-class loses them again.
         DHandBook::AddAutoFeatures(record, false);
         DHandBook::AddAutoFeatures(record, false);
     }

@@ -5,6 +5,7 @@
 #include "tests/common/ReportRecorder.h"
 #include "tests/common/Settle.h"
 #include "tests/common/Shot.h"
+#include "tests/common/TestRun.h"
 #include "System/UIDocWindow.h"
 #include "app/host/ValtorHost.h"
 
@@ -720,5 +721,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CaptionsTest)
+VALTOR_TEST_MAIN(CaptionsTest)
 #include "CaptionsTest.moc"

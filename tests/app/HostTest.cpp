@@ -1146,6 +1146,7 @@ private slots:
         QCOMPARE(host.openWindows().size(), 1);
         QWidget* window = host.openWindows().constFirst()->getWidget();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(Settled(window));
         QVERIFY(window->minimumSize() != window->maximumSize());
         auto* names = window->findChild<QTreeWidget*>(QStringLiteral("mGenerateList"));
         QVERIFY(names != nullptr && names->isVisible());
@@ -1155,6 +1156,7 @@ private slots:
         const int resultsHeight = results->height();
         window->resize(window->width() + 200, window->height() + 300);
         QTRY_VERIFY(names->height() > namesHeight + 60);
+        QVERIFY(Settled(window));
         SaveShot(window, QStringLiteral("table-window-larger"));
         QVERIFY(results->height() > resultsHeight + 60);
         host.openWindows().constFirst()->setHasChanged(false);

@@ -439,8 +439,10 @@ private slots:
             if (top->isVisible() && top != mHost->mainWindow() && qobject_cast<QMenu*>(top) == nullptr)
                 panels << top;
         QCOMPARE(panels.size(), 2);
-        for (QWidget* panel : panels)
+        for (QWidget* panel : panels) {
             QVERIFY(QTest::qWaitForWindowExposed(panel));
+            QVERIFY(Settled(panel));
+        }
         QVERIFY2(!panels.at(0)->frameGeometry().intersects(panels.at(1)->frameGeometry()),
                  qPrintable(QStringLiteral("%1 over %2").arg(panels.at(0)->objectName(), panels.at(1)->objectName())));
         for (QWidget* panel : panels)
@@ -466,6 +468,8 @@ private slots:
             windows << mHost->openWindows().last()->getWidget();
             QVERIFY(QTest::qWaitForWindowExposed(windows.last()));
         }
+        for (QWidget* window : windows)
+            QVERIFY(Settled(window));
         SaveShot(windows.last(), QStringLiteral("cascaded-documents"));
         for (qsizetype i = 0; i < windows.size(); ++i) {
             const QRect frame = windows.at(i)->frameGeometry();
@@ -572,6 +576,7 @@ private slots:
         QCOMPARE(mHost->openWindows().size(), 1);
         QWidget* window = mHost->openWindows().constFirst()->getWidget();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(Settled(window));
         const QRect opened = window->geometry();
         auto* pages = window->findChild<QListWidget*>(QStringLiteral("mCategoryList"));
         QVERIFY(pages != nullptr && pages->count() > 10);
@@ -655,6 +660,7 @@ private slots:
                 help = qobject_cast<QTextBrowser*>(top);
         QVERIFY(help != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(help));
+        QVERIFY(Settled(help));
         QVERIFY(help->frameGeometry().topLeft() != Screen(help).topLeft());
         QVERIFY(Screen(help).contains(help->frameGeometry()));
         // Beside it: where the screen has no room beside it, it covers less than half of itself.

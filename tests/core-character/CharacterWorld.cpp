@@ -26,6 +26,7 @@
 #include "core/records/DTemplateEffect.h"
 #include "core/rules/DHandBook.h"
 #include "tests/common/TestWorld.h"
+#include "tests/common/SqlText.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -35,7 +36,6 @@
 namespace world {
 namespace {
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
 QString RowsSql()
 {

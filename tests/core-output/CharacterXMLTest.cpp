@@ -6,6 +6,7 @@
 #include "System/DOptions.h"
 #include "System/FCFileManager.h"
 #include "tests/common/SyncFaults.h"
+#include "tests/common/SqlText.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
@@ -71,7 +72,6 @@ const QUuid kLight = Guid("{a2000000-0000-4000-8000-000000000002}");
 const QUuid kSun = Guid("{a3000000-0000-4000-8000-000000000001}");
 const QUuid kWar = Guid("{a3000000-0000-4000-8000-000000000002}");
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
 QString CharacterRows()
 {

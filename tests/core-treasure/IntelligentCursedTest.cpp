@@ -3,6 +3,7 @@
 #include "tests/core-treasure/TreasureFixture.h"
 
 #include "core/character/DChosenLanguage.h"
+#include "core/character/DDieRoller.h"
 #include "core/documents/DTreasureGenerator.h"
 #include "core/records/DCursedData.h"
 #include "core/records/DCustomMagicItemInfo.h"
@@ -310,9 +311,24 @@ TEST(CursedItems, AChanceIsHitWhenTheRollIsAtMostIt)
         for (int chance : {0, 100}) {
             ASSERT_TRUE(chances(chance, chance));
             FC::SeedRandom(318);
-            for (unsigned seed = 1; seed <= 30; ++seed) {
+            for (int roll = 1; roll <= 30; ++roll) {
                 EXPECT_EQ(DTreasureGenerator::ShouldItemBeIntelligent(item), chance == 100);
                 EXPECT_EQ(DTreasureGenerator::ShouldItemBeCursed(item), chance == 100);
+            }
+        }
+        // The percentile roll each seed gives, then a chance of exactly that roll (hit) and of
+        // one less (missed), for either question.
+        for (unsigned seed = 1; seed <= 30; ++seed) {
+            FC::SeedRandom(seed);
+            const int roll = DDieRoller::RollDie(100);
+            for (int chance : {roll, roll - 1}) {
+                SCOPED_TRACE(QStringLiteral("seed %1, roll %2, chance %3").arg(seed).arg(roll).arg(chance).toStdString());
+                ASSERT_TRUE(chances(chance, 0));
+                FC::SeedRandom(seed);
+                EXPECT_EQ(DTreasureGenerator::ShouldItemBeIntelligent(item), chance == roll);
+                ASSERT_TRUE(chances(0, chance));
+                FC::SeedRandom(seed);
+                EXPECT_EQ(DTreasureGenerator::ShouldItemBeCursed(item), chance == roll);
             }
         }
     }

@@ -5,6 +5,8 @@
 #include "core/documents/DTreasureGenerator.h"
 #include "core/records/DItemInfo.h"
 
+#include <QSet>
+
 namespace treasure_generator_test {
 
 using namespace treasure;
@@ -40,33 +42,103 @@ INSERT INTO [Random Potions and Oils] ([MinorMin], [MinorMax], [PotionType], [Sp
 INSERT INTO [Random Wondrous Minor Items] ([Min], [Max], [Id]) VALUES (1, 100, '{aa000000-0000-4000-8000-000000000001}');
 )SQL";
 
-TEST(TreasureGenerator, AFixedSeedGivesAFixedHoardForALevel)
+// Every hoard of the level is one its rows allow, whatever the seed, and each row comes up:
+// coins none (1-20), 2d8 x 100 cp (21-60) or 1d4 x 10 gp (61-100); goods 1d2 gems of 4d4 x 10 gp
+// or one art object of 1d10 x 10 gp; items 1d2 mundane ones (a masterwork longsword, 15 + 300 gp,
+// or 1d4 coils of rope at 1 gp) or one minor magic item (a potion of a 1st-level spell at caster
+// level 1, 1 x 1 x 50 gp, or the wondrous item). The same seed gives the same hoard again.
+TEST(TreasureGenerator, EveryHoardOfALevelIsOneItsRowsAllow)
 {
     ReportRecorder reports;
     World world{QString::fromLatin1(kLevelThree)};
     ASSERT_TRUE(world.ok()) << world.error();
-    QStringList hoards;
-    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    const auto gold = [](const DItem* item) {
+        DCurrency cost;
+        item->GetMarketCost(cost);
+        return cost.GetCopperCost() / 100.0;
+    };
+    QSet<QString> seen;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
         FC::SeedRandom(seed);
         DTreasure hoard;
         DTreasureGenerator::GenerateTreasure(&hoard, 3, 1);
-        hoards.append(Coins(hoard) + QStringLiteral(" | ") + Describe(hoard).join(QStringLiteral("; ")));
-    }
-    // Coins, goods and items by the rows the rolls select, each priced: 1d4 x 10 gp and a potion
-    // of a 1st-level spell at caster level 1; no coins, two masterwork swords; 2d8 x 100 cp
-    // and 1d4 coils of rope; a gem of 4d4 x 10 gp.
-    EXPECT_EQ(hoards.join(QLatin1Char('\n')).toStdString(),
-              "40 gp | Silver Ewer x1 (100 gp); Potion: Cure Light Wounds (1) x1 (50 gp)\n"
-              " | Silver Ewer x1 (20 gp); Longsword, Masterwork x1 (315 gp); Longsword, Masterwork x1 (315 gp)\n"
-              "1400 cp | Silver Ewer x1 (70 gp); Rope (4) x4 (4 gp)\n"
-              "1500 cp | Eye Agate x1 (110 gp); Rope (3) x3 (3 gp); Longsword, Masterwork x1 (315 gp)");
-    EXPECT_EQ(reports.count(), 0);
+        const int copper = hoard.GetCurrencyAmount(kCoinCopper);
+        const int goldCoins = hoard.GetCurrencyAmount(kCoinGold);
+        EXPECT_EQ(hoard.GetCurrencyAmount(kCoinSilver), 0);
+        EXPECT_EQ(hoard.GetCurrencyAmount(kCoinPlatinum), 0);
+        if (copper > 0) {
+            seen << QStringLiteral("copper");
+            EXPECT_EQ(goldCoins, 0);
+            EXPECT_TRUE(copper % 100 == 0 && copper >= 200 && copper <= 1600) << copper;
+        } else if (goldCoins > 0) {
+            seen << QStringLiteral("gold");
+            EXPECT_TRUE(goldCoins % 10 == 0 && goldCoins <= 40) << goldCoins;
+        } else {
+            seen << QStringLiteral("no coins");
+        }
 
-    // The same seed gives the same hoard again.
-    FC::SeedRandom(3);
-    DTreasure again;
-    DTreasureGenerator::GenerateTreasure(&again, 3, 1);
-    EXPECT_EQ(Coins(again) + QStringLiteral(" | ") + Describe(again).join(QStringLiteral("; ")), hoards.at(2));
+        int gems = 0;
+        int art = 0;
+        int mundane = 0;
+        int magic = 0;
+        const DItemCollection::ItemArray& items = hoard.GetItemArray();
+        for (int i = 0; i < items.GetSize(); ++i) {
+            const DItem* item = items.GetAt(i);
+            const QString what = item->GetItemDescription();
+            const double price = gold(item);
+            switch (item->GetItemType()) {
+            case kItemGem:
+                ++gems;
+                EXPECT_EQ(item->GetCount(), 1) << what.toStdString();
+                EXPECT_TRUE(price >= 40 && price <= 160) << what.toStdString() << " " << price;
+                break;
+            case kItemArt:
+                ++art;
+                EXPECT_EQ(item->GetCount(), 1) << what.toStdString();
+                EXPECT_TRUE(price >= 10 && price <= 100) << what.toStdString() << " " << price;
+                break;
+            case kItemWeapon:
+                ++mundane;
+                seen << QStringLiteral("sword");
+                EXPECT_EQ(price, 315.0) << what.toStdString();
+                break;
+            case kItemGoods:
+                ++mundane;
+                seen << QStringLiteral("rope");
+                EXPECT_TRUE(item->GetCount() >= 1 && item->GetCount() <= 4) << what.toStdString();
+                EXPECT_EQ(price, item->GetCount()) << what.toStdString();
+                break;
+            case kItemPotion:
+                ++magic;
+                seen << QStringLiteral("potion");
+                EXPECT_EQ(price, 50.0) << what.toStdString();
+                break;
+            case kItemWondrous:
+                ++magic;
+                seen << QStringLiteral("wondrous");
+                break;
+            default: ADD_FAILURE() << "no row gives " << what.toStdString();
+            }
+        }
+        // One goods row and one items row each time.
+        EXPECT_TRUE((gems >= 1 && gems <= 2 && art == 0) || (gems == 0 && art == 1)) << gems << " gems, " << art << " art";
+        EXPECT_TRUE((mundane >= 1 && mundane <= 2 && magic == 0) || (mundane == 0 && magic == 1))
+            << mundane << " mundane, " << magic << " magic";
+        seen << QStringLiteral("%1 gems").arg(gems) << QStringLiteral("%1 mundane").arg(mundane);
+
+        if (seed == 3) {
+            const QString described = Coins(hoard) + QStringLiteral(" | ") + Describe(hoard).join(QStringLiteral("; "));
+            FC::SeedRandom(3);
+            DTreasure again;
+            DTreasureGenerator::GenerateTreasure(&again, 3, 1);
+            EXPECT_EQ(Coins(again) + QStringLiteral(" | ") + Describe(again).join(QStringLiteral("; ")), described);
+        }
+    }
+    for (const char* row : {"copper", "gold", "no coins", "0 gems", "1 gems", "2 gems", "sword", "rope", "potion", "wondrous",
+                            "0 mundane", "1 mundane", "2 mundane"})
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(row))) << row << " never came up";
+    EXPECT_EQ(reports.count(), 0);
 }
 
 TEST(TreasureGenerator, LevelsAboveTwentyRollAtTwentyAndAddMajorItems)

@@ -4,6 +4,7 @@
 #include "Customize/D_UI/DB_CustomFeat.h"
 #include "Customize/EquipmentBonus.h"
 #include "Customize/FeatBonus.h"
+#include "tests/common/Settle.h"
 #include "tests/common/ReportRecorder.h"
 #include "editor/common/Util.h"
 #include "core/records/DMagicBonus.h"
@@ -489,6 +490,7 @@ void BonusDialogsTest::everyColumnShows()
         dialog = OpenItem(kItem);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(Settled(dialog.get()));
     const int formWidth = dialog->width();
     for (int i = 0; i < added; ++i) {
         auto* item = dynamic_cast<EquipmentBonus*>(dialog.get());
@@ -499,7 +501,7 @@ void BonusDialogsTest::everyColumnShows()
             PickCombo(item->mClass, QStringLiteral("Wizard"));
         dialog->mBonusAddButton->click();
     }
-    QCoreApplication::processEvents();
+    QVERIFY(Settled(dialog.get()));
     QVERIFY(dialog->width() >= formWidth);
     QVERIFY(dialog->minimumWidth() >= (feat ? 0 : 590));
     const int screen = dialog->screen()->availableGeometry().width();

@@ -7,7 +7,6 @@
 namespace cr {
 
 using cw::G;
-using cw::Q;
 
 QString Sql()
 {

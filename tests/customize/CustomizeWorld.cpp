@@ -3,6 +3,8 @@
 #include "System/FCObject.h"
 #include "tests/common/ReportRecorder.h"
 #include "tests/common/TestDatabase.h"
+#include "tests/common/SqlText.h"
+#include "tests/common/WidgetTexts.h"
 #include "System/UIListItems.h"
 #include "core/database/DDatabase.h"
 #include "core/odbc/Odbc.h"
@@ -98,7 +100,6 @@ bool StartAt(const QString& path, QString* why)
     return true;
 }
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString(QUuid::WithBraces).toLower() + QLatin1Char('\''); }
 
 bool Prepare(QString* why)
 {
@@ -166,14 +167,6 @@ bool Exec(const QString& sql)
     }
 }
 
-QTreeWidgetItem* RowNamed(QTreeWidget* view, const QString& text)
-{
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        if (view->topLevelItem(i)->text(0) == text)
-            return view->topLevelItem(i);
-    return nullptr;
-}
-
 QTreeWidgetItem* ChildNamed(QTreeWidget* view, const QString& parent, const QString& text)
 {
     QTreeWidgetItem* top = RowNamed(view, parent);
@@ -191,14 +184,6 @@ QTreeWidgetItem* RowWithGuid(QTreeWidget* view, const QUuid& guid)
             return row;
     }
     return nullptr;
-}
-
-QStringList Texts(QTreeWidget* view, int column)
-{
-    QStringList texts;
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        texts.append(view->topLevelItem(i)->text(column));
-    return texts;
 }
 
 bool Greyed(QTreeWidgetItem* row)

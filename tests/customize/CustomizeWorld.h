@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/common/SqlText.h"
+#include "tests/common/WidgetTexts.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -49,16 +52,11 @@ QStringList Rows(const QString& sql);
 int Count(const QString& sql);
 // Runs a change through the program's connection; false when it failed.
 bool Exec(const QString& sql);
-// The GUID's text as stored, between quotes, for test SQL.
-QString Q(const QUuid& guid);
 
-// The top-level row whose first column reads text, or null.
-QTreeWidgetItem* RowNamed(QTreeWidget* view, const QString& text);
 // The child row named text below the top-level row named parent, or null.
 QTreeWidgetItem* ChildNamed(QTreeWidget* view, const QString& parent, const QString& text);
 // The top-level row of a GUID row with that GUID, or null.
 QTreeWidgetItem* RowWithGuid(QTreeWidget* view, const QUuid& guid);
-QStringList Texts(QTreeWidget* view, int column = 0);
 bool Greyed(QTreeWidgetItem* row);
 
 } // namespace cw

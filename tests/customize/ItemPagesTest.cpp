@@ -292,6 +292,7 @@ void ItemPagesTest::magicItemRowsAsHighAsTheirTexts()
         QCOMPARE(ring->text(6), QStringLiteral("first\nsecond"));
         QVERIFY(!list->uniformRowHeights());
     }
+    QVERIFY(Settled(&page));
     QCOMPARE(RowsOfAnotherHeight(list), 0);
     QTreeWidgetItem* other = list->topLevelItem(list->topLevelItem(0) == ring ? 1 : 0);
     QVERIFY(list->visualItemRect(ring).height() > list->visualItemRect(other).height());

@@ -3,6 +3,7 @@
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/D_UI/DB_CustomLanguage.h"
 #include "Customize/D_UI/DB_Records.h"
+#include "tests/common/Settle.h"
 #include "tests/common/ReportRecorder.h"
 #include "System/UIListItems.h"
 #include "core/records/DRulesGuids.h"
@@ -135,6 +136,7 @@ void LanguagePageTest::acceptedNewRecordIsSelectedAndScrolledIntoView()
     QCOMPARE(current->GetGuid(), guid);
     QVERIFY(current->isSelected());
     QVERIFY(page.mList->indexOfTopLevelItem(current) > 0);
+    QVERIFY(Settled(&page));
     QVERIFY(page.mList->viewport()->rect().contains(page.mList->visualItemRect(current)));
     QCOMPARE(page.mName->text(), QStringLiteral("Zyrian's"));
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Language]")), 44);

@@ -6,7 +6,6 @@
 
 namespace sf {
 
-using cw::Q;
 
 QString Sql()
 {

@@ -2,6 +2,7 @@
 
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/D_UI/DB_CustomSkill.h"
+#include "tests/common/Settle.h"
 #include "tests/common/ReportRecorder.h"
 #include "tests/customize/SkillFeatRows.h"
 #include "System/UIListItems.h"
@@ -216,6 +217,7 @@ void SkillPageTest::newRecordUnderNoneOrSkill()
         QCOMPARE(page.mList->topLevelItemCount(), before);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Skill] WHERE NAME='Giant`s Tongue'")), 0);
     }
+    QVERIFY(Settled(&page));
     QVERIFY(page.mList->viewport()->rect().intersects(page.mList->visualItemRect(current)));
 }
 

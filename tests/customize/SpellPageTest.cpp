@@ -1,6 +1,7 @@
 #include "tests/customize/SpellPageTest.h"
 
 #include "tests/common/ClickRow.h"
+#include "tests/common/Settle.h"
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/DB_Window.h"
 #include "Customize/DB_WindowFrame.h"
@@ -673,6 +674,7 @@ void SpellPageTest::rowsShowTheTextOnOneLine()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     page.ActivatePage();
+    QVERIFY(Settled(&page));
     QTreeWidgetItem* ward = RowWithGuid(page.mList, kWard);
     QTreeWidgetItem* blast = RowWithGuid(page.mList, kFireball);
     QTreeWidgetItem* spark = RowWithGuid(page.mList, kSpark);

@@ -1,5 +1,6 @@
 #include "tests/customize/WindowTest.h"
 
+#include "tests/common/Settle.h"
 #include "tests/customize/CustomizeWorld.h"
 #include "Customize/DB_Window.h"
 #include "Customize/DB_WindowFrame.h"
@@ -46,6 +47,10 @@ void WindowTest::init()
 
 void WindowTest::cleanup()
 {
+    // A window a failed test left open would be the next test's window.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<DB_Window*>(top))
+            delete window;
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     Stop();
 }
@@ -119,6 +124,7 @@ void WindowTest::pagesFollowThePageArea()
     ChooseKind(frame, QStringLiteral("Languages"));
     window.PostShowSetup();
     ExpectPagesSized(frame);
+    QVERIFY(Settled(&window));
     // Moving the splitter gives no resize event of the frame; the timer catches it.
     const QSize before = frame->mLocFrame->size();
     const QList<int> sizes = frame->Splitter7->sizes();

@@ -1,5 +1,6 @@
 #include "tests/editor-character/CharPagesTest.h"
 
+#include "tests/common/ClickRow.h"
 #include "tests/common/Settle.h"
 #include "tests/editor-character/EditorWorld.h"
 #include "System/FCFileManager.h"
@@ -154,17 +155,20 @@ void CharPagesTest::bioMonsterAlignment_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("stored");
+    // The second entry's id, picked by the user (the ids are sums of the flags 1 lawful,
+    // 2 chaotic, 4 neutral, 8 good, 16 evil); 0 where the box is disabled.
+    QTest::addColumn<int>("picked");
     const QStringList all{"Lawful Good",     "Neutral Good", "Chaotic Good", "Lawful Neutral", "Neutral",
                           "Chaotic Neutral", "Lawful Evil",  "Neutral Evil", "Chaotic Evil"};
-    QTest::newRow("any lawful") << 33 << 0 << QStringList{"Lawful Good", "Lawful Neutral", "Lawful Evil"} << true << 9;
-    QTest::newRow("any good") << 30 << 0 << QStringList{"Lawful Good", "Neutral Good", "Chaotic Good"} << true << 9;
-    QTest::newRow("any evil") << 31 << 0 << QStringList{"Lawful Evil", "Neutral Evil", "Chaotic Evil"} << true << 17;
+    QTest::newRow("any lawful") << 33 << 0 << QStringList{"Lawful Good", "Lawful Neutral", "Lawful Evil"} << true << 9 << 5;
+    QTest::newRow("any good") << 30 << 0 << QStringList{"Lawful Good", "Neutral Good", "Chaotic Good"} << true << 9 << 12;
+    QTest::newRow("any evil") << 31 << 0 << QStringList{"Lawful Evil", "Neutral Evil", "Chaotic Evil"} << true << 17 << 20;
     QTest::newRow("any neutral") << 32 << 0
                                  << QStringList{"Neutral Good", "Lawful Neutral", "Neutral", "Chaotic Neutral", "Neutral Evil"}
-                                 << true << 12;
-    QTest::newRow("any chaotic") << 34 << 0 << QStringList{"Chaotic Good", "Chaotic Neutral", "Chaotic Evil"} << true << 10;
-    QTest::newRow("fixed alignment disables") << 5 << 0 << all << false << 5;
-    QTest::newRow("race with alignment modifier") << 33 << 2 << all << true << 9;
+                                 << true << 12 << 5;
+    QTest::newRow("any chaotic") << 34 << 0 << QStringList{"Chaotic Good", "Chaotic Neutral", "Chaotic Evil"} << true << 10 << 6;
+    QTest::newRow("fixed alignment disables") << 5 << 0 << all << false << 5 << 0;
+    QTest::newRow("race with alignment modifier") << 33 << 2 << all << true << 9 << 12;
 }
 
 void CharPagesTest::bioMonsterAlignment()
@@ -174,6 +178,7 @@ void CharPagesTest::bioMonsterAlignment()
     QFETCH(QStringList, entries);
     QFETCH(bool, enabled);
     QFETCH(int, stored);
+    QFETCH(int, picked);
     FCRef<DCharacter> c(Make(kDragonKind));
     c->SetAlignmentId(alignment);
     c->GetRace()->SetAlignmentModId(raceModifier);
@@ -202,10 +207,9 @@ void CharPagesTest::bioMonsterAlignment()
     QCOMPARE(bio->GetHelpId(), 5044);
 
     // The user's choices are edits of the document.
-    if (enabled && bio->mAlignment->count() > 1) {
-        bio->mAlignment->setCurrentIndex(1);
-        emit bio->mAlignment->activated(1);
-        QCOMPARE(c->GetAlignmentId(), Util::GetCurrentItemData(bio->mAlignment));
+    if (enabled) {
+        QVERIFY(ClickComboEntry(bio->mAlignment, entries.at(1)));
+        QCOMPARE(c->GetAlignmentId(), picked);
         QVERIFY(window->getHasChanged());
     }
     window->setHasChanged(false);

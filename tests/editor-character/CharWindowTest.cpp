@@ -704,6 +704,7 @@ void CharWindowTest::pagesFollowThePageArea()
     CharWindowFrame* frame = window->GetFrame();
     CharFrame* stats = frame->GetPage(CharPages::kStats);
     QTRY_COMPARE(stats->size(), frame->mLocationFrame->size());
+    QVERIFY(Settled(window.get()));
     // The splitter moved: the timer notices the list's new width.
     const QSize before = frame->mLocationFrame->size();
     frame->Splitter3->setSizes({260, frame->Splitter3->width() - 260});

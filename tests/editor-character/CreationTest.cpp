@@ -5,6 +5,8 @@
 #include "tests/editor-character/EditorWorld.h"
 #include "System/FCObject.h"
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/SqlText.h"
+#include "tests/common/WidgetTexts.h"
 #include "System/UIInputDialog.h"
 #include "System/UIFileDialog.h"
 #include "System/UIListItems.h"
@@ -82,7 +84,6 @@ const QUuid kGreataxe = W(761);
 const QUuid kDagger = W(762);
 const QUuid kBastard = W(763);
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
 bool Run(const QString& sql)
 {
@@ -157,14 +158,6 @@ int StateOf(QTreeWidgetItem* item)
 {
     const auto* row = dynamic_cast<UIItemBase*>(item);
     return row != nullptr ? row->GetItemState() : -1;
-}
-
-QStringList Texts(QTreeWidget* view, int column = 1)
-{
-    QStringList texts;
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        texts << view->topLevelItem(i)->text(column);
-    return texts;
 }
 
 // Picks the race by the combo's text, as a click would.
@@ -433,9 +426,9 @@ void CreationTest::newCharacterByClicks()
     QVERIFY(!dialog.mOkButton->isEnabled());
     add(QStringLiteral("Fighter"));
     QVERIFY(dialog.mOkButton->isEnabled());
-    QCOMPARE(Texts(dialog.mToList), QStringList{QStringLiteral("Fighter(1)")});
+    QCOMPARE(Texts(dialog.mToList, 1), QStringList{QStringLiteral("Fighter(1)")});
     add(QStringLiteral("Fighter"));
-    QCOMPARE(Texts(dialog.mToList), (QStringList{QStringLiteral("Fighter"), QStringLiteral("Fighter(2)")}));
+    QCOMPARE(Texts(dialog.mToList, 1), (QStringList{QStringLiteral("Fighter"), QStringLiteral("Fighter(2)")}));
     QCOMPARE(Texts(dialog.mToList, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
 
     // The help line follows the class clicked.
@@ -486,7 +479,7 @@ void CreationTest::addFollowsTheClickedClass()
     // The first click's Add takes the class clicked.
     QVERIFY(ClickRow(dialog.mFromList, fighter));
     QTest::mouseClick(dialog.mAddButton, Qt::LeftButton);
-    QCOMPARE(Texts(dialog.mToList), QStringList{QStringLiteral("Fighter(1)")});
+    QCOMPARE(Texts(dialog.mToList, 1), QStringList{QStringLiteral("Fighter(1)")});
 }
 
 void CreationTest::raceChangeDropsOldClassesAndMapsAlignment()

@@ -1,6 +1,7 @@
 #include "tests/editor-character/EditorWorld.h"
 
 #include "tests/common/TestWorld.h"
+#include "tests/common/SqlText.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
@@ -16,7 +17,6 @@
 namespace world {
 namespace {
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
 QString RowsSql()
 {

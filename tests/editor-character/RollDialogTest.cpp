@@ -1,5 +1,6 @@
 #include "tests/editor-character/RollDialogTest.h"
 
+#include "tests/common/Settle.h"
 #include "tests/common/Shot.h"
 #include "tests/common/ClickRow.h"
 #include "tests/editor-character/EditorWorld.h"
@@ -449,6 +450,8 @@ void RollDialogTest::everyMethodOneWidthRowsAligned()
         auto dialog = OpenDialog(c.get());
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        // The window system sizes the dialog a moment after it shows.
+        QVERIFY(Settled(dialog.get()));
         const int width = dialog->width();
         const auto middle = [&dialog](const QWidget* widget) { return widget->mapTo(dialog.get(), widget->rect().center()).y(); };
         for (int index = 0; index < dialog->mRollMethodCombo->count(); ++index) {
@@ -456,7 +459,7 @@ void RollDialogTest::everyMethodOneWidthRowsAligned()
             QVERIFY2(ClickComboEntry(dialog->mRollMethodCombo, dialog->mRollMethodCombo->itemText(index)), qPrintable(method));
             if (Util::GetCurrentItemData(dialog->mRollMethodCombo) == 8)
                 QTest::mouseClick(dialog->mAssignButton, Qt::LeftButton);
-            QApplication::processEvents();
+            QVERIFY2(Settled(dialog.get()), qPrintable(method));
             SaveShot(dialog.get(), QStringLiteral("roll-method-%1-%2")
                                        .arg(Util::GetCurrentItemData(dialog->mRollMethodCombo))
                                        .arg(font == usual ? QStringLiteral("usual") : QStringLiteral("large")));

@@ -1,6 +1,8 @@
 #include "tests/editor-charpages/PagesWorld.h"
 
 #include "tests/common/TestWorld.h"
+#include "tests/common/SqlText.h"
+#include "tests/common/WidgetTexts.h"
 #include "System/UIListItems.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
@@ -16,7 +18,6 @@
 namespace pages {
 namespace {
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
 QString RowsSql()
 {
@@ -119,14 +120,6 @@ UIListViewGuidItem* GuidRow(QTreeWidget* list, const QUuid& guid)
             return row;
     }
     return nullptr;
-}
-
-QStringList Texts(QTreeWidget* list, int column)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(column));
-    return texts;
 }
 
 } // namespace pages

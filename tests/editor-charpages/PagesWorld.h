@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/editor-character/EditorWorld.h"
+#include "tests/common/WidgetTexts.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -49,6 +50,5 @@ DCharacter* Fighter(int level, int featPoints = 0, int skillPoints = 0);
 void Choose(QTreeWidget* list, QTreeWidgetItem* row);
 // The top-level row carrying the GUID (UIListViewGuidItem rows).
 UIListViewGuidItem* GuidRow(QTreeWidget* list, const QUuid& guid);
-QStringList Texts(QTreeWidget* list, int column = 0);
 
 } // namespace pages

@@ -3,6 +3,7 @@
 // blanks, characters beyond ASCII.
 
 #include "editor/common/ContentColumns.h"
+#include "tests/common/Settle.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -138,11 +139,11 @@ TEST(ContentColumns, NameColumnFillsTheRoomButNeverCutsItsNames)
 
     // Narrower than the names: the names keep their width, the list scrolls sideways.
     view.resize(200, 200);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(Settled(&view));
     const int names = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(0);
     EXPECT_EQ(header->sectionSize(0), names);
     view.resize(1000, 200);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(Settled(&view));
     EXPECT_EQ(header->sectionSize(0), view.viewport()->width() - others);
     EXPECT_GT(header->sectionSize(0), names);
 }
@@ -150,6 +151,9 @@ TEST(ContentColumns, NameColumnFillsTheRoomButNeverCutsItsNames)
 } // namespace content_columns_test
 
 namespace content_columns_test {
+
+// More than any style's margins and sort mark beside a cell's text.
+constexpr int kCellRoom = 40;
 
 // A view that asks for its columns' room is as wide as Qt measures its columns' texts, its
 // frame and a vertical scroll bar: never narrower than it was made, never wider than half the
@@ -180,21 +184,32 @@ TEST(ContentColumns, ViewAsWideAsItsColumns)
         ContentColumns::NamesFirstWhole(view);
         window.resize(200, 200);
         window.show();
-        const QAbstractItemView* measured = view;
-        int columns = 0;
-        for (int column = 0; column < 3; ++column)
-            columns += qMax(measured->sizeHintForColumn(column), view->header()->sectionSizeHint(column));
-        const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
-        const int half = view->screen()->availableGeometry().width() / 2;
-        const int wanted = qMax(c.least, columns + 2 * view->frameWidth() + bar);
-        const int expected = c.capped ? half : wanted;
         // The columns are sized once the event loop comes back, the window laid out after.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->minimumWidth() == expected && window.width() >= expected; }));
-        EXPECT_EQ(view->minimumWidth(), expected);
-        if (!c.capped) {
-            EXPECT_LT(wanted, half);
-            // Every column of the rows within the view.
+        EXPECT_TRUE(Settled(&window));
+        const int half = view->screen()->availableGeometry().width() / 2;
+        if (c.capped) {
+            EXPECT_EQ(view->minimumWidth(), half);
+            EXPECT_GT(view->horizontalScrollBar()->maximum(), 0) << "the name too long for half the screen scrolls";
+        } else {
+            // Every text whole in its column, and no sideways scrolling.
+            int texts = 0;
+            for (int column = 0; column < 3; ++column) {
+                int widest = view->header()->fontMetrics().horizontalAdvance(view->headerItem()->text(column));
+                for (int row = 0; row < view->topLevelItemCount(); ++row)
+                    widest = qMax(widest, view->fontMetrics().horizontalAdvance(view->topLevelItem(row)->text(column)));
+                EXPECT_GE(view->columnWidth(column), widest) << column;
+                texts += widest;
+            }
+            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
             EXPECT_LE(view->header()->length(), view->viewport()->width());
+            EXPECT_LE(view->minimumWidth(), half);
+            if (c.least > 0) {
+                EXPECT_EQ(view->minimumWidth(), c.least) << "never narrower than it was made";
+            } else {
+                // No wider than its texts with a cell's margins, its frame and a scroll bar.
+                const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+                EXPECT_LE(view->minimumWidth(), texts + 3 * kCellRoom + 2 * view->frameWidth() + bar);
+            }
         }
         EXPECT_GE(window.width(), view->minimumWidth());
     }

@@ -2,6 +2,7 @@
 
 #include "System/FCObject.h"
 #include "tests/common/TestWorld.h"
+#include "tests/common/SqlText.h"
 #include "core/database/DDatabase.h"
 #include "core/records/Class.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
 QString RowsSql()
 {

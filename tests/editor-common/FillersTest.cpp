@@ -4,6 +4,7 @@
 #include "tests/editor-common/EditorFixture.h"
 
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/WidgetTexts.h"
 #include "System/UIListItems.h"
 #include "editor/common/EditorListItems.h"
 #include "editor/common/SkillListBoxItem.h"
@@ -46,22 +47,6 @@ protected:
     int mReportsBefore = 0;
     int mExpectedReports = 0;
 };
-
-QStringList Texts(QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
-QStringList Texts(QComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
 
 QList<int> Data(QListWidget* list)
 {

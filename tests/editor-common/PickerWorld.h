@@ -7,6 +7,7 @@
 #include "tests/common/ReportRecorder.h"
 #include "tests/editor-common/EditorFixture.h"
 #include "tests/common/TestWorld.h"
+#include "tests/common/SqlText.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DChosenFeat.h"
 #include "core/database/DDatabase.h"
@@ -51,7 +52,6 @@ inline const QUuid kHiddenFeat = G(50);
 inline const QUuid kEpicFeat = G(51);
 inline const QUuid kMissingFeat = G(52); // in no table
 
-inline QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
 // Rows the tests need that the bundled rules may not hold; inserted where missing.
 inline QString ExtraSql()

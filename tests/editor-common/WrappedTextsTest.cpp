@@ -1,6 +1,7 @@
 // Long texts of a list's column on as many lines as they need, the rows as high as their lines.
 
 #include "editor/common/WrappedTexts.h"
+#include "tests/common/Settle.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -29,7 +30,7 @@ TEST(WrappedTexts, LongTextsTakeTheLinesTheirColumnLeavesThem)
     view.show();
     const int room = view.fontMetrics().horizontalAdvance(sentence) / 3 + 2 * view.indentation();
     view.setColumnWidth(0, room);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(Settled(&view));
     const int line = view.visualItemRect(group).height();
     // Three lines at least: a third of the sentence's width, less the room its indentation takes.
     EXPECT_GE(view.visualItemRect(text).height(), 3 * view.fontMetrics().height());
@@ -38,7 +39,7 @@ TEST(WrappedTexts, LongTextsTakeTheLinesTheirColumnLeavesThem)
     EXPECT_EQ(view.visualItemRect(extra).height(), line);
 
     view.setColumnWidth(0, view.fontMetrics().horizontalAdvance(sentence) + 4 * view.indentation());
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(Settled(&view));
     EXPECT_EQ(view.visualItemRect(text).height(), line);
 }
 

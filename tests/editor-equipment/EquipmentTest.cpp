@@ -540,6 +540,7 @@ void EquipmentTest::twoLineRowsKeepTheirHeight()
         QTreeWidgetItem* bag = TopRow(list, QStringLiteral("Bag of Tests\nsecond line"));
         QVERIFY(bag != nullptr);
         QVERIFY(!list->uniformRowHeights());
+        QVERIFY(Settled(h.window()));
         QCOMPARE(RowsOfAnotherHeight(list), 0);
         QTreeWidgetItem* other = list->topLevelItem(list->topLevelItem(0) == bag ? 1 : 0);
         QVERIFY(list->visualItemRect(bag).height() > list->visualItemRect(other).height());

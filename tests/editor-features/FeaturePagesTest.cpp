@@ -673,6 +673,7 @@ void FeaturePagesTest::choiceColumnIsLabelled()
     QVERIFY(page != nullptr);
     harness.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QVERIFY(Settled(harness.window()));
     QCOMPARE(page->mToList->headerItem()->text(1), QStringLiteral("Choice"));
     const QHeaderView* header = page->mToList->header();
     QVERIFY2(header->sectionSize(1) >= header->fontMetrics().horizontalAdvance(QStringLiteral("Choice")),

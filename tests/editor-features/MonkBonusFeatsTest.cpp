@@ -3,6 +3,7 @@
 #include "tests/common/CharPageHarness.h"
 #include "tests/common/ClickRow.h"
 #include "tests/common/FactsTable.h"
+#include "tests/common/WidgetTexts.h"
 #include "tests/editor-features/FeaturesWorld.h"
 #include "System/UIListItems.h"
 #include "editor/character/CharFeatFrame.h"
@@ -56,14 +57,6 @@ DCharacter* NewCharacter(const QString& race, const QString& className, int leve
     for (int ability = 0; ability < kAbilityCount; ++ability)
         DHandBook::SetCharacterAbilityStatBase(character, DAbilityStatType(ability), scores[size_t(ability)], true);
     return character;
-}
-
-QTreeWidgetItem* RowNamed(QTreeWidget* list, const QString& name)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == name)
-            return list->topLevelItem(i);
-    return nullptr;
 }
 
 // The monk's picks of the facts: level -> the feats of that level's pick.

@@ -3,6 +3,7 @@
 #include "tests/common/CharPageHarness.h"
 #include "tests/common/ClickRow.h"
 #include "tests/common/Shot.h"
+#include "tests/common/WidgetTexts.h"
 #include "tests/editor-features/FeaturesWorld.h"
 #include "System/UIListItems.h"
 #include "core/character/DCharacter.h"
@@ -28,18 +29,10 @@ const QString kBundledOgre = QStringLiteral("Core/Monsters/Fauna Register/Ogre.m
 const QString kBundledWolf = QStringLiteral("Core/Monsters/Fauna Register/Wolf.mon");
 const QString kBundledMinotaur = QStringLiteral("Core/Monsters/Fauna Register/Minotaur.mon");
 
-QTreeWidgetItem* TopLevelRowNamed(QTreeWidget* view, const QString& text)
-{
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        if (view->topLevelItem(i)->text(0) == text)
-            return view->topLevelItem(i);
-    return nullptr;
-}
-
 // Chooses the template's row with the mouse.
 bool ClickTemplate(CharTemplateFrame* page, const QString& name)
 {
-    return ClickRow(page->mFromList, TopLevelRowNamed(page->mFromList, name));
+    return ClickRow(page->mFromList, RowNamed(page->mFromList, name));
 }
 
 // Applies a template as the user does: its row clicked, then Add.
@@ -92,7 +85,7 @@ void TemplatesOnBestiaryTest::lycanthropeAsksForItsAnimal()
         // Nothing chosen, nothing to accept.
         if (dialog->mOkButton->isEnabled())
             return;
-        chosen = ClickRow(dialog->mAnimals, TopLevelRowNamed(dialog->mAnimals, QStringLiteral("Wolf")));
+        chosen = ClickRow(dialog->mAnimals, RowNamed(dialog->mAnimals, QStringLiteral("Wolf")));
         shot = SaveShot(dialog, QStringLiteral("lycanthrope-animal-form"));
         QTest::mouseClick(dialog->mOkButton, Qt::LeftButton);
     });
@@ -136,8 +129,7 @@ void TemplatesOnBestiaryTest::cancellingTheAnimalAddsNothing()
     CharPageHarness::onNextModal(
         [&](QDialog* modal) {
             auto* dialog = qobject_cast<CharAnimalFormDialog*>(modal);
-            cancelled = dialog != nullptr &&
-                        ClickRow(dialog->mAnimals, TopLevelRowNamed(dialog->mAnimals, QStringLiteral("Wolf")));
+            cancelled = dialog != nullptr && ClickRow(dialog->mAnimals, RowNamed(dialog->mAnimals, QStringLiteral("Wolf")));
             if (cancelled)
                 QTest::mouseClick(dialog->mCancelButton, Qt::LeftButton);
         },
@@ -187,7 +179,7 @@ void TemplatesOnBestiaryTest::requirementsNameAlternativesAndRefusals()
         QVERIFY2(lich.contains(QStringLiteral("\u2714 Creature type: Humanoid<")), qPrintable(lich));
         QVERIFY2(lich.contains(QStringLiteral("\u2718 Caster level 11")), qPrintable(lich));
         QVERIFY(!lich.contains(QStringLiteral("(Will)")));
-        QCOMPARE(static_cast<UIListViewGuidItem*>(TopLevelRowNamed(page->mFromList, QStringLiteral("Lich")))->GetItemState(),
+        QCOMPARE(static_cast<UIListViewGuidItem*>(RowNamed(page->mFromList, QStringLiteral("Lich")))->GetItemState(),
                  int(UIItemBase::StateUnusable));
     }
     FCRef<DCharacter> wolf(fworld::Load(kBundledWolf));
@@ -210,7 +202,7 @@ void TemplatesOnBestiaryTest::requirementsNameAlternativesAndRefusals()
         auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
         QVERIFY(page != nullptr);
         QVERIFY(ApplyTemplate(page, QStringLiteral("Half-Fiend")));
-        auto* row = static_cast<UIListViewGuidItem*>(TopLevelRowNamed(page->mFromList, QStringLiteral("Half-Celestial")));
+        auto* row = static_cast<UIListViewGuidItem*>(RowNamed(page->mFromList, QStringLiteral("Half-Celestial")));
         QCOMPARE(row->GetItemState(), int(UIItemBase::StateUnusable));
         const QString refused = RequirementsOf(harness, page, QStringLiteral("Half-Celestial"));
         QVERIFY2(refused.contains(QStringLiteral("\u2718 An alignment the Half-Fiend template allows too")), qPrintable(refused));
@@ -232,7 +224,7 @@ void TemplatesOnBestiaryTest::zombieCannotBeTakenOff()
     QVERIFY(ApplyTemplate(page, QStringLiteral("Zombie")));
     QCOMPARE(harness.frame()->GetMonsterHeader()->mMonsterHD->text(), QStringLiteral("8"));
     QCOMPARE(harness.frame()->GetMonsterHeader()->mMonsterType->text(), QStringLiteral("Undead"));
-    QTreeWidgetItem* zombie = TopLevelRowNamed(page->mToList, QStringLiteral("Zombie"));
+    QTreeWidgetItem* zombie = RowNamed(page->mToList, QStringLiteral("Zombie"));
     QVERIFY(ClickRow(page->mToList, zombie));
     QVERIFY(!page->mRemoveButton->isEnabled());
     QVERIFY(!zombie->toolTip(0).isEmpty());

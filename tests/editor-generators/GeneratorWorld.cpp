@@ -1,6 +1,7 @@
 #include "tests/editor-generators/GeneratorWorld.h"
 
 #include "tests/common/TestWorld.h"
+#include "tests/common/SqlText.h"
 #include "core/character/DCharHistory.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
@@ -21,7 +22,6 @@
 namespace gworld {
 namespace {
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
 QString RowsSql()
 {

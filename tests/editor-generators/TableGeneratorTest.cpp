@@ -512,6 +512,7 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
     QCOMPARE(row->text(1), QStringLiteral("3"));
     QCOMPARE(row->text(2), QStringLiteral("EL 1"));
     QVERIFY(row->text(0).startsWith(QStringLiteral("Generated Treasure ")));
+    QVERIFY(Settled(&panel));
     // The long temporary name shows whole beside its two levels of indentation.
     QVERIFY(panel.mGenerateList->columnWidth(0) >=
             2 * panel.mGenerateList->indentation() + panel.mGenerateList->fontMetrics().horizontalAdvance(row->text(0)));
@@ -962,6 +963,7 @@ void TableGeneratorTest::longNamesShowWholeAtTheDefaultSize()
     QCOMPARE(Results(panel.mGenerateList).first(),
              QStringLiteral("Character/Human, Fighter, 20th Level=1 [Lvl 20; Human; Lawful Good]"));
     QTreeWidget* list = panel.mGenerateList;
+    QVERIFY(Settled(&panel));
     for (const char* group : {"Character", "Treasure"}) {
         SortCountListItem* row = ResultRow(list, QString::fromLatin1(group));
         // The name and its two levels of indentation, beside the number and the Extra heading.

@@ -7,6 +7,8 @@
 #include "tests/common/RacePageHarness.h"
 #include "tests/common/Settle.h"
 #include "tests/common/TestWorld.h"
+#include "tests/common/SqlText.h"
+#include "tests/common/WidgetTexts.h"
 #include "System/UIListItems.h"
 #include "core/character/DFamiliarBonus.h"
 #include "core/character/DRace.h"
@@ -62,7 +64,6 @@ const QUuid kOdd = G(42);
 const QUuid kAlertness = G(50);
 const QUuid kIronWill = G(51);
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
 QString RowsSql()
 {
@@ -161,22 +162,6 @@ void Select(QTreeWidget* view, QTreeWidgetItem* row)
     view->setCurrentItem(row);
     if (row != nullptr)
         row->setSelected(true);
-}
-
-QStringList Texts(QTreeWidget* view, int column = 0)
-{
-    QStringList texts;
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        texts << view->topLevelItem(i)->text(column);
-    return texts;
-}
-
-QStringList Texts(QComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
 }
 
 QList<int> Ids(const FCArray<int>& array)

@@ -7,6 +7,8 @@
 #include "tests/common/RacePageHarness.h"
 #include "tests/common/Shot.h"
 #include "tests/common/TestWorld.h"
+#include "tests/common/SqlText.h"
+#include "tests/common/WidgetTexts.h"
 #include "System/UIListItems.h"
 #include "core/character/DCharacterTypes.h"
 #include "core/character/DRace.h"
@@ -59,7 +61,6 @@ const QUuid kAlertness = W(41);
 const QUuid kEpicToughness = W(42);
 const QUuid kDragonBlood = W(43);
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
 QString RowsSql()
 {
@@ -145,14 +146,6 @@ int FeatCount(DRace* race)
 }
 
 RacePtr Hold(DRace* race) { return RacePtr(race); }
-
-QStringList Texts(QComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
 
 QTreeWidgetItem* RowWithText(QTreeWidget* view, const QString& text)
 {

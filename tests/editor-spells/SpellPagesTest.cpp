@@ -2,6 +2,7 @@
 
 #include "tests/common/CharPageHarness.h"
 #include "tests/common/ClickRow.h"
+#include "tests/common/WidgetTexts.h"
 #include "System/FCGuid.h"
 #include "tests/editor-spells/SpellWorld.h"
 #include "editor/character/CharSpellKnownFrame.h"
@@ -37,14 +38,6 @@ const int kClericScores[6] = {12, 10, 14, 10, 16, 10};
 const int kPsionScores[6] = {8, 14, 12, 16, 10, 10};
 const int kSorcererScores[6] = {10, 14, 12, 10, 10, 16};
 
-
-QStringList Texts(QComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts.append(combo->itemText(i));
-    return texts;
-}
 
 // The user picks the entry with that text.
 bool Choose(QComboBox* combo, const QString& text)

@@ -173,6 +173,7 @@ void EncounterTableTest::resultNamesShowWholeAtTheDefaultSize()
     for (int roll = 0; roll < 200 && panel.mGenerateList->topLevelItemCount() < 4; ++roll)
         QTest::mouseClick(panel.mGenerateButton, Qt::LeftButton);
     QCOMPARE(panel.mGenerateList->topLevelItemCount(), 4);
+    QVERIFY(Settled(&panel));
     QTreeWidget* list = panel.mGenerateList;
     // A rolled text longer than the list is wide reads whole, on further lines.
     bool longText = false;

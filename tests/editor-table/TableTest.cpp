@@ -239,7 +239,8 @@ void TableTest::countTextsAfterAddAndAfterRefill()
 void TableTest::rollCountsSortByDieThenDice()
 {
     FCRef<DTable> table(new DTable);
-    const int dice[][2] = {{3, 4}, {1, 20}, {2, 6}};
+    // Die first: 1d6 before 2d6, and both before 1d20; the dice break a tie of the die only.
+    const int dice[][2] = {{3, 4}, {1, 20}, {2, 6}, {1, 6}};
     for (const auto& d : dice) {
         FCRef<DTableItem> item(new DTableItem);
         item->setGenerate(kTableGenerateText);
@@ -248,20 +249,27 @@ void TableTest::rollCountsSortByDieThenDice()
         item->setGenerateData(nullptr, FCString(QStringLiteral("%1d%2").arg(d[0]).arg(d[1])));
         table->AddItem(item.get());
     }
+    const QStringList sorted{QStringLiteral("3d4"), QStringLiteral("1d6"), QStringLiteral("2d6"), QStringLiteral("1d20")};
+    const auto countColumn = [](QTreeWidget* list) {
+        list->sortItems(1, Qt::AscendingOrder);
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(1);
+        return texts;
+    };
     auto window = NewWindow(table.get());
-    QTreeWidget* list = Rules(window.get())->mList;
-    list->sortItems(1, Qt::AscendingOrder);
-    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("3d4"));
-    QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("1d20"));
-    QCOMPARE(Row(list, 1)->sortValue(1), 6 * 1000 + 2);
-    // The Specification page weighs the die by a hundred.
+    QCOMPARE(countColumn(Rules(window.get())->mList), sorted);
+    // The Specification page sorts its counts alike.
     Choose(window.get(), TableWindowFrame::kSpecificationPage);
     QTreeWidget* spec = Spec(window.get())->mList;
-    QCOMPARE(spec->topLevelItemCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    QCOMPARE(spec->topLevelItemCount(), 4);
+    QStringList specSorted;
+    spec->sortItems(1, Qt::AscendingOrder);
+    for (int i = 0; i < spec->topLevelItemCount(); ++i) {
         const DTableItem* item = Row(spec, i)->Item();
-        QCOMPARE(Row(spec, i)->sortValue(1), item->CountDie() * 100 + item->CountNumber());
+        specSorted << QStringLiteral("%1d%2").arg(item->CountNumber()).arg(item->CountDie());
     }
+    QCOMPARE(specSorted, sorted);
 }
 
 void TableTest::documentNamesFormATree()
@@ -576,6 +584,7 @@ void TableTest::theTextBoxTakesTheWidth()
     TableMainFrame* page = Rules(window.get());
     ChooseKind(page, kTableGenerateText);
     QTRY_VERIFY(page->mString->isVisible());
+    QVERIFY(Settled(window.get()));
     const QString sentence = QStringLiteral("A wandering merchant and his mule");
     QVERIFY2(page->mString->width() >= page->mString->fontMetrics().horizontalAdvance(sentence),
              qPrintable(QString::number(page->mString->width())));
