@@ -588,7 +588,8 @@ TEST_F(CreatureTemplates, ANaturalAttackAloneTakesOneAndAHalfStrengthWhenItIsThe
         SCOPED_TRACE(c.document);
         FCRef<DCharacter> creature;
         for (const QUuid& set : {kSetCore, kSetFauna})
-            if (DFileObject* document = DObjectManager::FindObject(c.set, FCString(QLatin1String(c.document)), set); creature == nullptr && document != nullptr)
+            if (DFileObject* document = DObjectManager::FindObject(c.set, FCString(QLatin1String(c.document)), set);
+                creature == nullptr && document != nullptr)
                 creature = FCRef<DCharacter>(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
         ASSERT_NE(creature, nullptr);
         const int strength = Modifier(creature->GetAbilityStat(kAbilityStrength) + Adjustment("Vampire", "str_adj"));
