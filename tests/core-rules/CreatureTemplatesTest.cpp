@@ -594,12 +594,25 @@ TEST_F(CreatureTemplates, ANaturalAttackAloneTakesOneAndAHalfStrengthWhenItIsThe
         ASSERT_NE(creature, nullptr);
         const int strength = Modifier(creature->GetAbilityStat(kAbilityStrength) + Adjustment("Vampire", "str_adj"));
         ASSERT_TRUE(ApplyAll(creature.get(), QStringLiteral("Vampire")));
-        const QString line = atk(Block(creature.get()));
+        const QString alone = QStringLiteral("Slam %1 melee (1d6%2")
+                                  .arg(QString(FCString::numberWithSign(c.baseAttack + strength)),
+                                       QString(FCString::numberWithSign(strength * 3 / 2)));
+        QString line = atk(Block(creature.get()));
         EXPECT_TRUE(line.contains(QLatin1String(c.weapon), Qt::CaseInsensitive)) << line.toStdString();
-        EXPECT_TRUE(line.contains(QStringLiteral("Slam %1 melee (1d6%2")
-                                      .arg(QString(FCString::numberWithSign(c.baseAttack + strength)),
-                                           QString(FCString::numberWithSign(strength * 3 / 2)))))
-            << line.toStdString();
+        EXPECT_TRUE(line.contains(alone)) << line.toStdString();
+        // The slam put into the weapon's routine ("longsword and slam", as the full attack of the
+        // rules has it) is still the one natural attack when used alone.
+        int slam = -1;
+        for (int g = 0; g < creature->GetOffenseGroupArray().GetSize() && slam < 0; ++g)
+            if (DOffenseGroup* group = creature->GetOffenseGroup(g))
+                for (int i = 0; i < group->GetOffenseItemCount(); ++i)
+                    if (group->GetOffenseItem(i)->GetOffenseType() == DOffenseItem::kOffenseAttack)
+                        slam = group->GetOffenseItem(i)->GetOffenseId();
+        ASSERT_GE(slam, 0);
+        ASSERT_NE(creature->AddOffenseToGroup(DOffenseItem::kOffenseAttack, slam, 0, 0), nullptr);
+        creature->HandleHasChanged();
+        line = atk(Block(creature.get()));
+        EXPECT_TRUE(line.contains(alone)) << line.toStdString();
     }
 }
 
