@@ -246,6 +246,9 @@ void TemplatesOnBestiaryTest::templatesAfterAnUndeadOrHalfDragonSayWhyTheyAreRef
             QVERIFY2(rowState(page, refused) == int(UIItemBase::StateUnusable), refused);
         const QString skeleton = RequirementsOf(harness, page, QStringLiteral("Skeleton"));
         QVERIFY2(skeleton.contains(QStringLiteral("\u2718 Creature type: none of Undead, Construct<")), qPrintable(skeleton));
+        QLabel box(skeleton);
+        box.adjustSize();
+        QVERIFY(SaveShot(&box, QStringLiteral("requirements-skeleton-after-vampire")));
         QVERIFY(!page->mAddButton->isEnabled());
         QTest::mouseClick(page->mAddButton, Qt::LeftButton);
         QCOMPARE(fighter->GetAppliedTemplateCount(), 1);
@@ -263,6 +266,9 @@ void TemplatesOnBestiaryTest::templatesAfterAnUndeadOrHalfDragonSayWhyTheyAreRef
         QVERIFY2(silver.contains(QStringLiteral("\u2718 Without the Half Dragon (Red) template<")), qPrintable(silver));
         QVERIFY2(silver.contains(QStringLiteral("\u2714 Without the templates Half Dragon (Black), ")), qPrintable(silver));
         QVERIFY(!silver.contains(QStringLiteral("Half Dragon (Silver) template")));
+        QLabel box(silver);
+        box.adjustSize();
+        QVERIFY(SaveShot(&box, QStringLiteral("requirements-half-dragon-after-another")));
     }
 }
 
