@@ -2,6 +2,7 @@
 
 #include "editor/common/ContentColumns.h"
 #include "editor/common/EntryWidths.h"
+#include "editor/common/HitDiceText.h"
 #include "editor/common/PageArea.h"
 
 #include "System/FCReport.h"
@@ -120,7 +121,7 @@ void MonsterFrame::FillList()
         leaf->SetFileObject(document);
         if (DClassInfo* raceClass = Class::getInfo(monster->GetRaceClassGuid(true)))
             leaf->setText(1, raceClass->GetClassFullName());
-        leaf->setText(2, QString::number(double(DocumentHitDice(document, race)), 'g', 6));
+        leaf->setText(2, HitDiceText(double(DocumentHitDice(document, race))));
         if (const DSimpleGuidInfo* set = DDatabase::GetSetInfo(document->GetObjectSet()))
             leaf->setText(3, set->GetInfoName());
     }
@@ -209,27 +210,37 @@ void MonsterFrame::itemSelected(QTreeWidgetItem* item)
     if (leaf != nullptr && leaf->childCount() == 0 && leaf->GetFileObject() != nullptr)
         monster = dynamic_cast<DCharacter*>(leaf->GetFileObject()->GetCoreObject(kFileObjectHeaderOnly));
     DRace* race = monster != nullptr ? monster->GetRace() : nullptr;
+    // The box stays in view, so that it is found; it is on for a monster whose race advances.
+    mAdvance->setSpecialValueText(QString());
     if (race == nullptr) {
         mMainTabs->setTabEnabled(statBlockPage, false);
-        mAdvance->hide();
-        LabelAdvance->hide();
-        LabelHD->hide();
+        mAdvance->setEnabled(false);
+        LabelHD->setText(tr("(choose a monster)"));
         mJumpButton->setEnabled(false);
         return;
     }
+    // The box starts at what the document holds, so the stat block shows the monster as saved.
+    const float held = DocumentHitDice(leaf->GetFileObject(), race);
     if (race->GetMaxHitDieCount() != 0.0f) {
-        mAdvance->show();
-        LabelAdvance->show();
-        LabelHD->show();
-        // The box starts at what the document holds, so the stat block shows the monster as saved.
-        const int held = int(DocumentHitDice(leaf->GetFileObject(), race));
-        mAdvance->setMinimum(std::min(int(race->GetHitDieCount()), held));
-        mAdvance->setMaximum(std::max(int(race->GetMaxHitDieCount()), held));
-        mAdvance->setValue(held);
+        const int least = std::min(int(race->GetHitDieCount()), int(held));
+        const int most = std::max(int(race->GetMaxHitDieCount()), int(held));
+        mAdvance->setMinimum(least);
+        mAdvance->setMaximum(most);
+        mAdvance->setValue(int(held));
+        // Less than one hit die (a grig's 1/2) is the box's least value, written as the rules do.
+        const QString lowest = least == 0 ? HitDiceText(double(std::min(race->GetHitDieCount(), held))) : QString::number(least);
+        if (least == 0)
+            mAdvance->setSpecialValueText(lowest);
+        mAdvance->setEnabled(true);
+        LabelHD->setText(tr("(%1 to %2)").arg(lowest, QString::number(most)));
     } else {
-        mAdvance->hide();
-        LabelAdvance->hide();
-        LabelHD->hide();
+        mAdvance->setMinimum(0);
+        mAdvance->setMaximum(std::max(0, int(held)));
+        mAdvance->setValue(int(held));
+        if (int(held) == 0)
+            mAdvance->setSpecialValueText(HitDiceText(double(held)));
+        mAdvance->setEnabled(false);
+        LabelHD->setText(tr("(it does not advance)"));
     }
     mMainTabs->setTabEnabled(statBlockPage, true);
     mJumpButton->setEnabled(true);
@@ -247,7 +258,9 @@ bool MonsterFrame::AdvanceMonster(CharWindow* window)
     if (raceClass != nullptr && race->GetMaxHitDieCount() != 0.0f) {
         // Template effects and the rules derive everything of the monster anew.
         monster->AddChangeFlag(DCharacter::kChangeEverything);
-        DHandBook::AdvanceCharacterWithHD(monster, raceClass->GetLevel(), float(mAdvance->value()), false);
+        // The box's least value 0 stands for the race's own fraction of a die.
+        const float hitDice = mAdvance->value() == 0 ? race->GetHitDieCount() : float(mAdvance->value());
+        DHandBook::AdvanceCharacterWithHD(monster, raceClass->GetLevel(), hitDice, false);
         // The feats and skill ranks of the added dice, taken as the generator takes a character's.
         DHandBook::TakeOpenFeatsAndSkills(monster);
         monster->HandleHasChanged();

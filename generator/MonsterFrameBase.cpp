@@ -36,15 +36,17 @@ MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::Window
 
     auto* row = new QHBoxLayout;
     row->addStretch();
-    LabelAdvance = new QLabel(tr("Advancement:"), tab);
+    // The hit dice the monster is advanced to, within the range its race allows (LabelHD).
+    LabelAdvance = new QLabel(tr("Advance to hit dice:"), tab);
     LabelAdvance->setObjectName(QStringLiteral("LabelAdvance"));
     LabelAdvance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(LabelAdvance);
     mAdvance = new QSpinBox(tab);
+    LabelAdvance->setBuddy(mAdvance);
     mAdvance->setObjectName(QStringLiteral("mAdvance"));
     mAdvance->setMinimum(1);
     row->addWidget(mAdvance);
-    LabelHD = new QLabel(tr("HD"), tab);
+    LabelHD = new QLabel(tab);
     LabelHD->setObjectName(QStringLiteral("LabelHD"));
     LabelHD->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(LabelHD);

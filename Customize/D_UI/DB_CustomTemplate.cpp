@@ -567,6 +567,12 @@ constexpr EffectKindPage kEffectKindPages[] = {
      .numberLow = 0,
      .firstTo = EffectColumn::kDataGuid1,
      .secondTo = EffectColumn::kData2},
+    // The movement goes, unless the base creature has the quality ("None": whatever it has).
+    {.kind = TE::kEffectSpeedLost,
+     .first = {TemplateList::kSpecialsOrNone, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Unless:")},
+     .second = {TemplateList::kMovements, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Movement:")},
+     .firstTo = EffectColumn::kDataGuid1,
+     .secondTo = EffectColumn::kData2},
 };
 
 // The page of an effect kind; null for a kind the page does not add.

@@ -532,6 +532,8 @@ public:
     bool HasSpecialAttack(const QUuid& attack) const;
     bool HasSpecialQuality(const QUuid& quality) const;
     bool HasSubType(int subType) const;
+    // A template took the movement of that kind ("[info Speed]" id) away.
+    bool LosesSpeed(int speedId) const;
     // Applies the template's effects that fit the level; false when it is applied already,
     // when the query failed (shown) or gave nothing.
     bool AddTemplate(const QUuid& templateGuid);
@@ -628,6 +630,7 @@ private:
     void DropNaturalRoutineWithoutHands();
     // A template's movement (wings), unless the creature moves that way as fast already.
     void ApplySpeedEffect(DTemplateEffect* effect, bool apply);
+    void ApplySpeedLostEffect(DTemplateEffect* effect, bool apply);
     // One of the alignments a template allows: the creature keeps its own when the template
     // allows it, else takes the allowed one nearest to it.
     void ApplyAlignmentEffect(DTemplateEffect* effect, bool apply);

@@ -599,6 +599,47 @@ void DCharacter::ApplySpeedEffect(DTemplateEffect* effect, bool apply)
     effect->SetIsApplied(true);
 }
 
+void DCharacter::ApplySpeedLostEffect(DTemplateEffect* effect, bool apply)
+{
+    const int kind = effect->GetData2();
+    if (!apply) {
+        // The speed and its manoeuvrability (kept one higher) come back as they were.
+        const QUuid kept = effect->GetDataGuid2();
+        effect->SetDataGuid2(QUuid());
+        effect->SetIsApplied(false);
+        if (kept.isNull() || GetSpeedPointer(kind) != nullptr)
+            return;
+        DChosenSpeed made;
+        made.SetSpeedId(kind);
+        made.SetSpeedValue(int(kept.data1));
+        made.SetSpeedModId(int(kept.data2) - 1);
+        AddSpeed(FCRef<DAdjChosenSpeed>(new DAdjChosenSpeed(made)).get());
+        return;
+    }
+    // A creature that flew by magic flies on: the base creature's quality, which the template
+    // keeps.
+    if (!effect->GetDataGuid1().isNull() && mRace != nullptr && mRace->HasRacialSpecialQuality(effect->GetDataGuid1()))
+        return;
+    const DChosenSpeed* held = GetSpeedPointer(kind);
+    effect->SetDataGuid2(held != nullptr ? QUuid(uint(held->GetSpeedValue()), ushort(std::max(0, held->GetSpeedModId() + 1)), 0,
+                                                 0, 0, 0, 0, 0, 0, 0, 0)
+                                         : QUuid());
+    if (held != nullptr)
+        RemoveSpeed(kind);
+    effect->SetIsApplied(true);
+}
+
+bool DCharacter::LosesSpeed(int speedId) const
+{
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == DTemplateEffect::kEffectSpeedLost &&
+            effect->GetData2() == speedId)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 // The place of an "[info Alignment]" id on its two axes: lawful 0, neutral 1, chaotic 2 (bits 1
@@ -846,6 +887,7 @@ void DCharacter::ApplyOrWithdrawEffect(DTemplateEffect* effect, bool apply)
         break;
     case DTemplateEffect::kEffectNaturalAttack: ApplyNaturalAttackEffect(effect, apply); break;
     case DTemplateEffect::kEffectSpeed: ApplySpeedEffect(effect, apply); break;
+    case DTemplateEffect::kEffectSpeedLost: ApplySpeedLostEffect(effect, apply); break;
     case DTemplateEffect::kEffectHitDieSteps:
         effect->SetIsApplied(apply);
         if (DCharHistory* first = mHistory.GetAt(0))

@@ -743,9 +743,32 @@ void writeItemHelpXML(QTextStream& stream, DItem* item)
     }
 }
 
+namespace {
+
+// The creature's natural attacks, each counted once however many routines hold it: one alone
+// strikes with one and a half times the Strength bonus, even beside a weapon.
+int NaturalAttackCount(FCPointerArray<DOffenseGroup>& groups)
+{
+    QList<int> ids;
+    for (int g = 0; g < groups.GetSize(); ++g) {
+        DOffenseGroup* group = groups.GetAt(g);
+        if (group == nullptr)
+            continue;
+        FCArray<DOffenseItem>& offense = group->GetOffenseItemArray();
+        for (int i = 0; i < offense.GetSize(); ++i)
+            if (offense.GetAt(i).GetOffenseType() == DOffenseItem::kOffenseAttack &&
+                !ids.contains(offense.GetAt(i).GetOffenseId()))
+                ids << offense.GetAt(i).GetOffenseId();
+    }
+    return int(ids.size());
+}
+
+} // namespace
+
 void writeWeaponsXML(DCharacter* character, QTextStream& stream)
 {
     FCPointerArray<DOffenseGroup>& groups = character->GetOffenseGroupArray();
+    const int naturalAttacks = NaturalAttackCount(groups);
     for (int g = 0; g < groups.GetSize(); ++g) {
         DOffenseGroup* group = groups.GetAt(g);
         if (group == nullptr)
@@ -760,7 +783,7 @@ void writeWeaponsXML(DCharacter* character, QTextStream& stream)
             if (!attackString.isEmpty())
                 writeXMLElement(stream, "attack-string", attackString);
             // The entry as the one attack of an attack action, as a stat block's "Atk" lists it.
-            const DOffenseItem alone = DHandBook::SingleAttackEntry(entry, offense.GetSize());
+            const DOffenseItem alone = DHandBook::SingleAttackEntry(entry, naturalAttacks);
             writeXMLElement(stream, "single-bonus", DOutputValues::OffenseBonus(character, alone));
             writeXMLElement(stream, "single-damage", DOutputValues::OffenseDamage(character, alone));
             if (entry.GetOffenseType() == 0) {

@@ -219,6 +219,11 @@ FCString DTemplateEffectInfo::GetDescription() const
         break;
     }
     case kEffectNullAbility: text = IdName(kTableTypesAbilities, d2); break;
+    case kEffectSpeedLost:
+        text = IdName(kTableInfoSpeed, d2 % 10);
+        if (!mDataGuid1.isNull())
+            text += QStringLiteral(" unless ") + GuidName(kTableInfoRaceSpecialQuality, mDataGuid1);
+        break;
     case kEffectSpeed: {
         text = IdName(kTableInfoSpeed, d2 % 10) + QLatin1Char(' ');
         if (d1 >= 0)

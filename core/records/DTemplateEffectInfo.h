@@ -67,6 +67,10 @@ public:
     static constexpr int kEffectChallengeRatingByAnimalForm = 30;
     // The damage reduction quality in data GUID 1 of data 1, for the animal form's kind data 2.
     static constexpr int kEffectDamageReductionByKind = 31;
+    // The movement of kind data 2 ("[info Speed]") goes (a skeleton's wings no longer bear it),
+    // unless the base creature has the quality in data GUID 1 (it flew by magic). Applied, data
+    // GUID 2 keeps the speed and its manoeuvrability.
+    static constexpr int kEffectSpeedLost = 32;
     // Animal form kinds.
     static constexpr int kAfflicted = 1;
     static constexpr int kNatural = 2;

@@ -831,8 +831,8 @@ public:
     static bool DoesCharacterHaveFeatForOffense(DCharacter* character, const QUuid& feat, int offenseId, int offenseType);
     // The entry as the one attack of an attack action: a weapon in the main hand without the
     // penalties of fighting with others (a double weapon as a two-handed one), a natural attack
-    // as the primary one; groupSize is the count of entries of its group.
-    static DOffenseItem SingleAttackEntry(const DOffenseItem& entry, int groupSize);
+    // as the primary one; naturalAttacks is the count of the creature's natural attacks.
+    static DOffenseItem SingleAttackEntry(const DOffenseItem& entry, int naturalAttacks);
     // The grapple bonus of the revised rules: base attack, Strength modifier and the size's
     // grapple modifier (Fine -16 to Colossal +16); false for a creature without Strength and a
     // swarm.

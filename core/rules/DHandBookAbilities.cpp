@@ -405,20 +405,20 @@ int DHandBook::RollBaseHitPoints(DCharacter* character, bool average, bool rerol
         if (reroll)
             entry->ClearAllRolls();
         const bool severalLevels = level > 1.0f;
-        // Averages alternate between rounding down and up on even dice; a fraction of a die
-        // rounds down (a quarter of a d8 averages 1, not the 2 of its d2 rounded up, and half
-        // a d10 2, not the 3 of its d5).
+        // Averages alternate between rounding down and up on even dice, by the die's place in
+        // the entry (dice added to an advanced monster go on where its own stopped), so that
+        // the dice give their whole average rounded down once; a fraction of a die rounds down
+        // (a quarter of a d8 averages 1, not the 2 of its d2 rounded up, and half a d10 2, not
+        // the 3 of its d5).
         const bool fraction = level < 1.0f;
         const bool evenClassLevel = DTruncate(character->GetHistoryClassLevel(entry)) % 2 == 0;
-        int added = 0;
         while (entry->GetRollCount() < rollCount) {
-            ++added;
             int roll = 0;
             if ((firstClassEntry && entry->GetRollCount() == 0) || maximize) {
                 roll = die;
             } else if (average) {
                 roll = fraction ? std::max(1, die / 2) : (die + 1) / 2;
-                const bool roundUp = !fraction && (severalLevels ? added % 2 == 0 : evenClassLevel);
+                const bool roundUp = !fraction && (severalLevels ? entry->GetRollCount() % 2 == 1 : evenClassLevel);
                 if (die % 2 == 0 && roundUp)
                     ++roll;
             } else {

@@ -402,13 +402,15 @@ bool DHandBook::DoesCharacterHaveFeatForOffense(DCharacter* character, const QUu
     return character->GetFeat(feat, QUuid(), target, DCharRaceBase::MakeTargetGuid(offenseType)) != nullptr;
 }
 
-DOffenseItem DHandBook::SingleAttackEntry(const DOffenseItem& entry, int groupSize)
+DOffenseItem DHandBook::SingleAttackEntry(const DOffenseItem& entry, int naturalAttacks)
 {
     DOffenseItem alone = entry;
     if (entry.GetOffenseType() == DOffenseItem::kOffenseAttack) {
         alone.AddOffenseFlag(DOffenseItem::kFlagPrimary);
-        // One and a half times the Strength bonus only for a creature's one and only attack.
-        if (groupSize > 1)
+        // One and a half times the Strength bonus only for a creature's one and only natural
+        // attack, whatever weapons it wields beside it.
+        alone.RemoveOffenseFlag(DOffenseItem::kFlagSeveral);
+        if (naturalAttacks > 1)
             alone.AddOffenseFlag(DOffenseItem::kFlagSeveral);
         return alone;
     }

@@ -600,7 +600,8 @@ void DHandBook::UpdateWithRaceSpeed(DCharacter* character)
     FCPointerArray<DChosenSpeed>& speeds = race->GetSpeedArray();
     for (int i = 0; i < speeds.GetSize(); ++i) {
         const DChosenSpeed* racial = speeds.GetAt(i);
-        if (racial == nullptr)
+        // A movement a template took (a skeleton's wings) stays gone.
+        if (racial == nullptr || character->LosesSpeed(racial->GetSpeedId()))
             continue;
         if (DChosenSpeed* own = character->GetSpeedPointer(racial->GetSpeedId())) {
             own->SetSpeedValue(racial->GetSpeedValue());

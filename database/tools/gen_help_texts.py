@@ -188,6 +188,8 @@ def template_text(template):
     least = parts(template.get('least_scores', '')) + parts(template.get('least_caster_level', ''))
     if least:
         out.append(sentence('the creature needs %s or more' % joined(least)))
+    if template.get('needs', '').strip():
+        out.append(sentence(template['needs'].strip()))
     if template['new_type'].strip():
         out.append(sentence('the creature becomes %s' % article(template['new_type'].strip().lower())))
     subtypes = parts(template['added_subtypes'])

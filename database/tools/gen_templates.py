@@ -41,6 +41,7 @@ What the effect rows hold (the program's effect types):
   animal form                  29: the lycanthrope's, asked for when the template is added
   challenge rating by animal form 30 (step, for the animal form's hit dice in the row's range)
   damage reduction by kind     31 (quality, amount, 1 afflicted or 2 natural)
+  speed lost                   32 (movement kind, the quality that keeps it): the skeleton's flight
 What a creature needs (requirements): one of the creature types the template applies to (every
 variant of a type: "Animal" takes "Animal (Will)" too), none of the types or sub-types it
 excludes, a least score and a least caster level where the template asks for one.
@@ -126,6 +127,7 @@ SUBTYPE_LOST = 28
 ANIMAL_FORM = 29
 CR_BY_ANIMAL_FORM = 30
 DR_BY_KIND = 31
+SPEED_LOST = 32
 # The lycanthrope kinds of the facts' conditions, as effect 31 and the animal form store them.
 LYCANTHROPE_KINDS = {'afflicted': 1, 'natural': 2}
 # Requirement kinds beyond the original ones: a least caster level.
@@ -150,7 +152,10 @@ LOST_SUBTYPES = ['Angel', 'Archon', 'Baatezu', 'Chaotic', 'Dwarf', 'Elf', 'Evil'
                  'Xeph']
 # The base creature's qualities that improve its attacks stay with a skeleton or zombie (the
 # bestiary's ettin and cloud giant skeletons keep them).
-KEPT_QUALITIES = ['Superior two-weapon fighting', 'Oversized weapon']
+KEPT_QUALITIES = ['Superior two-weapon fighting', 'Oversized weapon', 'Flight']
+# A skeleton's wings bear it no longer; one that flew by magic (the bestiary's "Flight" quality,
+# its supernatural flight) flies on. (A zombie keeps its flight: the bestiary's wyvern zombie.)
+SPEEDS_LOST = {'Skeleton': [('fly', 'Flight')]}
 # Feats the blocks give beside the facts' (every zombie has Toughness).
 EXTRA_FEATS = {'Zombie': ['Toughness']}
 # Natural attacks at Medium that the facts leave to the blocks: the zombie's slam (the human
@@ -201,6 +206,14 @@ MINIMUM_SCORES = {'Celestial': {'int': 3}, 'Fiendish': {'int': 3}}
 TYPE_CHANGES = {'Celestial': (['Animal', 'Vermin'], 'Magical Beast'), 'Fiendish': (['Animal', 'Vermin'], 'Magical Beast')}
 # A lich is a spellcaster of caster level 11 or more.
 LEAST_CASTER_LEVEL = {'Lich': 11}
+# What the rules ask of the base creature beyond its type: a corporeal one (no Incorporeal
+# sub-type: not a ghost) and a living one (neither undead nor construct), as the creature is
+# after the templates it has already. A creature takes one half-dragon template.
+NEEDS = {'Celestial': ['corporeal'], 'Fiendish': ['corporeal'], 'Half-Celestial': ['living', 'corporeal'],
+         'Half-Fiend': ['living', 'corporeal'], 'Skeleton': ['living', 'corporeal'], 'Zombie': ['living', 'corporeal']}
+HALF_DRAGON_NEEDS = ['living', 'corporeal']
+NOT_LIVING = ['Undead', 'Construct']
+NOT_CORPOREAL = 'Incorporeal'
 # The lycanthrope's empathy with an animal whose kind has no quality of its own in the bestiary.
 LYCANTHROPE_EMPATHY = 'Lycanthropic empathy'
 
@@ -305,6 +318,15 @@ def skill_ids():
 ABILITY_NAMES = {'str': 0, 'dex': 1, 'con': 2, 'int': 3, 'wis': 4, 'cha': 5}
 
 
+def is_half_dragon(name):
+    return name.startswith('Half Dragon')
+
+
+def needs_of(name):
+    """What the rules ask of the base creature: ['living', 'corporeal']."""
+    return HALF_DRAGON_NEEDS if is_half_dragon(name) else NEEDS.get(name, [])
+
+
 def supplement(template, effects):
     """The template's row with the blanks that its effect rows fill: type, hit die, challenge
     rating, abilities and natural armour; and the creature types it applies to where the facts
@@ -322,6 +344,11 @@ def supplement(template, effects):
                                           ', '.join('%s %d' % (k.capitalize(), v) for k, v in SET_SCORES[row['name'].strip()].items())))
     if row['name'].strip() in LEAST_CASTER_LEVEL:
         row['least_caster_level'] = 'caster level %d' % LEAST_CASTER_LEVEL[row['name'].strip()]
+    needs = needs_of(row['name'].strip())
+    if needs:
+        row['needs'] = 'the creature must be %s' % ' and '.join(needs)
+    if is_half_dragon(row['name'].strip()):
+        row['needs'] += '; it takes one half-dragon template only'
     by_kind = {}
     for e in effects:
         by_kind.setdefault(e['effect'], []).append(e)
@@ -625,6 +652,8 @@ def main(argv=None):
         for hit_dice, spell, uses in SPELL_LIKE.get(name, []):
             spell_kinds.add(SPELL_LIKE_ATTACK)
             effect(1, 0, uses, guid1=latest(attacks, SPELL_LIKE_ATTACK), guid2=facts.guid('spell', spell), low=hit_dice)
+        for kind, unless in SPEEDS_LOST.get(name, []):
+            effect(SPEED_LOST, -1, SPEED_KINDS[kind], guid1=monster_quality(unless))
         # Applied from the last row to the first: what the others count on comes last.
         if mindless:
             for quality in KEPT_QUALITIES:
@@ -657,6 +686,20 @@ def main(argv=None):
                 notes.append('%s: excluded type %s not held' % (name, excluded))
         if name in LEAST_CASTER_LEVEL:
             requirements.append([REQUIREMENT_CASTER_LEVEL, 0, facts.NULL_GUID, LEAST_CASTER_LEVEL[name]])
+        needs = needs_of(name)
+        if 'living' in needs:
+            for creature in NOT_LIVING:
+                for variant in type_classes[creature.lower()]:
+                    row = [1, 0, gen_classes.class_guid(variant), EXCLUDED_TYPE]
+                    if row not in requirements:
+                        requirements.append(row)
+        if 'corporeal' in needs:
+            requirements.append([4, subtype(NOT_CORPOREAL), facts.NULL_GUID, NEGATED])
+        if is_half_dragon(name):
+            for other in templates:
+                other_name = other['name'].strip()
+                if is_half_dragon(other_name) and other_name != name:
+                    requirements.append([6, 0, facts.guid('template', other_name), NEGATED])
         for i, row in enumerate(requirements):
             requirement_rows.append([facts.guid('template requirement', '%s:%d' % (name, i)), guid] + row)
 

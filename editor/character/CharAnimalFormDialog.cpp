@@ -8,6 +8,7 @@
 #include "core/records/DSizeInfo.h"
 #include "core/rules/DHandBook.h"
 #include "editor/common/DialogFlags.h"
+#include "editor/common/HitDiceText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -88,7 +89,7 @@ void CharAnimalFormDialog::FillAnimals(int size)
         if (animal && std::abs(race->GetSizeId() - size) <= kSizeSteps) {
             auto* row = new QTreeWidgetItem(mAnimals);
             row->setText(kColumnName, file->GetBaseFileName());
-            row->setText(kColumnHitDice, QString::number(double(race->GetHitDieCount()), 'g', 4));
+            row->setText(kColumnHitDice, HitDiceText(double(race->GetHitDieCount())));
             row->setText(kColumnSize, DHandBook::BuildSizeTypeString(DSizeType(race->GetSizeId())));
             row->setData(kColumnName, kFileRole, QVariant::fromValue(static_cast<void*>(file)));
         }

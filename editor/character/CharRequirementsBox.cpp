@@ -162,7 +162,7 @@ QString Words(QString text)
 QString AlternativeKind(const QString& text)
 {
     static const QRegularExpression kinds(
-        QStringLiteral("^(Alignment|Race|School Level|School Number|Monster|Not Monster):(.+)$"));
+        QStringLiteral("^(Alignment|Race|School Level|School Number|Monster|Not Monster|Not Template):(.+)$"));
     const QRegularExpressionMatch match = kinds.match(text);
     if (!match.hasMatch())
         return QString();
@@ -171,11 +171,11 @@ QString AlternativeKind(const QString& text)
     return match.captured(1) + (comma >= 0 ? match.captured(2).mid(comma) : QString());
 }
 
-QString Joined(const QStringList& names)
+QString Joined(const QStringList& names, const QString& last = QStringLiteral(" or "))
 {
     if (names.size() < 2)
         return names.value(0);
-    return QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" or ") + names.last();
+    return QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", ")) + last + names.last();
 }
 
 // The alternatives as one need: "Alignment: Neutral Good, Neutral or Chaotic Good".
@@ -225,6 +225,24 @@ QStringList Readable(const QStringList& lines)
         if (end - i < 2) {
             append(line.placeholder, Words(line.text));
             ++i;
+            continue;
+        }
+        if (kind == QLatin1String("Not Template")) {
+            // Templates the creature must not have (one half-dragon of many): the one it has is
+            // named alone, the others together.
+            QStringList met;
+            for (qsizetype at = i; at < end; ++at) {
+                const Line excluded = Parse(lines.at(at));
+                const QString name = excluded.text.section(QLatin1Char(':'), 1);
+                if (excluded.placeholder == QLatin1String("<3>"))
+                    append(excluded.placeholder, QStringLiteral("Without the %1 template").arg(name));
+                else
+                    met << name;
+            }
+            if (!met.isEmpty())
+                append(Parse(lines.at(i)).placeholder == QLatin1String("<1>") ? QStringLiteral("<1>") : QStringLiteral("<2>"),
+                       QStringLiteral("Without the templates ") + Joined(met, QStringLiteral(" and ")));
+            i = end;
             continue;
         }
         QStringList texts;

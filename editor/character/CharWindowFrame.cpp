@@ -13,6 +13,7 @@
 #include "editor/common/ContentColumns.h"
 #include "editor/common/DocumentOutput.h"
 #include "editor/common/EntryWidths.h"
+#include "editor/common/HitDiceText.h"
 #include "editor/common/PageArea.h"
 #include "editor/common/Util.h"
 #include "core/database/DDatabase.h"
@@ -136,7 +137,7 @@ void CharWindowFrame::FillHeader()
     const QString sizeName = mCharacter->GetSizeInfo() != nullptr ? QString(mCharacter->GetSizeInfo()->GetSizeName()) : QString();
     if (mMonsterHeader != nullptr) {
         mCharacter->SetActiveClassId(mCharacter->GetRaceClassGuid(true));
-        mMonsterHeader->mMonsterHD->setText(QString::number(double(mCharacter->GetCharacterLevel()), 'g', 6));
+        mMonsterHeader->mMonsterHD->setText(HitDiceText(double(mCharacter->GetCharacterLevel())));
         mMonsterHeader->mMonsterRace->setText(raceName);
         mMonsterHeader->mMonsterSize->setText(sizeName);
         // The type is a class record: a humanoid with class levels and a template's new type

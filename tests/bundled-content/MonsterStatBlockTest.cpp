@@ -111,8 +111,15 @@ TEST_F(MonsterStatBlocks, AtkIsEachAttackAlone)
         for (const QString& part : Fact(QLatin1String(monster), "attack").split(QStringLiteral(" or "))) {
             const QRegularExpressionMatch match = attack.match(part.trimmed());
             ASSERT_TRUE(match.hasMatch()) << monster << ": " << part.toStdString();
-            const QString expected =
+            QString expected =
                 QStringLiteral("%1 %2 %3 (%4").arg(match.captured(1), match.captured(2), match.captured(3), match.captured(4));
+            // The minotaur's block adds its Strength bonus once to its gore, its one natural
+            // attack; used alone, that adds one and a half times the bonus (+6 of Strength 19),
+            // as the astral deva's slam beside its mace and the ogre zombie's beside its club.
+            if (qstrcmp(monster, "Minotaur") == 0 && match.captured(1) == QLatin1String("gore")) {
+                const int strength = Fact(QLatin1String(monster), "str").toInt() / 2 - 5;
+                expected = QStringLiteral("gore %1 melee (1d8+%2").arg(match.captured(2)).arg(strength * 3 / 2);
+            }
             EXPECT_TRUE(atk.contains(expected, Qt::CaseInsensitive))
                 << monster << ": " << expected.toStdString() << " in " << atk.toStdString();
         }

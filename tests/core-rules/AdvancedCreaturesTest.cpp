@@ -280,6 +280,62 @@ TEST_F(AdvancedCreatures, AdvancingKeepsOwnSavesConstructHitPointsAndRaisesImpro
     EXPECT_TRUE(Field(block, QStringLiteral("Atk")).contains(QStringLiteral("(2d6+"))) << block.left(600).toStdString();
 }
 
+// An advanced monster's hit points are the average of its whole hit dice, rounded down once, and
+// its Constitution bonus on each die: every monster of the bestiary whose block follows that rule
+// (monsters.csv: "5d10+25", 52) and an odd number of dice of an even die, advanced to the top of
+// its first range of its own size (its advancement), which its feats leave open; and the owlbear
+// grown Huge at 12 hit dice, Constitution 21 and +4 for the size (12d10+84: 150).
+TEST_F(AdvancedCreatures, AnAdvancedMonstersHitPointsAreItsWholeAverageRoundedOnce)
+{
+    const QMap<QString, QString> documents = bundled::DocumentsOfRows();
+    ASSERT_FALSE(documents.isEmpty()) << "no database/races/monsters.json";
+    const QRegularExpression dice(QStringLiteral("^(\\d+)d(\\d+)(?:\\+(\\d+))?$"));
+    const QRegularExpression advancement(QStringLiteral("^(\\d+)-(\\d+) HD \\((\\w+)\\)"));
+    const auto advanceDice = [](DCharacter* monster, int hitDice) {
+        monster->AddChangeFlag(DCharacter::kChangeEverything);
+        DHandBook::AdvanceCharacterWithHD(monster, monster->GetRaceClassPointer()->GetLevel(), float(hitDice), false);
+        monster->HandleHasChanged();
+    };
+    int checked = 0;
+    for (int r = 0; r < mMonsters.RowCount(); ++r) {
+        const QString name = mMonsters.Cell(r, QStringLiteral("name")).trimmed();
+        const QRegularExpressionMatch own = dice.match(Cell(name, "hit_dice"));
+        const QRegularExpressionMatch range = advancement.match(Cell(name, "advancement"));
+        bool scored = false;
+        const int constitution = Cell(name, "con").toInt(&scored);
+        if (!own.hasMatch() || !range.hasMatch() || !scored)
+            continue;
+        const int count = own.captured(1).toInt();
+        const int die = own.captured(2).toInt();
+        const int bonus = own.captured(3).toInt();
+        const int top = range.captured(2).toInt();
+        if (bonus != count * Modifier(constitution) || Modifier(constitution) < 0 ||
+            Cell(name, "hit_points").toInt() != count * (die + 1) / 2 + bonus || range.captured(1).toInt() != count + 1 ||
+            range.captured(3) != Cell(name, "size") || count % 2 == 0 || die % 2 != 0 || top - count < 2)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(documents.contains(name));
+        FCRef<DCharacter> monster = Load(qPrintable(documents.value(name)));
+        ASSERT_NE(monster, nullptr);
+        advanceDice(monster.get(), top);
+        EXPECT_EQ(monster->GetCharacterStat(kStatBaseHitPoints),
+                  top * (die + 1) / 2 + top * Modifier(monster->GetAbilityStat(kAbilityConstitution)));
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+
+    FCRef<DCharacter> owlbear = Load("Owlbear");
+    ASSERT_NE(owlbear, nullptr);
+    advanceDice(owlbear.get(), 12);
+    EXPECT_EQ(Modifier(owlbear->GetAbilityStat(kAbilityConstitution)),
+              Modifier(Cell(QStringLiteral("Owlbear"), "con").toInt() + 4));
+    EXPECT_EQ(owlbear->GetCharacterStat(kStatBaseHitPoints),
+              12 * 11 / 2 + 12 * Modifier(Cell(QStringLiteral("Owlbear"), "con").toInt() + 4));
+    const QString block = Block(owlbear.get());
+    EXPECT_EQ(Field(block, QStringLiteral("HD")), QStringLiteral("12d10+84"));
+    EXPECT_EQ(Field(block, QStringLiteral("hp")), QString::number(12 * 11 / 2 + 84));
+}
+
 // A true dragon's block gives its bite reach, its tail slap one and a half times its Strength
 // bonus and, where the facts name none, the feats and skill ranks of its hit dice: 1 + 1 per 3
 // hit dice, and (6 + Int modifier) x (hit dice + 3) skill points, all spent.

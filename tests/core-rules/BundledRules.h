@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+
 #include <memory>
 
 // The rules database and races the build stages, shared by the rules engine's tests: the
@@ -60,6 +66,20 @@ private:
     bool mArmorAsDR = false;
     int mRingCount = 2;
 };
+
+// The monster documents of the bestiary's rows (database/races/monsters.json): row -> file.
+inline QMap<QString, QString> DocumentsOfRows()
+{
+    QMap<QString, QString> documents;
+    QFile description(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/races/monsters.json"));
+    if (!description.open(QIODevice::ReadOnly))
+        return documents;
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(description.readAll()).object().value(QStringLiteral("monsters")).toArray())
+        documents.insert(value.toObject().value(QStringLiteral("row")).toString(),
+                         value.toObject().value(QStringLiteral("file")).toString());
+    return documents;
+}
 
 inline QUuid BundledRulesTest::GuidOf(const char* table, const char* name)
 {

@@ -3,6 +3,7 @@
 // alignment, resistances, fast healing and spell resistance), as the stat block shows it.
 #include "tests/core-rules/BundledRules.h"
 
+#include "core/character/DChosenSpeed.h"
 #include "core/character/DRace.h"
 #include "core/documents/DFileObject.h"
 #include "core/documents/DOutput.h"
@@ -365,6 +366,253 @@ TEST_F(CreatureTemplates, EveryTemplateIsOfferedToACreatureItAllowsAndRefusedToA
     for (const QString& name : mTemplates.Column(QStringLiteral("name"))) {
         EXPECT_TRUE(allowed.contains(name)) << name.toStdString();
         EXPECT_TRUE(refused.contains(name)) << name.toStdString();
+    }
+}
+
+// Templates that stack: every pair of templates of templates.csv, both orders, on a human wizard
+// 11 (a humanoid every template takes alone). The second is offered as the creature is after the
+// first: its type (templates.csv's new_type, the half-dragons' from template_effects.csv), its
+// sub-types (a ghost is incorporeal), the types the second applies to or excludes, and what the
+// rules ask beyond the columns: a living creature (neither undead nor construct) for the
+// half-celestial, half-fiend, half-dragons, skeleton and zombie, a corporeal one for those and
+// the celestial and fiendish creature; one half-dragon template; alignments one of the first's
+// allows. A refused template says why: a line not met.
+TEST_F(CreatureTemplates, EveryPairOfTemplatesStacksAsTheRulesAllow)
+{
+    const QStringList names = mTemplates.Column(QStringLiteral("name"));
+    ASSERT_GE(names.size(), 2);
+    const auto row = [&](const QString& name) { return int(names.indexOf(name)); };
+    const auto items = [&](const QString& name, const char* column) {
+        QStringList out;
+        for (const QString& item : mTemplates.Cell(row(name), QLatin1String(column)).split(QLatin1Char(';')))
+            if (!item.trimmed().isEmpty())
+                out << item.trimmed();
+        return out;
+    };
+    const auto isHalfDragon = [](const QString& name) { return name.startsWith(QLatin1String("Half Dragon")); };
+    // What the creature is after the template.
+    const auto typeAfter = [&](const QString& name) {
+        QString type = mTemplates.Cell(row(name), QStringLiteral("new_type")).trimmed();
+        for (int r = 0; r < mEffects.RowCount() && type.isEmpty(); ++r)
+            if (mEffects.Cell(r, QStringLiteral("template")) == name &&
+                mEffects.Cell(r, QStringLiteral("effect")) == QLatin1String("type"))
+                type = mEffects.Cell(r, QStringLiteral("value")).trimmed();
+        return type.isEmpty() ? QStringLiteral("Humanoid") : type;
+    };
+    // The rules' creature types where templates.csv leaves them out.
+    const auto appliesTo = [&](const QString& name) {
+        if (name == QLatin1String("Lich"))
+            return QStringList{QStringLiteral("Humanoid")};
+        if (name == QLatin1String("Vampire"))
+            return QStringList{QStringLiteral("Humanoid"), QStringLiteral("Monstrous Humanoid")};
+        return items(name, "applies_to_types");
+    };
+    const QStringList needLiving = {QStringLiteral("Half-Celestial"), QStringLiteral("Half-Fiend"), QStringLiteral("Skeleton"),
+                                    QStringLiteral("Zombie")};
+    const QStringList needCorporeal = needLiving + QStringList{QStringLiteral("Celestial"), QStringLiteral("Fiendish")};
+    const auto expected = [&](const QString& first, const QString& second) {
+        const QString type = typeAfter(first);
+        const QStringList subtypes = items(first, "added_subtypes");
+        const QStringList applies = appliesTo(second);
+        const QStringList excluded = items(second, "excluded_types");
+        if (!applies.isEmpty() && !applies.contains(type))
+            return false;
+        if (excluded.contains(type))
+            return false;
+        for (const QString& subtype : subtypes)
+            if (excluded.contains(subtype))
+                return false;
+        const bool living = type != QLatin1String("Undead") && type != QLatin1String("Construct");
+        if ((needLiving.contains(second) || isHalfDragon(second)) && !living)
+            return false;
+        if ((needCorporeal.contains(second) || isHalfDragon(second)) && subtypes.contains(QStringLiteral("Incorporeal")))
+            return false;
+        if (isHalfDragon(first) && isHalfDragon(second))
+            return false;
+        const QStringList wanted =
+            mTemplates.Cell(row(second), QStringLiteral("alignment")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        const QStringList allowed =
+            mTemplates.Cell(row(first), QStringLiteral("alignment")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!wanted.isEmpty() && !allowed.isEmpty()) {
+            bool shared = false;
+            for (const QString& alignment : wanted)
+                shared = shared || allowed.contains(alignment);
+            if (!shared)
+                return false;
+        }
+        return true;
+    };
+    int pairs = 0;
+    for (const QString& first : names) {
+        FCRef<DCharacter> creature = Creature(QStringLiteral("Wizard 11"));
+        ASSERT_NE(creature, nullptr);
+        // Alone, every template takes the wizard.
+        ASSERT_TRUE(Template::areRequirementsMet(creature.get(), GuidOf("[info Template]", qPrintable(first)), nullptr))
+            << first.toStdString();
+        ASSERT_TRUE(ApplyAll(creature.get(), first)) << first.toStdString();
+        for (const QString& second : names) {
+            if (second == first)
+                continue;
+            SCOPED_TRACE((second + QStringLiteral(" after ") + first).toStdString());
+            QStringList lines;
+            const bool allowed = expected(first, second);
+            EXPECT_EQ(Template::areRequirementsMet(creature.get(), GuidOf("[info Template]", qPrintable(second)), &lines),
+                      allowed)
+                << lines.join(QLatin1Char('\n')).toStdString();
+            // A refusal names the need not met.
+            if (!allowed) {
+                EXPECT_TRUE(lines.join(QString()).contains(QStringLiteral("<FONT color=<3>>")))
+                    << lines.join(QLatin1Char('\n')).toStdString();
+            }
+            ++pairs;
+        }
+    }
+    EXPECT_EQ(pairs, names.size() * (names.size() - 1));
+}
+
+// What a template takes away: every winged creature of the bestiary (a fly speed in monsters.csv)
+// that a skeleton can be made of (living and corporeal) flies no more as a skeleton, its wings
+// bearing it no longer, unless it flew by magic (its block's supernatural "Flight"), and keeps its
+// other movements. A zombie keeps its flight, as the bestiary's wyvern zombie flies.
+TEST_F(CreatureTemplates, ASkeletonFliesNoMoreWithItsWingsButByMagic)
+{
+    const QMap<QString, QString> documents = bundled::DocumentsOfRows();
+    ASSERT_FALSE(documents.isEmpty()) << "no database/races/monsters.json";
+    const QRegularExpression fly(QStringLiteral("\\bfly \\d+ ft"), QRegularExpression::CaseInsensitiveOption);
+    constexpr int kFly = 4;
+    int winged = 0;
+    int byMagic = 0;
+    for (int r = 0; r < mMonsters.RowCount(); ++r) {
+        const QString name = mMonsters.Cell(r, QStringLiteral("name")).trimmed();
+        const QString type = mMonsters.Cell(r, QStringLiteral("type")).trimmed();
+        if (!fly.match(mMonsters.Cell(r, QStringLiteral("speed"))).hasMatch() || type == QLatin1String("Undead") ||
+            type == QLatin1String("Construct") ||
+            mMonsters.Cell(r, QStringLiteral("subtypes")).contains(QStringLiteral("Incorporeal")))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(documents.contains(name));
+        const bool magic =
+            mMonsters.Cell(r, QStringLiteral("special_qualities")).split(QLatin1Char(';')).contains(QStringLiteral("Flight"));
+        for (const char* templateName : {"Skeleton", "Zombie"}) {
+            SCOPED_TRACE(templateName);
+            FCRef<DCharacter> creature = Monster(documents.value(name));
+            ASSERT_NE(creature, nullptr);
+            const DChosenSpeed* flies = creature->GetSpeedPointer(kFly);
+            ASSERT_NE(flies, nullptr) << "its document flies as its block";
+            const int feet = flies->GetSpeedValue();
+            QList<int> others;
+            for (int kind = 1; kind <= 5; ++kind)
+                if (const DChosenSpeed* speed = kind != kFly ? creature->GetSpeedPointer(kind) : nullptr)
+                    others << kind * 10000 + speed->GetSpeedValue();
+            ASSERT_TRUE(ApplyAll(creature.get(), QLatin1String(templateName)));
+            const DChosenSpeed* after = creature->GetSpeedPointer(kFly);
+            if (magic || qstrcmp(templateName, "Zombie") == 0) {
+                ASSERT_NE(after, nullptr);
+                EXPECT_EQ(after->GetSpeedValue(), feet);
+            } else {
+                EXPECT_EQ(after, nullptr) << after->GetSpeedValue();
+            }
+            QList<int> kept;
+            for (int kind = 1; kind <= 5; ++kind)
+                if (const DChosenSpeed* speed = kind != kFly ? creature->GetSpeedPointer(kind) : nullptr)
+                    kept << kind * 10000 + speed->GetSpeedValue();
+            EXPECT_EQ(kept, others);
+        }
+        (magic ? byMagic : winged)++;
+    }
+    EXPECT_GT(winged, 50);
+    EXPECT_GT(byMagic, 0);
+
+    // The skeleton young white dragon's block: its burrow and swim speeds, no flight.
+    FCRef<DCharacter> dragon = WithTemplate(documents.value(QStringLiteral("White Dragon, Young")), "Skeleton");
+    ASSERT_NE(dragon, nullptr);
+    const QString block = Block(dragon.get());
+    EXPECT_FALSE(block.contains(QStringLiteral("fly"), Qt::CaseInsensitive)) << block.left(400).toStdString();
+    EXPECT_TRUE(block.contains(QStringLiteral("burrow 30 ft."), Qt::CaseInsensitive)) << block.left(400).toStdString();
+}
+
+// A natural attack used alone strikes with one and a half times the Strength bonus when it is the
+// creature's one natural attack, a weapon beside it or not; beside other natural attacks it takes
+// the bonus once. The bestiary's blocks (monsters.csv) agree: the dire wolf's bite alone, the
+// owlbear's claw beside its bite. A fighter 8 (his longsword in hand) and a bugbear (its morningstar and
+// javelins) made vampires: their slam, the template's one natural attack (template_effects.csv),
+// with their Strength and the vampire's +6.
+TEST_F(CreatureTemplates, ANaturalAttackAloneTakesOneAndAHalfStrengthWhenItIsTheOnlyOne)
+{
+    const QMap<QString, QString> documents = bundled::DocumentsOfRows();
+    ASSERT_FALSE(documents.isEmpty()) << "no database/races/monsters.json";
+    const auto atk = [](const QString& block) {
+        return QRegularExpression(QStringLiteral("; Atk (.*?); Full Atk")).match(block).captured(1);
+    };
+    const auto damageBonus = [](const QString& line, const QString& attack) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("(?:^|or )(?:\\d+ )?%1s? [+-]\\d+ melee \\(\\d+d\\d+([+-]\\d+)").arg(attack),
+                               QRegularExpression::CaseInsensitiveOption)
+                .match(line);
+        return match.hasMatch() ? match.captured(1).toInt() : -99;
+    };
+    struct Case
+    {
+        const char* row;
+        const char* attack;
+        bool only;
+    } const cases[] = {
+        {"Dire Wolf", "Bite", true},
+        {"Owlbear", "Claw", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + c.attack);
+        const QString name = QLatin1String(c.row);
+        ASSERT_TRUE(documents.contains(name));
+        FCRef<DCharacter> monster = Monster(documents.value(name));
+        ASSERT_NE(monster, nullptr);
+        const int strength = Modifier(Cell(name, "str").toInt());
+        const int expected = c.only ? strength * 3 / 2 : strength;
+        // The block agrees with the rule.
+        ASSERT_EQ(damageBonus(Cell(name, "attack"), QLatin1String(c.attack)), expected) << Cell(name, "attack").toStdString();
+        const QString line = atk(Block(monster.get()));
+        EXPECT_EQ(damageBonus(line, QLatin1String(c.attack)), expected) << line.toStdString();
+    }
+
+    struct Vampire
+    {
+        int set;
+        const char* document;
+        const char* weapon;
+        int baseAttack;
+    } const vampires[] = {
+        {kObjectSetCharacters, "Human, Fighter, 8th Level", "Longsword", 8},
+        {kObjectSetMonsters, "Bugbear", "Morningstar", 2},
+    };
+    for (const Vampire& c : vampires) {
+        SCOPED_TRACE(c.document);
+        FCRef<DCharacter> creature;
+        for (const QUuid& set : {kSetCore, kSetFauna})
+            if (DFileObject* document = DObjectManager::FindObject(c.set, FCString(QLatin1String(c.document)), set);
+                creature == nullptr && document != nullptr)
+                creature = FCRef<DCharacter>(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+        ASSERT_NE(creature, nullptr);
+        const int strength = Modifier(creature->GetAbilityStat(kAbilityStrength) + Adjustment("Vampire", "str_adj"));
+        ASSERT_TRUE(ApplyAll(creature.get(), QStringLiteral("Vampire")));
+        const QString alone = QStringLiteral("Slam %1 melee (1d6%2")
+                                  .arg(QString(FCString::numberWithSign(c.baseAttack + strength)),
+                                       QString(FCString::numberWithSign(strength * 3 / 2)));
+        QString line = atk(Block(creature.get()));
+        EXPECT_TRUE(line.contains(QLatin1String(c.weapon), Qt::CaseInsensitive)) << line.toStdString();
+        EXPECT_TRUE(line.contains(alone)) << line.toStdString();
+        // The slam put into the weapon's routine ("longsword and slam", as the full attack of the
+        // rules has it) is still the one natural attack when used alone.
+        int slam = -1;
+        for (int g = 0; g < creature->GetOffenseGroupArray().GetSize() && slam < 0; ++g)
+            if (DOffenseGroup* group = creature->GetOffenseGroup(g))
+                for (int i = 0; i < group->GetOffenseItemCount(); ++i)
+                    if (group->GetOffenseItem(i)->GetOffenseType() == DOffenseItem::kOffenseAttack)
+                        slam = group->GetOffenseItem(i)->GetOffenseId();
+        ASSERT_GE(slam, 0);
+        ASSERT_NE(creature->AddOffenseToGroup(DOffenseItem::kOffenseAttack, slam, 0, 0), nullptr);
+        creature->HandleHasChanged();
+        line = atk(Block(creature.get()));
+        EXPECT_TRUE(line.contains(alone)) << line.toStdString();
     }
 }
 

@@ -192,7 +192,7 @@ void TemplatePageTest::coreTemplateIsReadOnly()
     QCOMPARE(page.mList->topLevelItemCount(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Template]")));
     // Every effect and requirement type the page knows is offered.
     const int effectTypes = int(Count(QStringLiteral("SELECT COUNT(*) FROM [types Template Effects] WHERE Id > 0")));
-    QCOMPARE(effectTypes, 31);
+    QCOMPARE(effectTypes, 32);
     QCOMPARE(page.mEffectType->count(), effectTypes);
     for (int type = 1; type <= effectTypes; ++type)
         QVERIFY(Util::GetIndexOfItemWithData(page.mEffectType, type) >= 0);
@@ -781,6 +781,8 @@ void TemplatePageTest::clickedEffectKindShowsItsBoxes_data()
     row("Animal Form", "", "", "", "", "", "", "");
     row("Challenge Rating by Animal Form", "", "", "", "", "CR:", "", "1");
     row("Damage Reduction by Kind", "Quality:", "Damage reduction %d/silver", "Kind:", "", "Amount:", "", "FS1");
+    // A skeleton's wings: its flight goes unless it flew by magic.
+    row("Speed Lost", "Unless:", "Flight", "Movement:", "", "", "", "FS");
 }
 
 void TemplatePageTest::clickedEffectKindShowsItsBoxes()
@@ -799,7 +801,7 @@ void TemplatePageTest::clickedEffectKindShowsItsBoxes()
     if (QTest::currentTestFailed())
         return;
     // Every kind of the list has its row here.
-    QCOMPARE(page.mEffectType->count(), 31);
+    QCOMPARE(page.mEffectType->count(), 32);
     // A kind with a die box first: a kind without one shows none of its label or entries.
     const QString before = kind == QStringLiteral("Speed") ? QStringLiteral("Natural Attack") : QStringLiteral("Speed");
     QVERIFY2(ClickComboEntry(page.mEffectType, before), qPrintable(before));
@@ -940,6 +942,9 @@ void TemplatePageTest::clickedNewerEffectKindStoresItsRow_data()
     QTest::newRow("damage reduction by kind")
         << "Damage Reduction by Kind" << QStringList{"Damage reduction %d/silver", "Natural"} << QList<int>{10} << "31|+|Z|10|2"
         << "Damage reduction 10/silver (natural)";
+    // A skeleton flies no more, unless by the magic of its "Flight".
+    QTest::newRow("speed lost") << "Speed Lost" << QStringList{"Flight", "Fly"} << QList<int>{} << "32|+|Z|-1|4"
+                                << "Fly unless Flight";
 }
 
 void TemplatePageTest::clickedNewerEffectKindStoresItsRow()

@@ -210,6 +210,60 @@ void TemplatesOnBestiaryTest::requirementsNameAlternativesAndRefusals()
     }
 }
 
+// A fighter made a vampire with clicks: the skeleton, zombie, half-fiend and half-dragon need a
+// living creature, so their rows go grey and the skeleton's Requirements box says so (no longer
+// "None"); a fighter made a half red dragon: another half-dragon is refused, its box naming the
+// one he has and the others met.
+void TemplatesOnBestiaryTest::templatesAfterAnUndeadOrHalfDragonSayWhyTheyAreRefused()
+{
+    using namespace templates_on_bestiary;
+    const auto rowState = [](CharTemplateFrame* page, const char* name) {
+        auto* row = static_cast<UIListViewGuidItem*>(TopLevelRowNamed(page->mFromList, QLatin1String(name)));
+        return row != nullptr ? row->GetItemState() : -1;
+    };
+    FCRef<DCharacter> fighter(fworld::Load(kBundledFighter));
+    QVERIFY(fighter != nullptr);
+    {
+        CharPageHarness harness(fighter.get(), fworld::Reports());
+        harness.window()->show();
+        auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
+        QVERIFY(page != nullptr);
+        const QString before = RequirementsOf(harness, page, QStringLiteral("Skeleton"));
+        QVERIFY2(before.contains(QStringLiteral("\u2714 Creature type: none of Undead, Construct<")), qPrintable(before));
+        QVERIFY2(before.contains(QStringLiteral("\u2714 Not of the Incorporeal subtype<")), qPrintable(before));
+        QCOMPARE(rowState(page, "Skeleton"), 0);
+        QVERIFY(ApplyTemplate(page, QStringLiteral("Vampire")));
+        for (const char* refused :
+             {"Skeleton", "Zombie", "Half-Fiend", "Half-Celestial", "Half Dragon (Red)", "Half Dragon (Gold)"})
+            QVERIFY2(rowState(page, refused) == int(UIItemBase::StateUnusable), refused);
+        const QString skeleton = RequirementsOf(harness, page, QStringLiteral("Skeleton"));
+        QVERIFY2(skeleton.contains(QStringLiteral("\u2718 Creature type: none of Undead, Construct<")), qPrintable(skeleton));
+        QLabel box(skeleton);
+        box.adjustSize();
+        QVERIFY(SaveShot(&box, QStringLiteral("requirements-skeleton-after-vampire")));
+        QVERIFY(!page->mAddButton->isEnabled());
+        QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+        QCOMPARE(fighter->GetAppliedTemplateCount(), 1);
+    }
+    FCRef<DCharacter> other(fworld::Load(kBundledFighter));
+    QVERIFY(other != nullptr);
+    {
+        CharPageHarness harness(other.get(), fworld::Reports());
+        harness.window()->show();
+        auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
+        QVERIFY(page != nullptr);
+        QVERIFY(ApplyTemplate(page, QStringLiteral("Half Dragon (Red)")));
+        QCOMPARE(rowState(page, "Half Dragon (Silver)"), int(UIItemBase::StateUnusable));
+        const QString silver = RequirementsOf(harness, page, QStringLiteral("Half Dragon (Silver)"));
+        QVERIFY2(silver.contains(QStringLiteral("\u2718 Without the Half Dragon (Red) template<")), qPrintable(silver));
+        QVERIFY2(silver.contains(QStringLiteral("\u2714 Without the templates Half Dragon (Black), ")), qPrintable(silver));
+        QVERIFY(!silver.contains(QStringLiteral("Half Dragon (Silver) template")));
+        QLabel box(silver);
+        box.adjustSize();
+        QVERIFY(SaveShot(&box, QStringLiteral("requirements-half-dragon-after-another")));
+    }
+}
+
 // A zombie ogre: its 8 hit dice (the ogre's 4 doubled) and type show in the header at once; the
 // zombie took the ogre's hit dice, feats and skills, so its row stays and Remove stays off.
 void TemplatesOnBestiaryTest::zombieCannotBeTakenOff()

@@ -44,6 +44,7 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -172,6 +173,7 @@ private slots:
     void aGeneratedNpcCarriesTheGearOfHisLevelAtHisSize_data();
     void aGeneratedNpcCarriesTheGearOfHisLevelAtHisSize();
     void theMonsterGeneratorAdvancesWithTheFeatsReachAndRatingOfTheNewSize();
+    void theHitDiceBoxSaysItsRangeAndWritesFractionsAsTheRules();
 
 private:
     std::unique_ptr<TestWorld> mWorld;
@@ -868,6 +870,59 @@ void BundledGeneratorTest::theMonsterGeneratorAdvancesWithTheFeatsReachAndRating
             QVERIFY(SaveShot(&panel, QStringLiteral("generator-tiger-advanced-huge")));
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     }
+    QCOMPARE(reports.count(), 0);
+}
+
+// The hit dice box: in view and labelled, on for every monster whose advancement allows more
+// hit dice (monsters.csv), saying its range; off for one without, saying so. Hit dice as the
+// rules write them ("1/2d6" in monsters.csv: "1/2"), in the list and the box; the grig of 1/2 HD
+// typed up to 3 shows 3d6 on its stat block.
+void BundledGeneratorTest::theHitDiceBoxSaysItsRangeAndWritesFractionsAsTheRules()
+{
+    ReportRecorder reports;
+    const FactsTable monsters(FactsFile(QStringLiteral("monsters.csv")));
+    QVERIFY(!monsters.IsEmpty());
+    const QHash<QString, int> rows = RowsBy(monsters, QStringLiteral("name"));
+    MonsterFrame panel;
+    panel.resize(900, 700);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(panel.LabelAdvance->buddy(), panel.mAdvance);
+    QVERIFY(panel.LabelAdvance->text().contains(QStringLiteral("hit dice")));
+    // The most hit dice of the advancement: "6-8 HD (Large); 9-15 HD (Huge)" gives 15.
+    static const QRegularExpression most(QStringLiteral("(\\d+) HD[^;]*$"));
+    for (const char* name : {"Grig", "Owlbear", "Wolf", "Bat", "Toad"}) {
+        QVERIFY2(rows.contains(QLatin1String(name)), name);
+        const int facts = rows.value(QLatin1String(name));
+        // "1/2d6+1" gives "1/2", "5d10+25" "5".
+        const QString dice = monsters.Cell(facts, QStringLiteral("hit_dice")).section(QLatin1Char('d'), 0, 0).trimmed();
+        QTreeWidgetItem* leaf = TreeRow(panel.mList, {QLatin1String(name)});
+        QVERIFY2(leaf != nullptr && ClickRow(panel.mList, leaf), name);
+        QCOMPARE(leaf->text(2), dice);
+        QVERIFY(panel.mAdvance->isVisible());
+        const QRegularExpressionMatch advances = most.match(monsters.Cell(facts, QStringLiteral("advancement")).trimmed());
+        QCOMPARE(panel.mAdvance->isEnabled(), advances.hasMatch());
+        QCOMPARE(panel.mAdvance->text(), dice);
+        if (advances.hasMatch()) {
+            QCOMPARE(panel.LabelHD->text(), QStringLiteral("(%1 to %2)").arg(dice, advances.captured(1)));
+        } else {
+            QCOMPARE(panel.LabelHD->text(), QStringLiteral("(it does not advance)"));
+        }
+    }
+    // The grig advanced by typing: up from its half die.
+    QVERIFY(ClickRow(panel.mList, TreeRow(panel.mList, {QStringLiteral("Grig")})));
+    panel.mAdvance->setFocus();
+    QTest::keyClick(panel.mAdvance, Qt::Key_Up);
+    QCOMPARE(panel.mAdvance->text(), QStringLiteral("1"));
+    panel.mAdvance->selectAll();
+    QTest::keyClicks(panel.mAdvance, QStringLiteral("3"));
+    QCOMPARE(panel.mAdvance->value(), 3);
+    QVERIFY(SaveShot(&panel, QStringLiteral("generator-hit-dice-box")));
+    QTabBar* tabs = panel.mMainTabs->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(panel.mMainTabs->currentIndex(), 1);
+    const QString block = panel.mBlock->toPlainText();
+    QVERIFY2(block.contains(QStringLiteral("HD 3d6")), qPrintable(block.left(300)));
     QCOMPARE(reports.count(), 0);
 }
 

@@ -172,14 +172,16 @@ void MonsterGeneratorTest::groupsAndLeavesSetThePages()
     QVERIFY(panel.click(QStringLiteral("Goblin")));
     QVERIFY(!panel.mMainTabs->isTabEnabled(1));
     QVERIFY(!panel.mJumpButton->isEnabled());
-    QVERIFY(panel.mAdvance->isHidden());
+    // The hit dice box stays in view, off for a group.
+    QVERIFY(!panel.mAdvance->isHidden());
+    QVERIFY(!panel.mAdvance->isEnabled());
     QVERIFY(panel.click(QStringLiteral("Goblin/Chief")));
     QVERIFY(panel.mMainTabs->isTabEnabled(1));
     QVERIFY(panel.mJumpButton->isEnabled());
-    // A goblin cannot advance: no advancement.
-    QVERIFY(panel.mAdvance->isHidden());
-    QVERIFY(panel.LabelAdvance->isHidden());
-    QVERIFY(panel.LabelHD->isHidden());
+    // A goblin cannot advance: no advancement, and the box says so.
+    QVERIFY(!panel.mAdvance->isEnabled());
+    QVERIFY(!panel.LabelAdvance->isHidden());
+    QCOMPARE(panel.LabelHD->text(), QStringLiteral("(it does not advance)"));
     QVERIFY(panel.click(QStringLiteral("Dragon/Black")));
     QVERIFY(!panel.mMainTabs->isTabEnabled(1));
     QVERIFY(!panel.mJumpButton->isEnabled());
@@ -190,7 +192,8 @@ void MonsterGeneratorTest::advancementRunsWithinTheRace()
     MonsterPanel panel;
     QVERIFY(panel.click(QStringLiteral("Dragon/Black/Young")));
     QVERIFY(!panel.mAdvance->isHidden());
-    QVERIFY(!panel.LabelHD->isHidden());
+    QVERIFY(panel.mAdvance->isEnabled());
+    QCOMPARE(panel.LabelHD->text(), QStringLiteral("(2 to 10)"));
     QCOMPARE(panel.mAdvance->minimum(), 2);
     QCOMPARE(panel.mAdvance->maximum(), 10);
     QCOMPARE(panel.mAdvance->value(), 2);
