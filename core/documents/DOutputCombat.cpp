@@ -508,10 +508,9 @@ void WriteShields(DCharacter* character, QTextStream& stream)
     }
 }
 
-// The protective items; returns the natural-armour enhancement they give.
-int WriteProtectiveItems(DCharacter* character, QTextStream& stream)
+// The protective items with their bonuses.
+void WriteProtectiveItems(DCharacter* character, QTextStream& stream)
 {
-    int enhancement = 0;
     FCPointerMap<int, DChosenItem>& items = character->GetItemMap();
     items.InitializeIterator();
     DChosenItem* item = nullptr;
@@ -545,8 +544,6 @@ int WriteProtectiveItems(DCharacter* character, QTextStream& stream)
                     started = true;
                     while (row->next()) {
                         const int bonus = row->getInt(QStringLiteral("Bonus"));
-                        if (row->getInt(QStringLiteral("BonusType")) == 12 && bonus > enhancement)
-                            enhancement = bonus;
                         writeXMLNameValue(stream, "bonus", row->getString(QStringLiteral("Name")),
                                           FCString::numberWithSign(bonus));
                     }
@@ -559,10 +556,9 @@ int WriteProtectiveItems(DCharacter* character, QTextStream& stream)
         }
         endXMLElement(stream, "protective-item");
     }
-    return enhancement;
 }
 
-void WriteArmorClass(DCharacter* character, QTextStream& stream, int enhancement)
+void WriteArmorClass(DCharacter* character, QTextStream& stream)
 {
     DACValues values;
     DHandBook::GetArmorClassValues(character, values);
@@ -580,11 +576,17 @@ void WriteArmorClass(DCharacter* character, QTextStream& stream, int enhancement
         DHandBook::GetArmorShieldValues(character->GetEquipment(slot), worn);
         shieldMagic += worn.magicBonus;
     }
-    const qint64 magic = qint64(values.magic) - enhancement - armorMagic - shieldMagic;
+    const qint64 magic = qint64(values.magic) - armorMagic - shieldMagic;
     startXMLElement(stream, "armor-class");
+    // The sheets and stat blocks show the rules engine's numbers, never a sum of their own.
+    int touch = 0;
+    int flatFooted = 0;
+    DHandBook::GetTouchAndFlatFootedArmorClass(character, touch, flatFooted);
+    writeXMLElement(stream, "touch", touch);
+    writeXMLElement(stream, "flat-footed", flatFooted);
     startXMLElement(stream, "modifiers");
     WriteModifier(stream, "base", values.base);
-    WriteModifier(stream, "natural", DDatabase::bArmorAsDR ? values.natural : qMax(values.natural, enhancement));
+    WriteModifier(stream, "natural", values.natural);
     WriteModifier(stream, "ability", values.ability);
     WriteModifier(stream, "armor", DSaturate(values.armor + armorMagic));
     WriteModifier(stream, "shield", DSaturate(values.shield + shieldMagic));
@@ -853,9 +855,9 @@ void writeCombatXML(DCharacter* character, QTextStream& stream, int position, DC
     writeWeaponsXML(character, stream);
     WriteArmor(character, stream);
     WriteShields(character, stream);
-    const int enhancement = WriteProtectiveItems(character, stream);
+    WriteProtectiveItems(character, stream);
     endXMLElement(stream, "equiped-items");
-    WriteArmorClass(character, stream, enhancement);
+    WriteArmorClass(character, stream);
     WriteSpeeds(character, stream);
 }
 

@@ -132,6 +132,9 @@ struct VALTOR_CORE_EXPORT DACValues
     int user = 0;
     int damageReduction = 0;
     int defense = 0;
+    // Not a part of its own: what of magic and classBonus is an armour or shield bonus or the
+    // enhancement of one (bracers, a magic armour's), which a touch attack gets past.
+    int wornMagic = 0;
 };
 
 // The parts of the initiative, in this order.
@@ -443,13 +446,11 @@ public:
     // Armour class.
     static void ComputeAndSetArmorClass(DCharacter* character);
     static void GetArmorClassValues(DCharacter* character, DACValues& values);
-    // The armour class against a touch attack (no armour, shield or natural armour, an amulet's
-    // enhancement of it neither) and when caught flat-footed (no Dexterity bonus, unless the
-    // character has uncanny dodge), as the sheet and the stat block figure them.
+    // The armour class against a touch attack (10, Dexterity, size, deflection, dodge and the
+    // classes' own bonuses: no armour or shield bonus, natural armour or enhancement of any of
+    // them) and when caught flat-footed (no Dexterity bonus, unless the character has uncanny
+    // dodge): the one reckoning of every page, the stat block, the sheet and the XML.
     static void GetTouchAndFlatFootedArmorClass(DCharacter* character, int& touch, int& flatFooted);
-    // The highest enhancement of natural armour the character's worn rings, rods, staffs and
-    // wondrous items give.
-    static int GetWornNaturalArmorEnhancement(DCharacter* character);
     // The bonus of an ability that a class feature adds to the armour class: variable add
     // plus the modifier (capped at variable cap when the character has it); 0 when negative
     // or without the feature.

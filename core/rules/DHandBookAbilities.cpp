@@ -7,6 +7,7 @@
 #include "core/character/DChosenItem.h"
 #include "core/character/DDieRoller.h"
 #include "core/character/DRace.h"
+#include "core/character/DSpecialQuality.h"
 #include "core/database/DDatabase.h"
 #include "core/odbc/PreparedStatement.h"
 #include "core/odbc/ResultSet.h"
@@ -14,6 +15,7 @@
 #include "core/records/DClassInfo.h"
 #include "core/records/DClassLevelInfo.h"
 #include "core/records/DFeatureInfo.h"
+#include "core/records/DMagicBonus.h"
 #include "core/records/DRecordRow.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
@@ -47,6 +49,11 @@ constexpr int kMaxRollsPerEntry = 1000;
 
 using handbook::AdjustStat;
 using handbook::Clamp;
+using handbook::kBonusTypeArmor;
+using handbook::kBonusTypeEnhancement;
+using handbook::kBonusTypeNaturalArmor;
+using handbook::kBonusTypeShield;
+using handbook::kModifyArmorClass;
 
 // The hit die of a history entry's class after the applied template effects.
 int HitDieAfterTemplates(DCharacter* character, const DClassInfo* info, const QUuid& raceClass)
@@ -560,6 +567,22 @@ void DHandBook::GetArmorClassValues(DCharacter* character, DACValues& values)
     values.feature = character->GetCharacterStat(kStatFeatureArmor);
     values.classBonus = GetArmorMiscModifier(character);
     values.user = character->GetCharacterStat(kStatUserArmor);
+    // An item's natural armour (an amulet's) enhances the creature's own, or gives it some.
+    qint64 itemNatural = 0;
+    qint64 wornMagic = 0;
+    FCPointerArray<DMagicBonus>& bonuses = character->GetMagicBonusArray();
+    for (int i = 0; i < bonuses.GetSize(); ++i) {
+        const DMagicBonus* bonus = bonuses.GetAt(i);
+        if (bonus == nullptr || !bonus->GetIsApplied() || bonus->GetModifyType() != kModifyArmorClass)
+            continue;
+        const int type = bonus->GetBonusType();
+        const bool racial = bonus->GetSourceItemType() == kItemRacial;
+        if (type == kBonusTypeNaturalArmor && !racial)
+            itemNatural += bonus->GetBonus();
+        else if (type == kBonusTypeArmor || type == kBonusTypeShield || type == kBonusTypeEnhancement)
+            wornMagic += bonus->GetBonus();
+    }
+    values.magic = Clamp(values.magic - itemNatural);
     if (DDatabase::bArmorAsDR) {
         const int fromArmor = int(std::floor(values.armor / 2.0));
         const int fromNatural = values.natural / 5;
@@ -575,38 +598,13 @@ void DHandBook::GetArmorClassValues(DCharacter* character, DACValues& values)
             // The class defence replaces worn armour that gives less.
             values.armor = 0;
             values.magic = Clamp(qint64(values.magic) - armor.magicBonus);
+            wornMagic -= armor.magicBonus;
         } else {
             values.defense = 0;
         }
     }
-}
-
-int DHandBook::GetWornNaturalArmorEnhancement(DCharacter* character)
-{
-    // The bonus type of an enhancement of natural armour.
-    constexpr int kBonusTypeEnhancement = 12;
-    int enhancement = 0;
-    if (character == nullptr)
-        return enhancement;
-    for (const FCRef<DChosenItem>& item : handbook::HeldItems(character)) {
-        if (item->GetItemLocation() != kLocationWorn || !item->GetIsMagicItem())
-            continue;
-        const DItemInfo* base = item->GetBaseItemInfo();
-        const int baseType = item->GetBaseItemType();
-        if (base == nullptr ||
-            (baseType != kItemRing && baseType != kItemRod && baseType != kItemStaff && baseType != kItemWondrous))
-            continue;
-        handbook::ForEachRow(
-            QStringLiteral("SELECT Bonus FROM %1 WHERE (Id=?) AND (BonusType=%2)")
-                .arg(handbook::TableName(kTableInfoEquipmentBonuses))
-                .arg(kBonusTypeEnhancement),
-            [base](odbc::PreparedStatement& statement) { statement.setGUID(1, base->GetItemGuid()); },
-            [&enhancement](odbc::ResultSet* row) {
-                enhancement = std::max(enhancement, row->getInt(1));
-                return true;
-            });
-    }
-    return enhancement;
+    values.natural = Clamp(values.natural + itemNatural);
+    values.wornMagic = Clamp(wornMagic);
 }
 
 void DHandBook::GetTouchAndFlatFootedArmorClass(DCharacter* character, int& touch, int& flatFooted)
@@ -617,15 +615,31 @@ void DHandBook::GetTouchAndFlatFootedArmorClass(DCharacter* character, int& touc
     DACValues values;
     GetArmorClassValues(character, values);
     const qint64 total = character->GetCharacterStat(kStatArmorClass);
-    touch = Clamp(qint64(values.base) + values.ability + values.size + values.magic - GetWornNaturalArmorEnhancement(character) +
-                  values.feature + values.classBonus + values.user + values.defense);
-    // Uncanny dodge keeps the Dexterity bonus when caught flat-footed.
+    touch = Clamp(qint64(values.base) + values.ability + values.size + values.magic + values.feature + values.classBonus +
+                  values.user + values.defense - values.wornMagic);
+    // Uncanny dodge, a class's or a creature's, keeps the Dexterity bonus when caught flat-footed.
     bool uncanny = false;
     for (int array : {kFeaturesAutomatic, kFeaturesPicked}) {
         FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(array);
         for (int i = 0; i < features.GetSize() && !uncanny; ++i)
             if (DChosenFeature* feature = features.GetAt(i))
                 uncanny = QString(feature->GetFeatureDescription(character)).contains(QLatin1String("Uncanny Dodge"));
+    }
+    const auto uncannyQuality = [character](const DSpecialQuality* quality) {
+        return quality != nullptr &&
+               QString(quality->GetCharacterDescription(character)).contains(QLatin1String("uncanny dodge"), Qt::CaseInsensitive);
+    };
+    if (DRace* race = character->GetRace(); race != nullptr && !uncanny) {
+        const bool lost = character->LosesRaceSpecialAbilities();
+        FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
+        for (int i = 0; i < qualities.GetSize() && !uncanny; ++i)
+            if (const DSpecialQuality* quality = qualities.GetAt(i);
+                quality != nullptr && (!lost || character->IsRaceSpecialKept(quality->GetQualityId())))
+                uncanny = uncannyQuality(quality);
+    }
+    for (int i = 0; i < character->GetTemplateEffectArray().GetSize() && !uncanny; ++i) {
+        const FCRef<DSpecialQuality> made(character->MakeSpecialQualityFromTemplateEffect(i));
+        uncanny = uncannyQuality(made.get());
     }
     flatFooted = Clamp(values.ability > 0 && !uncanny ? total - values.ability : total);
 }

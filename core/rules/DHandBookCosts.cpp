@@ -35,8 +35,9 @@
 
 namespace {
 
-// Masterwork kind of ammunition, priced for a bundle of 50 pieces.
-constexpr int kMasterworkAmmunition = 6;
+// Masterwork kind of ammunition ("[types Masterwork]"): its enhancement is priced for a bundle
+// of 50 pieces, each missile paying its share.
+constexpr int kMasterworkAmmunition = 3;
 // Masterwork kind priced like a two-handed weapon for alchemical silver.
 constexpr int kMasterworkTwoHandedSilver = 8;
 constexpr int kAmmunitionBundle = 50;

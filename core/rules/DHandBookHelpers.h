@@ -60,8 +60,9 @@ enum MagicModifyType : int {
     kModifyWill = 15,
     kModifyVariable = 16,
 };
-// Magic bonus types: 0 and 2 always add up; 1 is an armour bonus, 12 natural armour.
-enum MagicBonusType : int { kBonusTypeArmor = 1, kBonusTypeEnhancement = 6, kBonusTypeNaturalArmor = 12 };
+// Magic bonus types: 0 and 2 always add up; 1 is an armour bonus, 12 natural armour, 17 a shield
+// bonus.
+enum MagicBonusType : int { kBonusTypeArmor = 1, kBonusTypeEnhancement = 6, kBonusTypeNaturalArmor = 12, kBonusTypeShield = 17 };
 // Source of the class bonuses.
 constexpr DItemType kSourceClass = DItemType(19);
 

@@ -79,9 +79,7 @@ void DHandBook::GetArmorShieldValues(DItem* item, DArmorShieldValues& values)
     // A shield's maximum is -1 when it sets none (only the tower shield does).
     if (base->GetItemType() == kItemArmor || base->GetItemType() == kItemShield)
         values.maxDex = record->GetMaxDex();
-    values.checkPenalty = record->GetArmorCheckPenalty(false);
-    if (item->HasItemFlag(DItem::kFlagMasterwork))
-        values.checkPenalty = DPurchaseCatalogue::MasterworkCheckPenalty(values.checkPenalty);
+    values.checkPenalty = DPurchaseCatalogue::CheckPenalty(record, item->HasItemFlag(DItem::kFlagMasterwork));
     values.spellFailure = record->GetArcaneSpellFailure();
     values.magicBonus = item->GetMagicBonus();
     values.size = record->GetSizeType();

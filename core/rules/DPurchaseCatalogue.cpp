@@ -181,7 +181,21 @@ int DPurchaseCatalogue::MasterworkCheckPenalty(int penalty) { return std::min(pe
 int DPurchaseCatalogue::CheckPenalty(const DItemInfo* record, bool masterwork)
 {
     const int penalty = record->GetArmorCheckPenalty(false);
-    return masterwork ? MasterworkCheckPenalty(penalty) : penalty;
+    return masterwork || IsMagicArms(record) ? MasterworkCheckPenalty(penalty) : penalty;
+}
+
+bool DPurchaseCatalogue::IsMagicArms(const DItemInfo* record)
+{
+    // The specific magic armours and shields are records of their own.
+    if (const auto* armor = dynamic_cast<const DArmorShieldBaseInfo*>(record); armor != nullptr && armor->GetIsMagic())
+        return true;
+    const auto* custom = record != nullptr && record->GetItemType() == kItemCustomMagic
+                             ? dynamic_cast<const DCustomMagicItemInfo*>(record)
+                             : nullptr;
+    if (custom == nullptr)
+        return false;
+    return custom->GetEnhanceBonus(0) > 0 || custom->GetTotalBonus() > 0 || custom->GetNonEnchantmentCost() > 0 ||
+           custom->HasItemFlag(DCustomMagicItemInfo::kFlagSpecific);
 }
 
 DPurchaseCatalogue::Sized DPurchaseCatalogue::AtSize(DItemInfo* record, DSizeType size)

@@ -102,8 +102,12 @@ public:
     static DSizeType ReferenceSize(const DItemInfo* record);
     // Masterwork lightens an armour check penalty by one, never into a bonus.
     static int MasterworkCheckPenalty(int penalty);
-    // A record's armour check penalty, masterwork or not.
+    // A record's armour check penalty, masterwork or not; magic armour and shields are always
+    // masterwork.
     static int CheckPenalty(const DItemInfo* record, bool masterwork);
+    // A specific magic armour or shield, or a custom magic armour, shield or weapon with an
+    // enhancement, a special ability or a name of its own: all are masterwork.
+    static bool IsMagicArms(const DItemInfo* record);
     // The damage, armour bonus and size a record has at a size; a custom magic item's are
     // those of its base record.
     static Sized AtSize(DItemInfo* record, DSizeType size);

@@ -550,7 +550,7 @@ void CharInvFrame::SetArmorShieldColumns(InventoryItem* row, DItemInfo* record)
     } else {
         row->setText(column++, QString::number(base->GetArmorBonus()));
     }
-    int check = record->GetArmorCheckPenalty(true);
+    int check = DPurchaseCatalogue::CheckPenalty(record, false);
     if (row->GetItem() != nullptr) {
         DArmorShieldValues values;
         DHandBook::GetArmorShieldValues(row->GetItem(), values);

@@ -3,6 +3,7 @@
 // that cost experience, the luck blades, the specific weapons' base weapons, and what the random
 // mundane table and the art objects give.
 #include "tests/bundled-content/StagedWorld.h"
+#include "tests/common/FactsTable.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DChosenItem.h"
 #include "core/database/DDatabase.h"
@@ -141,6 +142,56 @@ TEST_F(BundledItems, FlatPricedArmorAbilitiesAddTheirGold)
         SCOPED_TRACE(c.ability);
         EXPECT_EQ(price(c.ability) - plain, c.gold);
     }
+}
+
+// Magic ammunition is priced per missile (weapons.csv, every kind and bundle of ammunition): its
+// own price, 6 gp a missile for masterwork, and a missile's share of the enhancement, which the
+// rules price for 50 missiles at 2,000 gp times the bonus squared. A +1 arrow costs 46 gp 5 cp,
+// twenty 921 gp, fifty 2,302 gp 5 sp.
+TEST_F(BundledItems, MagicAmmunitionIsPricedPerMissile)
+{
+    const FactsTable weapons(FactsFile(QStringLiteral("weapons.csv")));
+    ASSERT_FALSE(weapons.IsEmpty()) << "database/facts/weapons.csv";
+    int rows = 0;
+    for (int row = 0; row < weapons.RowCount(); ++row) {
+        if (weapons.Cell(row, QStringLiteral("kind")) != QLatin1String("ammunition"))
+            continue;
+        ++rows;
+        const QString name = weapons.Cell(row, QStringLiteral("name"));
+        const QString quantity = weapons.Cell(row, QStringLiteral("quantity"));
+        const qint64 missiles = quantity.isEmpty() ? 1 : quantity.toInt();
+        const qint64 ownCopper = qRound64(weapons.Cell(row, QStringLiteral("cost_gp")).toDouble() * 100);
+        FCRef<DItemInfo> record = Record(kItemWeapon, "info Weapons", qPrintable(name));
+        ASSERT_NE(record, nullptr) << name.toStdString();
+        for (int bonus : {1, 2, 3}) {
+            SCOPED_TRACE(QStringLiteral("+%1 %2").arg(bonus).arg(name).toStdString());
+            FCRef<DCustomMagicItemInfo> ammunition(new DCustomMagicItemInfo);
+            ammunition->SetMagicType(kMagicCustomWeapon);
+            ammunition->SetItemInfo(record.get());
+            ammunition->AddItemFlag(DCustomMagicItemInfo::kFlagMasterwork);
+            ammunition->SetEnhanceBonus(0, bonus);
+            DCurrency purse;
+            DHandBook::ComputeCustomMagicItemCost(ammunition.get(), kSizeNone, &purse);
+            const qint64 expected = ownCopper + missiles * 600 + 2000LL * bonus * bonus * 100 * missiles / 50;
+            EXPECT_EQ(purse.GetCopperCost(), expected);
+        }
+    }
+    EXPECT_EQ(rows, 12);
+
+    const auto plusOne = [](const char* name) {
+        FCRef<DItemInfo> record = Record(kItemWeapon, "info Weapons", name);
+        FCRef<DCustomMagicItemInfo> ammunition(new DCustomMagicItemInfo);
+        ammunition->SetMagicType(kMagicCustomWeapon);
+        ammunition->SetItemInfo(record.get());
+        ammunition->AddItemFlag(DCustomMagicItemInfo::kFlagMasterwork);
+        ammunition->SetEnhanceBonus(0, 1);
+        DCurrency purse;
+        DHandBook::ComputeCustomMagicItemCost(ammunition.get(), kSizeNone, &purse);
+        return purse.GetCopperCost();
+    };
+    EXPECT_EQ(plusOne("Arrow"), 4605);
+    EXPECT_EQ(plusOne("Arrows (20)"), 92100);
+    EXPECT_EQ(plusOne("Arrows (50)"), 230250);
 }
 
 TEST_F(BundledItems, TheTowerShieldCapsTheDexterityBonus)

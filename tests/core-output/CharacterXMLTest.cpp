@@ -86,8 +86,8 @@ INSERT INTO [types Item] ([Id], [Name]) VALUES (6, 'Ring');
 INSERT INTO [info Rings] ([Guid], [Name], [CoinCount], [CoinType], [HelpText]) VALUES
  ('{a8000000-0000-4000-8000-000000000001}', 'Ring of Protection +1', 2000, 2, 'Deflects blows.');
 INSERT INTO [lookup Magic Bonus Type] ([Id], [Name]) VALUES (12, 'Natural'), (13, 'Deflection');
-INSERT INTO [info Equipment Bonuses] ([Id], [BonusType], [Bonus]) VALUES
- ('{a8000000-0000-4000-8000-000000000001}', 12, 2), ('{a8000000-0000-4000-8000-000000000001}', 13, 1);
+INSERT INTO [info Equipment Bonuses] ([Id], [BonusType], [Bonus], [ModifyType]) VALUES
+ ('{a8000000-0000-4000-8000-000000000001}', 12, 2, 1), ('{a8000000-0000-4000-8000-000000000001}', 13, 1, 1);
 INSERT INTO [info Features] ([Guid], [Name], [Type]) VALUES
  ('{b5000000-0000-4000-8000-000000000001}', 'Bonus Feat', 1), ('{b5000000-0000-4000-8000-000000000002}', 'Strength Bonus', 20),
  ('{afcb9534-090a-4feb-97f8-c871a37a269d}', 'Favored Enemy', 1), ('{9fd40d27-f9f1-4739-972e-3222be70cb8a}', 'Favored Enemies', 30),
@@ -912,14 +912,18 @@ TEST_F(CharacterXML, ProtectiveItemsListTheirBonusesAndNaturalArmourMovesFromMag
     DChosenItem* ring = grusk->AddItemWithInfo(record.get());
     ring->SetItemLocation(kLocationWorn);
     grusk->SetCharacterStat(kStatNaturalArmor, 1);
-    grusk->SetCharacterStat(kStatMagicArmor, 3);
+    grusk->SetCharacterStat(kStatMagicArmor, 0);
+    // Its bonuses as putting it on gives them: natural armour +2 and +1 of another kind.
+    DHandBook::HandleEquipBonuses(grusk.get(), ring, true);
+    ASSERT_EQ(grusk->GetCharacterStat(kStatMagicArmor), 3);
     const QString xml = Written(grusk.get(), false, FCString(), 0, false);
     EXPECT_EQ(Element(xml, QStringLiteral("protective-item")),
               QStringLiteral("<protective-item><name>Ring: Ring of Protection +1</name><special-properties>Deflects blows."
                              "</special-properties><weight>0 lb.</weight><bonuses><bonus name=\"Natural\" value=\"+2\"/>"
                              "<bonus name=\"Deflection\" value=\"+1\"/></bonuses></protective-item>"));
     const QString armorClass = Element(xml, QStringLiteral("armor-class"));
-    EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"natural\" value=\"2\"/>")));
+    // The item's natural armour enhances the creature's own +1.
+    EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"natural\" value=\"3\"/>")));
     // The magic part is one of the parts misc adds up.
     EXPECT_TRUE(
         armorClass.contains(QStringLiteral("<modifier name=\"misc\" value=\"1\"><modifier name=\"magic\" value=\"1\"/>")));

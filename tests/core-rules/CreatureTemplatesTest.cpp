@@ -3,16 +3,20 @@
 // alignment, resistances, fast healing and spell resistance), as the stat block shows it.
 #include "tests/core-rules/BundledRules.h"
 
+#include "core/character/DChosenItem.h"
 #include "core/character/DChosenSpeed.h"
 #include "core/character/DRace.h"
 #include "core/documents/DFileObject.h"
 #include "core/documents/DOutput.h"
+#include "core/documents/DOutputXML.h"
+#include "core/records/DItemInfo.h"
 #include "core/records/Template.h"
 #include "tests/common/FactsTable.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <tuple>
 
@@ -797,6 +801,63 @@ TEST_F(CreatureTemplates, UndeadTemplatesGiveTheirNumbers)
             << qualities.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(qualities.contains(QStringLiteral("Darkvision 60 ft.")));
         EXPECT_TRUE(qualities.contains(QStringLiteral("Undead traits")));
+    }
+}
+
+// An amulet of natural armour enhances the natural armour a template gives (templates.csv: the
+// lich's +5, the half-celestial's +1), as it gives a creature without any its own value
+// (item_effects.csv): the natural armour of the Stats page and the XML, and the armour class.
+TEST_F(CreatureTemplates, AnAmuletOfNaturalArmorEnhancesATemplatesNaturalArmor)
+{
+    const auto natural = [this](const char* templateName) {
+        if (templateName == nullptr)
+            return 0;
+        const int row = int(mTemplates.Column(QStringLiteral("name")).indexOf(QLatin1String(templateName)));
+        return Signed(mTemplates.Cell(row, QStringLiteral("natural_armor")).section(QLatin1Char(';'), 0, 0));
+    };
+    const FactsTable items(FactsFile(QStringLiteral("item_effects.csv")));
+    const auto amuletValue = [&items](const QString& amulet) {
+        const int row = int(items.Column(QStringLiteral("item")).indexOf(amulet));
+        return row < 0 ? -1 : items.Cell(row, QStringLiteral("value")).toInt();
+    };
+    const struct
+    {
+        const char* creature;
+        const char* templateName;
+        const char* amulet;
+    } cases[] = {
+        {"Wizard 11", "Lich", "Amulet of Natural Armor +2"},
+        {"Fighter 1", "Half-Celestial", "Amulet of Natural Armor +1"},
+        {"Fighter 1", "Half-Celestial", "Amulet of Natural Armor +5"},
+        {"Fighter 1", nullptr, "Amulet of Natural Armor +3"},
+    };
+    ASSERT_EQ(natural("Lich"), 5);
+    ASSERT_EQ(natural("Half-Celestial"), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.creature) + " " + (c.templateName != nullptr ? c.templateName : "") + " " + c.amulet);
+        FCRef<DCharacter> creature = Creature(QLatin1String(c.creature));
+        ASSERT_NE(creature, nullptr);
+        if (c.templateName != nullptr) {
+            ASSERT_TRUE(ApplyAll(creature.get(), QLatin1String(c.templateName)));
+        }
+        const int before = creature->GetCharacterStat(kStatArmorClass);
+        const int amulet = amuletValue(QLatin1String(c.amulet));
+        ASSERT_GT(amulet, 0);
+        const FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemWondrous, GuidOf("[info Wondrous Items]", c.amulet)));
+        ASSERT_NE(record, nullptr);
+        DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(creature.get(), record.get(), 0, kSizeNone, true, true);
+        ASSERT_NE(item, nullptr);
+        DHandBook::EquipItem(creature.get(), item, true);
+        const int expected = natural(c.templateName) + amulet;
+        DACValues values;
+        DHandBook::GetArmorClassValues(creature.get(), values);
+        EXPECT_EQ(values.natural, expected);
+        EXPECT_EQ(creature->GetCharacterStat(kStatArmorClass), before + amulet);
+        QString xml;
+        QTextStream stream(&xml);
+        writeCombatXML(creature.get(), stream, -2, nullptr);
+        stream.flush();
+        EXPECT_TRUE(xml.contains(QStringLiteral("<modifier name=\"natural\" value=\"%1\"/>").arg(expected)));
     }
 }
 

@@ -65,7 +65,7 @@ INSERT INTO [info Weapons] (Id, Guid, Name, SetType, CoinCount, CoinType, Weight
   1, 8, 0, 0, 1, 4, 5, 'A straight blade.'),
  (22, '{dddddddd-0000-4000-8000-000000000022}', 'Greatsword', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 50, 2, 8, 1, 1,
   2, 6, 0, 0, 2, 4, 4, ''),
- (23, '{dddddddd-0000-4000-8000-000000000023}', 'Arrows', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 1, 2, 3, 6, 20,
+ (23, '{dddddddd-0000-4000-8000-000000000023}', 'Arrows', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 1, 2, 3, 3, 20,
   1, 8, 0, 0, 1, 4, 4, ''),
  (24, '{dddddddd-0000-4000-8000-000000000024}', 'Quarterstaff', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 0, 2, 4, 1, 1,
   1, 6, 1, 6, 2, 4, 4, ''),
@@ -83,7 +83,7 @@ INSERT INTO [info Armor] (Id, Guid, Name, SetType, CoinCount, Weight, Masterwork
   -5, 30, 1);
 INSERT INTO [info Shield] (Id, Guid, Name, SetType, CoinCount, Weight, Masterwork, ArmorBonus, CheckPenalty) VALUES
  (41, '{dddddddd-2222-4000-8000-000000000041}', 'Buckler', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 15, 5, 2, 1, -1);
-INSERT INTO [info Masterwork Costs] VALUES (1, 300, 2, 0), (2, 150, 2, 0), (6, 6, 2, 0);
+INSERT INTO [info Masterwork Costs] VALUES (1, 300, 2, 0), (2, 150, 2, 0), (3, 6, 2, 0);
 
 CREATE TABLE [info Item Cost by Bonus] (ItemType INTEGER, Bonus INTEGER, CoinCount INTEGER, EpicCoinCount INTEGER,
  CoinType INTEGER);

@@ -1,6 +1,8 @@
 // The equipment pages' tests on the bundled rules: Purchase, Funds and Equip, and the Monster
-// Treasure dialog, a Small character's gear bought and wielded, and weapons in one or two hands.
+// Treasure dialog, a Small character's gear bought and wielded, weapons in one or two hands, and
+// the armour class of protective items and pre-built characters on the Stats page.
 #include "tests/common/TestRun.h"
+#include "tests/editor-equipment/ArmorClassPageTest.h"
 #include "tests/editor-equipment/EquipmentTest.h"
 #include "tests/editor-equipment/EquipmentWorld.h"
 #include "tests/editor-equipment/GearOfHisSizeTest.h"
@@ -11,5 +13,6 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    return RunOnWorld<EquipmentTest, GearOfHisSizeTest, WeaponsInHandTest>(argc, argv, eworld::Start, eworld::Stop);
+    return RunOnWorld<EquipmentTest, GearOfHisSizeTest, WeaponsInHandTest, ArmorClassPageTest>(argc, argv, eworld::Start,
+                                                                                               eworld::Stop);
 }

@@ -21,32 +21,20 @@
 	</xsl:template>
 
 	<!-- Armour class: which is "total", "touch" or "flat", or "all" for the stat block's
-	     "15, touch 11, flat-footed 14" from one pass over the modifiers. -->
+	     "15, touch 11, flat-footed 14". Touch and flat-footed are the program's own numbers. -->
 	<xsl:template name="armor-class">
 		<xsl:param name="which" select="'total'"/>
-		<xsl:variable name="m" select="armor-class/modifiers"/>
-		<xsl:variable name="base" select="sum($m/modifier[@name = 'base']/@value)"/>
-		<xsl:variable name="natural" select="sum($m/modifier[@name = 'natural']/@value)"/>
-		<xsl:variable name="dex" select="sum($m/modifier[@name = 'ability']/@value)"/>
-		<xsl:variable name="armor" select="sum($m/modifier[@name = 'armor']/@value)"/>
-		<xsl:variable name="shield" select="sum($m/modifier[@name = 'shield']/@value)"/>
-		<xsl:variable name="size" select="sum($m/modifier[@name = 'size']/@value)"/>
-		<xsl:variable name="misc" select="sum($m/modifier[@name = 'misc']/@value)"/>
-		<xsl:variable name="total" select="$base + $natural + $dex + $armor + $shield + $size + $misc"/>
-		<!-- Uncanny dodge keeps the Dexterity bonus when caught flat-footed. -->
-		<xsl:variable name="uncanny" select="features/class-features/class-feature/feature[contains(., 'Uncanny Dodge')] | features/special-qualities/special-quality[contains(translate(., 'UD', 'ud'), 'uncanny dodge')]"/>
+		<xsl:variable name="ac" select="armor-class"/>
+		<xsl:variable name="total" select="sum($ac/modifiers/modifier[@name = 'base' or @name = 'natural' or @name = 'ability' or @name = 'armor' or @name = 'shield' or @name = 'size' or @name = 'misc']/@value)"/>
 		<xsl:choose>
-			<xsl:when test="$which = 'touch'"><xsl:value-of select="$base + $dex + $size + $misc"/></xsl:when>
-			<xsl:when test="$which = 'flat' and $dex &gt; 0 and not($uncanny)"><xsl:value-of select="$total - $dex"/></xsl:when>
+			<xsl:when test="$which = 'touch'"><xsl:value-of select="$ac/touch"/></xsl:when>
+			<xsl:when test="$which = 'flat'"><xsl:value-of select="$ac/flat-footed"/></xsl:when>
 			<xsl:when test="$which = 'all'">
 				<xsl:value-of select="$total"/>
 				<xsl:text>, touch </xsl:text>
-				<xsl:value-of select="$base + $dex + $size + $misc"/>
+				<xsl:value-of select="$ac/touch"/>
 				<xsl:text>, flat-footed </xsl:text>
-				<xsl:choose>
-					<xsl:when test="$dex &gt; 0 and not($uncanny)"><xsl:value-of select="$total - $dex"/></xsl:when>
-					<xsl:otherwise><xsl:value-of select="$total"/></xsl:otherwise>
-				</xsl:choose>
+				<xsl:value-of select="$ac/flat-footed"/>
 			</xsl:when>
 			<xsl:otherwise><xsl:value-of select="$total"/></xsl:otherwise>
 		</xsl:choose>
