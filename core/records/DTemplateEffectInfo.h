@@ -67,6 +67,9 @@ public:
     static constexpr int kEffectChallengeRatingByAnimalForm = 30;
     // The damage reduction quality in data GUID 1 of data 1, for the animal form's kind data 2.
     static constexpr int kEffectDamageReductionByKind = 31;
+    // Data 1 added to the creature's level adjustment; data 2 the animal form's kind it holds for
+    // (-1: any).
+    static constexpr int kEffectLevelAdjustment = 32;
     // Animal form kinds.
     static constexpr int kAfflicted = 1;
     static constexpr int kNatural = 2;

@@ -703,7 +703,8 @@ INSERT INTO [types Template Effects] ([Id], [Name]) VALUES
   (28, 'Subtype Lost'),
   (29, 'Animal Form'),
   (30, 'Challenge Rating by Animal Form'),
-  (31, 'Damage Reduction by Kind');
+  (31, 'Damage Reduction by Kind'),
+  (32, 'Level Adjustment');
 
 INSERT INTO [types Template Requirements] ([Id], [Name]) VALUES
   (0, 'Alignment'),
