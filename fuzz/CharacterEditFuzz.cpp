@@ -158,7 +158,7 @@ std::vector<QUuid> OfferedClasses(DCharacter* character)
     const int characterLevel = character->GetHistoryCharacterLevel();
     if (characterLevel >= DDatabase::GetMaxCharacterLevel())
         return offered;
-    const int adjustment = race != nullptr ? race->GetLevelAdjustment() : 0;
+    const int adjustment = character->GetLevelAdjustment();
     QUuid advance;
     bool advanceOnly = false;
     if (race != nullptr && !race->GetAdvanceClass().isNull()) {
@@ -260,8 +260,7 @@ void LevelUp(DCharacter* character, Choices& choices)
     const bool enforce = !choices.Flag();
     const unsigned casterRow = choices.Byte();
     // The Level Up button needs the experience of the next level: the user adds it first.
-    DRace* race = character->GetRace();
-    const int level = DTruncate(character->GetCharacterLevel() + float(race != nullptr ? race->GetLevelAdjustment() : 0));
+    const int level = DTruncate(character->GetCharacterLevel() + float(character->GetLevelAdjustment()));
     const int next = DHandBook::ComputeNeededExperiencePoints(DSaturate(qint64(level) + 1));
     if (next < 1)
         return;

@@ -296,6 +296,7 @@ enum class TemplateList {
     kSizesOrAny, // "Any" too
     kSpecialsOrNone, // the special qualities and attacks, and "None"
     kAnimalFormKinds, // afflicted or natural
+    kAnimalFormKindsOrAny, // "Any" too
     kAllowedAlignments, // the nine alignments, not "Any" and the groups
     kAlignments,
     kClasses,
@@ -353,9 +354,15 @@ void FillBox(QComboBox* box, TemplateList list)
         Util::ListBox(box)->insertItem(0, new UIListBoxGuidItem(DB_CustomTemplate::tr("None")));
         box->setCurrentIndex(0);
         break;
-    case TemplateList::kAnimalFormKinds: {
+    case TemplateList::kAnimalFormKinds:
+    case TemplateList::kAnimalFormKindsOrAny: {
         QListWidget* entries = Util::ListBox(box);
         entries->clear();
+        if (list == TemplateList::kAnimalFormKindsOrAny) {
+            auto* any = new UIListBoxItem(DB_CustomTemplate::tr("Any"));
+            any->SetData(-1);
+            entries->addItem(any);
+        }
         for (const auto& [kind, name] : {std::pair{DTemplateEffectInfo::kAfflicted, DB_CustomTemplate::tr("Afflicted")},
                                          std::pair{DTemplateEffectInfo::kNatural, DB_CustomTemplate::tr("Natural")}}) {
             auto* entry = new UIListBoxItem(name);
@@ -572,6 +579,11 @@ constexpr EffectKindPage kEffectKindPages[] = {
      .first = {TemplateList::kSpecialsOrNone, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Unless:")},
      .second = {TemplateList::kMovements, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Movement:")},
      .firstTo = EffectColumn::kDataGuid1,
+     .secondTo = EffectColumn::kData2},
+    // A lycanthrope's by the kind of its animal form.
+    {.kind = TE::kEffectLevelAdjustment,
+     .second = {TemplateList::kAnimalFormKindsOrAny, QT_TRANSLATE_NOOP("DB_CustomTemplate", "Kind:")},
+     .number1 = QT_TRANSLATE_NOOP("DB_CustomTemplate", "LA:"),
      .secondTo = EffectColumn::kData2},
 };
 

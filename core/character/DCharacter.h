@@ -290,7 +290,10 @@ public:
     void SetCharacterLevel(float level) { mCharacterLevel = level; }
     float GetPreviousCharacterLevel() const { return mPreviousCharacterLevel; }
     void SetPreviousCharacterLevel(float level) { mPreviousCharacterLevel = level; }
-    // The level truncated plus the race's level adjustment.
+    // The race's level adjustment and that of each template applied (a lycanthrope's by the kind
+    // of its animal form).
+    int GetLevelAdjustment() const;
+    // The level truncated plus the level adjustment.
     int GetEffectiveCharacterLevel() const;
     // The class levels that make base attack and saves epic past 20: racial hit dice and the
     // level adjustment count for no epic progression.

@@ -104,7 +104,7 @@ int DCharacter::GetHistoryCharacterLevel(const DCharHistory* entry) const
             if (step->GetLevel() > 1.0f)
                 total = DTruncate(float(total) + step->GetLevel());
             if (mRace != nullptr)
-                total = DTruncate(float(total) + float(mRace->GetLevelAdjustment()));
+                total = DTruncate(float(total) + float(GetLevelAdjustment()));
         } else {
             total = DTruncate(float(total) + step->GetLevel());
         }
@@ -266,10 +266,7 @@ int DCharacter::GetRemainingSkillPoints() const
 
 int DCharacter::GetEffectiveCharacterLevel() const
 {
-    qint64 level = DTruncate(mCharacterLevel);
-    if (mRace != nullptr)
-        level += mRace->GetLevelAdjustment();
-    return DSaturate(level);
+    return DSaturate(qint64(DTruncate(mCharacterLevel)) + GetLevelAdjustment());
 }
 
 int DCharacter::GetEpicProgressLevel() const

@@ -164,6 +164,23 @@ bool DCharacter::EffectFitsCreature(const DTemplateEffect* effect) const
     }
 }
 
+int DCharacter::GetLevelAdjustment() const
+{
+    qint64 adjustment = mRace != nullptr ? mRace->GetLevelAdjustment() : 0;
+    const DTemplateEffect* form = GetAnimalForm();
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect == nullptr || !effect->GetIsApplied() || effect->GetEffectType() != DTemplateEffect::kEffectLevelAdjustment)
+            continue;
+        // A row of a kind counts for the template's animal form of that kind only.
+        if (effect->GetData2() > 0 && (form == nullptr || form->GetTemplateGuid() != effect->GetTemplateGuid() ||
+                                       form->GetData2() % 10 != effect->GetData2()))
+            continue;
+        adjustment += effect->GetData1();
+    }
+    return DSaturate(adjustment);
+}
+
 DTemplateEffect* DCharacter::GetAnimalForm() const
 {
     for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
@@ -309,6 +326,7 @@ bool DCharacter::AddTemplate(const QUuid& templateGuid, const DRace* animalForm,
         DDatabase::ReportQueryFailed(error);
         return false;
     }
+    const int oldLevel = GetEffectiveCharacterLevel();
     mAppliedTemplates.Add(templateGuid);
     for (int i = 0; i < effects.GetSize(); ++i) {
         DTemplateEffect* effect = effects.GetAt(i);
@@ -338,11 +356,13 @@ bool DCharacter::AddTemplate(const QUuid& templateGuid, const DRace* animalForm,
         AddTemplateEffect(effect);
     }
     UpdateTemplateEffects(templateGuid);
+    DHandBook::FollowEffectiveLevel(this, oldLevel);
     return true;
 }
 
 bool DCharacter::RemoveTemplate(const QUuid& templateGuid)
 {
+    const int oldLevel = GetEffectiveCharacterLevel();
     for (int i = mTemplateEffects.GetSize() - 1; i >= 0; --i) {
         DTemplateEffect* effect = mTemplateEffects.GetAt(i);
         if (effect != nullptr && effect->GetTemplateGuid() == templateGuid)
@@ -352,6 +372,7 @@ bool DCharacter::RemoveTemplate(const QUuid& templateGuid)
     if (index < 0)
         return false;
     mAppliedTemplates.RemoveAt(index);
+    DHandBook::FollowEffectiveLevel(this, oldLevel);
     return true;
 }
 
@@ -948,6 +969,7 @@ void DCharacter::ApplyOrWithdrawEffect(DTemplateEffect* effect, bool apply)
     case DTemplateEffect::kEffectDamageReductionByKind:
         effect->SetIsApplied(apply && !HasSpecialQuality(effect->GetDataGuid1()));
         break;
+    case DTemplateEffect::kEffectLevelAdjustment: effect->SetIsApplied(apply); break;
     default:
         // Kinds the character does not know stay stored and never apply.
         break;

@@ -521,8 +521,7 @@ void WriteHistory(DCharacter* character, QTextStream& stream)
 
 void WriteClasses(DCharacter* character, QTextStream& stream)
 {
-    DRace* race = character->GetRace();
-    const int adjustment = race != nullptr ? race->GetLevelAdjustment() : 0;
+    const int adjustment = character->GetLevelAdjustment();
     startXMLElement(stream, "classes");
     if (!character->HasInfoFlag(DCharacter::kInfoMonster)) {
         QString summary;

@@ -174,6 +174,11 @@ FCString DTemplateEffectInfo::GetDescription() const
         text += d2 == kNatural ? QStringLiteral(" (natural)") : QStringLiteral(" (afflicted)");
         break;
     }
+    case kEffectLevelAdjustment:
+        text = QString(FCString::numberWithSign(d1));
+        if (d2 == kNatural || d2 == kAfflicted)
+            text += d2 == kNatural ? QStringLiteral(" (natural)") : QStringLiteral(" (afflicted)");
+        break;
     case kEffectNaturalAttackOfHands:
     case kEffectNaturalAttack: {
         text = GuidName(kTableTypesRaceAttack, mDataGuid1) + QLatin1Char(' ') +

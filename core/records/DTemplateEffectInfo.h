@@ -71,6 +71,9 @@ public:
     // unless the base creature has the quality in data GUID 1 (it flew by magic). Applied, data
     // GUID 2 keeps the speed and its manoeuvrability.
     static constexpr int kEffectSpeedLost = 32;
+    // Data 1 added to the creature's level adjustment; data 2 the animal form's kind it holds for
+    // (-1: any).
+    static constexpr int kEffectLevelAdjustment = 33;
     // Animal form kinds.
     static constexpr int kAfflicted = 1;
     static constexpr int kNatural = 2;

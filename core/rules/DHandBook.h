@@ -476,6 +476,9 @@ public:
     // The same after the Intelligence changes by intelligenceChange; nothing when its
     // modifier stays.
     static void RecomputeAndSetSkillPoints(DCharacter* character, int fromLevel, int intelligenceChange);
+    // Skill points of the whole history, each level's at the Intelligence of that level: the
+    // increases earned or read at a level (the character's lists of them) count from it on.
+    static void ComputeAndSetSkillPointsByLevel(DCharacter* character);
     // Skill points of the whole history (levels above fromLevel computed, or above the
     // previous level for -1); each entry keeps its points.
     static int ComputeSkillPoints(DCharacter* character, int fromLevel, int intelligenceAdjust);
@@ -576,6 +579,11 @@ public:
     static int ComputeNeededExperiencePoints(int level);
     // The least the character's effective level requires (0 for a monster); returns it.
     static int ComputeAndSetExperiencePoints(DCharacter* character);
+    // After a template changed the effective level from oldLevel (its level adjustment, a
+    // lycanthrope's animal dice): a character holding just the experience of his old effective
+    // level (as built) takes that of the new one, and the wealth of his level follows; experience
+    // earned beyond it stays his.
+    static void FollowEffectiveLevel(DCharacter* character, int oldLevel);
     // Ability-score increases earned by class levels and, in the revised rules, by racial hit
     // dice advanced beyond the race's own.
     static void ComputeAndSetEarnedAbilityPoints(DCharacter* character);

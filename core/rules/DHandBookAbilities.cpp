@@ -719,7 +719,8 @@ void DHandBook::ComputeAndSetStartingGold(DCharacter* character, bool initial)
 {
     if (character == nullptr)
         return;
-    const int level = DTruncate(character->GetCharacterLevel());
+    // The wealth of the effective level: racial hit dice and the level adjustment count.
+    const int level = character->GetEffectiveCharacterLevel();
     qint64 gold = 0;
     if (character->IsMonsterClassOnly()) {
         gold = 0;
@@ -730,7 +731,7 @@ void DHandBook::ComputeAndSetStartingGold(DCharacter* character, bool initial)
             gold = qint64(DDieRoller::RollDiceSum(info->GetStartGoldData(1), unsigned(info->GetStartGoldData(0)))) *
                    info->GetStartGoldData(2);
     } else {
-        const DClassLevelInfo* row = DDatabase::GetClassLevelInfo(std::min(level, DDatabase::GetMaxCharacterLevel()));
+        const DClassLevelInfo* row = DDatabase::GetClassLevelInfo(std::clamp(level, 1, DDatabase::GetMaxCharacterLevel()));
         gold = row != nullptr ? row->GetStartingGold() : 0;
     }
     if (initial)

@@ -58,13 +58,22 @@ int DHandBook::ComputeAndSetExperiencePoints(DCharacter* character)
     if (character == nullptr)
         return 0;
     int experience = 0;
-    if (!character->HasInfoFlag(DCharacter::kInfoMonster)) {
-        const DRace* race = character->GetRace();
-        const float adjustment = race != nullptr ? float(race->GetLevelAdjustment()) : 0.0f;
-        experience = ComputeNeededExperiencePoints(DTruncate(character->GetCharacterLevel() + adjustment));
-    }
+    // By the effective level: the race's and the templates' level adjustments count.
+    if (!character->HasInfoFlag(DCharacter::kInfoMonster))
+        experience =
+            ComputeNeededExperiencePoints(DTruncate(character->GetCharacterLevel() + float(character->GetLevelAdjustment())));
     character->SetCharacterStat(kStatExperience, experience);
     return experience;
+}
+
+void DHandBook::FollowEffectiveLevel(DCharacter* character, int oldLevel)
+{
+    if (character == nullptr || character->GetEffectiveCharacterLevel() == oldLevel)
+        return;
+    if (!character->HasInfoFlag(DCharacter::kInfoMonster) &&
+        character->GetCharacterStat(kStatExperience) == ComputeNeededExperiencePoints(oldLevel))
+        ComputeAndSetExperiencePoints(character);
+    ComputeAndSetStartingGold(character, false);
 }
 
 void DHandBook::ComputeAndSetEarnedAbilityPoints(DCharacter* character)

@@ -343,6 +343,27 @@ void BuyRaceSkillRanks(DCharacter* character)
     }
 }
 
+// The racial hit dice that stand before the class levels (more than one die), 0 for none.
+int StandingRacialDice(DCharacter* character)
+{
+    const DCharHistory* first = character->GetHistoryAtPosition(0);
+    if (first == nullptr || !first->HasHistoryFlag(DCharHistory::kFlagRacialHitDice) || first->GetLevel() <= 1.0f)
+        return 0;
+    return DTruncate(first->GetLevel());
+}
+
+// Packed ability entries (level in the high 16 bits) moved by shift levels, never below the 1st.
+FCArray<int> ShiftedEntries(const FCArray<int>& entries, int shift)
+{
+    FCArray<int> shifted;
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        const quint32 entry = quint32(entries.GetAt(i));
+        const int level = std::clamp(int(entry >> 16) + shift, 1, 0xFFFF);
+        shifted.Add(int((quint32(level) << 16) | (entry & 0xFFFF)));
+    }
+    return shifted;
+}
+
 } // namespace
 
 void DHandBook::CharacterSetup(DCharacter* character, bool initial)
@@ -406,7 +427,13 @@ void DHandBook::ChangeCharacterRace(DCharacter* character, DFileObject* race)
         return;
     const int oldSize = handbook::CharacterSizeId(character);
     const std::vector<FCRef<DOffenseGroup>> weapons = WeaponGroups(character);
+    const int oldDice = StandingRacialDice(character);
     SetupCharacterWithRace(character, race);
+    // The ability increases stay with the class levels they came at, after the new race's dice.
+    if (const int shift = StandingRacialDice(character) - oldDice; shift != 0) {
+        character->SetEarnedAbilityStatByLevel(ShiftedEntries(character->GetEarnedAbilityStatByLevel(), shift));
+        character->SetInherentAbilityStatByLevel(ShiftedEntries(character->GetInherentAbilityStatByLevel(), shift));
+    }
     // His weapons stay in hand: the new race's groups come before them (SetupWithRace).
     if (character->GetOffenseGroupArray().GetSize() == 0)
         for (const FCRef<DOffenseGroup>& group : weapons)
@@ -420,7 +447,8 @@ void DHandBook::ChangeCharacterRace(DCharacter* character, DFileObject* race)
     HandleHistoryToClasses(character, true);
     character->SetPreviousCharacterLevel(0.0f);
     ComputeAndSetHitPoints(character, true, false);
-    ComputeAndSetSkillPoints(character);
+    // An Intelligence raised at a level gives its points from that level on.
+    ComputeAndSetSkillPointsByLevel(character);
     ComputeAndSetCharacterLevel(character, true);
     character->InitialSetup();
     ComputeAndSetExperiencePoints(character);

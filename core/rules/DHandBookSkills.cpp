@@ -494,6 +494,10 @@ int DHandBook::ComputeSkillPoints(DCharacter* character, int fromLevel, int inte
         const bool racial = entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice);
         if (racial && entry->GetLevel() <= 1.0f)
             continue;
+        // Racial hit dice that stand took the first level's x4 on their first die: a class
+        // level after them is no first level.
+        if (racial)
+            firstLevelGiven = true;
         if (entry->HasHistoryFlag(kHistoryNoSkillPoints)) {
             count = DTruncate(count + entry->GetLevel());
             continue;
@@ -549,6 +553,37 @@ void DHandBook::RecomputeAndSetSkillPoints(DCharacter* character, int fromLevel,
     if (newModifier == oldModifier)
         return;
     ComputeSkillPoints(character, fromLevel, newModifier - oldModifier);
+    SumClassSkillPoints(character);
+    character->AddChangeFlag(DCharacter::kChangeSkillRanks);
+}
+
+void DHandBook::ComputeAndSetSkillPointsByLevel(DCharacter* character)
+{
+    if (character == nullptr)
+        return;
+    // The Intelligence increases by the level they came at, earned and inherent alike.
+    std::vector<std::pair<int, int>> increases;
+    qint64 total = 0;
+    for (const FCArray<int>& entries : {character->GetEarnedAbilityStatByLevel(), character->GetInherentAbilityStatByLevel()}) {
+        for (int i = 0; i < entries.GetSize(); ++i) {
+            const quint32 entry = quint32(entries.GetAt(i));
+            if (int((entry >> 8) & 0xFF) != kAbilityIntelligence)
+                continue;
+            const int amount = qint8(quint8(entry & 0xFF));
+            increases.emplace_back(int(entry >> 16), amount);
+            total += amount;
+        }
+    }
+    std::stable_sort(increases.begin(), increases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int score = character->GetAbilityStatNoEquipBonus(kAbilityIntelligence, true);
+    const int modifier = GetAbilityModifier(score);
+    // Every level at the score before the increases, then each increase from its level on.
+    qint64 running = qint64(score) - total;
+    ComputeSkillPoints(character, 0, GetAbilityModifier(Clamp(running)) - modifier);
+    for (const auto& [level, amount] : increases) {
+        running += amount;
+        ComputeSkillPoints(character, std::max(0, level - 1), GetAbilityModifier(Clamp(running)) - modifier);
+    }
     SumClassSkillPoints(character);
     character->AddChangeFlag(DCharacter::kChangeSkillRanks);
 }

@@ -704,7 +704,8 @@ INSERT INTO [types Template Effects] ([Id], [Name]) VALUES
   (29, 'Animal Form'),
   (30, 'Challenge Rating by Animal Form'),
   (31, 'Damage Reduction by Kind'),
-  (32, 'Speed Lost');
+  (32, 'Speed Lost'),
+  (33, 'Level Adjustment');
 
 INSERT INTO [types Template Requirements] ([Id], [Name]) VALUES
   (0, 'Alignment'),

@@ -827,6 +827,12 @@ bool WriteCharacters(const QJsonArray& characters, const GearRules& gear, const 
             }
             // The increase of every fourth level, assigned as the Roll dialog assigns it.
             if (level % 4 == 0) {
+                // An Intelligence raised now brings this level's points already, a Constitution
+                // its hit points.
+                if (picks.key == kAbilityIntelligence)
+                    DHandBook::RecomputeAndSetSkillPoints(character.get(), level - 1, 1);
+                else if (picks.key == kAbilityConstitution)
+                    DHandBook::RecomputeAndSetHitPoints(character.get(), 0, 1);
                 DHandBook::SetCharacterAbilityStatBase(character.get(), DAbilityStatType(picks.key),
                                                        character->GetAbilityStatBase(picks.key) + 1, false);
                 character->AddEarnedAbilityStat(picks.key, level, 1);

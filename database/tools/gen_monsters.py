@@ -1298,14 +1298,13 @@ def main(argv=None):
     body += '\n'
     body += facts.insert('[info Race Special Quality]', ['ID', 'Guid', 'Name'], special_qualities.rows())
     body += '\n-- The racial classes\' skill points, (points + Intelligence modifier) x (hit dice + 3), and\n' \
-            '-- feats, 1 + 1 per 3 hit dice. A humanoid\'s feats come with its class levels: a player race\n' \
-            '-- (of no racial hit die) adds none to them.\n'
+            '-- feats, 1 + 1 per 3 hit dice of all its dice. A player race\'s die (none, or one that gives\n' \
+            '-- way to the first class level) counts none; a gnoll\'s two dice count with its class levels.\n'
     for type_name, creature in sorted(creature_types.items()):
-        feat_base, feat_dice = (0, 0) if type_name == 'Humanoid' else (1, 3)
-        body += ('UPDATE [info Class] SET [BFPBase] = %d, [BFPIntBonus] = 0, [BFPPerHD] = %d, [BFPIsTotalHD] = 1, '
+        body += ('UPDATE [info Class] SET [BFPBase] = 1, [BFPIntBonus] = 0, [BFPPerHD] = 3, [BFPIsTotalHD] = 1, '
                  '[BSPOperand1] = %d, [BSPOperator] = 1, [BSPOperand2] = 0, [BSPAbilityId] = 3, '
                  '[BSPAbilityValueType] = 2, [BSPMultiplyHD] = 1, [BSPBonusPerEHD] = 0, [SPAdvanceType] = 2 '
-                 'WHERE [Guid] = \'%s\';\n') % (feat_base, feat_dice, int(creature['skill_points_per_hd']),
+                 'WHERE [Guid] = \'%s\';\n') % (int(creature['skill_points_per_hd']),
                                                gen_classes.class_guid(type_name))
     sql = facts.write_sql(SQL_NAME, 'gen_monsters.py', body)
 

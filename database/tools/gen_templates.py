@@ -42,10 +42,12 @@ What the effect rows hold (the program's effect types):
   challenge rating by animal form 30 (step, for the animal form's hit dice in the row's range)
   damage reduction by kind     31 (quality, amount, 1 afflicted or 2 natural)
   speed lost                   32 (movement kind, the quality that keeps it): the skeleton's flight
+  level adjustment             33 (adjustment, -1 or the lycanthrope's kind: 1 afflicted, 2 natural);
+                               templates.csv's column, else the effect rows of template_effects.csv
 What a creature needs (requirements): one of the creature types the template applies to (every
 variant of a type: "Animal" takes "Animal (Will)" too), none of the types or sub-types it
 excludes, a least score and a least caster level where the template asks for one.
-Not held, as no effect type does: level adjustment, a minimum challenge rating.
+Not held, as no effect type does: a minimum challenge rating.
 
 Where the facts are silent the rules' own numbers fill in, as the bestiary's blocks of
 monsters.csv show them (the tables below say which).
@@ -128,6 +130,7 @@ ANIMAL_FORM = 29
 CR_BY_ANIMAL_FORM = 30
 DR_BY_KIND = 31
 SPEED_LOST = 32
+LEVEL_ADJUSTMENT = 33
 # The lycanthrope kinds of the facts' conditions, as effect 31 and the animal form store them.
 LYCANTHROPE_KINDS = {'afflicted': 1, 'natural': 2}
 # Requirement kinds beyond the original ones: a least caster level.
@@ -667,6 +670,13 @@ def main(argv=None):
         if mindless:
             times = [e['value'].strip().lstrip('x') for e in own if e['effect'] == 'hit_dice']
             effect(HIT_DICE_REPLACED, int(times[0]) if times else 1, guid2=gen_classes.class_guid(new_type))
+        # Counted only, never applied to anything: last, so that the rows before keep their GUIDs.
+        if template['level_adjustment'].strip():
+            effect(LEVEL_ADJUSTMENT, number(template['level_adjustment']))
+        else:
+            for e in own:
+                if e['effect'] == 'la':
+                    effect(LEVEL_ADJUSTMENT, number(e['value']), LYCANTHROPE_KINDS.get(e['condition'].strip(), -1))
         for i, row in enumerate(effects):
             effect_rows.append([facts.guid('template effect', '%s:%d' % (name, i)), guid] + row)
 

@@ -439,7 +439,7 @@ void CharDialog::JudgeClassRow(UIListViewGuidItem* row, bool recheck, bool advan
         return;
     DRace* race = mCharacter->GetRace();
     const int characterLevel = mCharacter->GetHistoryCharacterLevel();
-    const int adjustment = race != nullptr ? race->GetLevelAdjustment() : 0;
+    const int adjustment = mCharacter->GetLevelAdjustment();
     bool allowed = true;
     if (const DClassInfo* info = Class::getInfo(row->GetGuid())) {
         const int classLevel = DTruncate(mCharacter->GetHistoryClassLevel(row->GetGuid()));

@@ -89,9 +89,8 @@ void CharXPFrame::HandleChanges()
 
 void CharXPFrame::FillPage()
 {
-    DRace* race = mCharacter->GetRace();
     // A damaged document may hold any level: it is held within the range of int.
-    const int level = DTruncate(mCharacter->GetCharacterLevel() + float(race != nullptr ? race->GetLevelAdjustment() : 0));
+    const int level = DTruncate(mCharacter->GetCharacterLevel() + float(mCharacter->GetLevelAdjustment()));
     mXPForLevel = DHandBook::ComputeNeededExperiencePoints(level);
     mXPForNextLevel = DHandBook::ComputeNeededExperiencePoints(DSaturate(qint64(level) + 1));
     mXPForLevelAfterNext = DHandBook::ComputeNeededExperiencePoints(DSaturate(qint64(level) + 2));

@@ -63,12 +63,13 @@ TEST_F(Skills, ClassLevelPointsWithIntelligenceAndRaceExtras)
     EXPECT_EQ(EntryPoints(fighter.get()), (std::vector<int>{12, 3, 3}));
     EXPECT_EQ(fighter->GetClassAtPosition(0)->GetBaseSkillPoints(), 18);
 
-    // Racial hit dice take the race's formula; the first class level after them is a first level.
+    // Racial hit dice take the race's formula, the first level's x4 on their first die; the first
+    // class level after them takes none.
     FCRef<DRace> threeDice(MakeRace(kTestRaceHumanoid, 3.0f));
     FCRef<DCharacter> monster(MakeCharacter(threeDice.get(), {{kTestFighter, 1}}, 3.0f));
     monster->SetAbilityStatBase(kAbilityIntelligence, 10);
     DHandBook::ComputeAndSetSkillPoints(monster.get());
-    EXPECT_EQ(EntryPoints(monster.get()), (std::vector<int>{6, 8}));
+    EXPECT_EQ(EntryPoints(monster.get()), (std::vector<int>{6, 2}));
 }
 
 TEST_F(Skills, RaceFormulaByGameStyle)

@@ -409,6 +409,13 @@ void TemplatePageTest::effectTypesStoreTheirRows_data()
     QTest::newRow("alignment") << 21 << "Neutral Good"
                                << "" << 0 << 0 << "21|Z|Z|12|-1"
                                << "Neutral Good" << QString();
+    // A level adjustment for any creature, and a lycanthrope's by the kind of its form.
+    QTest::newRow("level adjustment") << 32 << ""
+                                      << "Any" << 8 << 0 << "32|Z|Z|8|-1"
+                                      << "+8" << QString();
+    QTest::newRow("level adjustment of a kind") << 32 << ""
+                                                << "Natural" << 3 << 0 << "32|Z|Z|3|2"
+                                                << "+3 (natural)" << QString();
 }
 
 void TemplatePageTest::effectTypesStoreTheirRows()

@@ -26,6 +26,7 @@
 #include "core/rules/DHandBook.h"
 #include "core/documents/DOutput.h"
 #include "tests/common/FactsTable.h"
+#include "tests/editor-generators/SkillPointFacts.h"
 
 #include <QDir>
 #include <QFile>
@@ -519,6 +520,42 @@ TEST_F(NpcContent, EveryHumanIsLegalWithNoChoiceLeftOpen)
         }
     }
     EXPECT_TRUE(open.isEmpty()) << qPrintable(open.join(QLatin1Char('\n')));
+}
+
+// Each pre-built human earns each level's skill points at the Intelligence of that level
+// (classes.csv; races.csv: a human's extra point a level, four at the first): an Intelligence
+// raised at a fourth level gives that level's points already (a wizard 17 of Intelligence 15
+// raised at every fourth level: 120); he spends no more than he earns.
+TEST_F(NpcContent, EveryHumanEarnsEachLevelsSkillPointsAtThatLevelsIntelligence)
+{
+    const FactsTable classes(FactsFile(QStringLiteral("classes.csv")));
+    ASSERT_FALSE(classes.IsEmpty()) << "no database/facts/classes.csv";
+    const QHash<QString, skill_point_facts::Picks> picks = skill_point_facts::ReadPicks();
+    ASSERT_EQ(picks.size(), 15) << "database/npcs/npcs.json";
+    constexpr int kHumanExtra = 1;
+    for (int row = 0; row < classes.RowCount(); ++row) {
+        const QString className = classes.Cell(row, QStringLiteral("name"));
+        if (!picks.contains(className))
+            continue;
+        const skill_point_facts::Picks own = picks.value(className);
+        const int perLevel = classes.Cell(row, QStringLiteral("skill_points_per_level")).toInt();
+        for (int level = 1; level <= 20; ++level) {
+            const QString file = Human(className, level);
+            DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(file), QUuid());
+            ASSERT_NE(document, nullptr) << qPrintable(file);
+            FCRef<DCharacter> character(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+            ASSERT_NE(character, nullptr) << qPrintable(file);
+            EXPECT_EQ(character->GetAbilityStatNoEquipBonus(kAbilityIntelligence, true),
+                      own.intelligence + (own.raisesIntelligence ? level / 4 : 0))
+                << qPrintable(file);
+            const DCharacterClass* entry = character->GetClassPointer(character->GetLastHistoryClassGuid());
+            ASSERT_NE(entry, nullptr) << qPrintable(file);
+            const int earned =
+                skill_point_facts::ClassPoints(perLevel, level, own.intelligence, own.raisesIntelligence, kHumanExtra, true);
+            EXPECT_EQ(entry->GetBaseSkillPoints(), earned) << qPrintable(file);
+            EXPECT_LE(skill_point_facts::SpentPoints(character.get(), entry->GetClassGuid()), earned) << qPrintable(file);
+        }
+    }
 }
 
 // The cell of the facts' row whose name is the text; empty when there is none.
