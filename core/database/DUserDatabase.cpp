@@ -31,10 +31,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 constexpr qint64 kCopyChunk = 1 << 20;
 // How long a start waits for another program making the copy, looking every so often and
-// saying so every second.
+// saying so at each look (the caller's window stays drawn meanwhile).
 int sLockWaitMs = 60000;
 constexpr int kLockPollMs = 50;
-constexpr int kLockToldMs = 1000;
 // What of a super-journal and of the end of a journal is read to see whether one names the other.
 constexpr qint64 kSuperJournalRead = 64 * 1024;
 constexpr qint64 kJournalTailRead = 64 * 1024;
@@ -278,13 +277,12 @@ public:
     CopyLock(const CopyLock&) = delete;
     CopyLock& operator=(const CopyLock&) = delete;
 
-    // Waits up to waitMs while another program holds it, telling `waiting` so as it starts and
-    // every second after; Failed, with the file and the system's reason in `reason`, when the
+    // Waits up to waitMs while another program holds it, telling `waiting` so at each look;
+    // Failed, with the file and the system's reason in `reason`, when the
     // file cannot be made or written.
     State Take(int waitMs, QString* reason, const Waiting& waiting = {})
     {
         const QDeadlineTimer deadline(waitMs);
-        QDeadlineTimer nextTold(0);
         for (;;) {
             const int file = ::open(mPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
             if (file < 0) {
@@ -302,10 +300,8 @@ public:
                 }
                 if (deadline.hasExpired())
                     return Busy;
-                if (waiting && nextTold.hasExpired()) {
+                if (waiting)
                     waiting(WaitingText(deadline.remainingTime()));
-                    nextTold.setRemainingTime(kLockToldMs);
-                }
                 QThread::msleep(kLockPollMs);
                 continue;
             }
