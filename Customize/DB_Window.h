@@ -21,6 +21,10 @@ public:
     void PostShowSetup();
     DB_WindowFrame* GetFrame() const { return mFrame; }
 
+    // A page with a change not accepted yet asks first, as a changed document does: Yes
+    // accepts it, No drops it, Cancel keeps the window open.
+    FCResult closeWindow() override;
+
 private:
     static DB_Window* mInstance;
     DB_WindowFrame* mFrame = nullptr;

@@ -354,6 +354,10 @@ int FCFileManager::ClearLeftoverSaves()
     const QString folder = SaveRecordFolder();
     if (folder.isEmpty())
         return 0;
+    // A link in the folder's place is not read (its records would name files elsewhere): it is
+    // replaced by the folder of the program's own.
+    if (struct stat info; ::lstat(Local(folder).constData(), &info) == 0 && S_ISLNK(info.st_mode) && !MakeUserFolder(folder))
+        return 0;
     int removed = 0;
     const QStringList records = QDir(folder).entryList({QStringLiteral("*.record")}, QDir::Files | QDir::Hidden);
     for (const QString& name : records) {
@@ -393,17 +397,42 @@ int FCFileManager::ClearLeftoverSaves()
 bool FCFileManager::MakeUserFolder(const QString& path, QString* error)
 {
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    // Every folder below the cache folder is the program's own: a link there is never followed
+    // (it would take the program's files where the link's maker chose) but replaced by a folder
+    // of its own; anything else in its place is refused. Above it a link is the user's choice.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString ownRoot = cache.isEmpty() ? QString() : QDir::cleanPath(QDir(cache).absolutePath());
+    const bool ownBelow = !ownRoot.isEmpty() && absolute.startsWith(ownRoot + QLatin1Char('/'));
+    const auto isOwnFolder = [](const QByteArray& local) {
+        struct stat info;
+        return ::lstat(local.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+    };
     QString at;
     for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         at += QLatin1Char('/') + part;
-        if (QFileInfo(at).isDir())
+        const QByteArray local = Local(at);
+        const bool own = ownBelow && at.size() > ownRoot.size();
+        if (own) {
+            struct stat info;
+            if (::lstat(local.constData(), &info) == 0) {
+                if (isOwnFolder(local))
+                    continue;
+                if (!S_ISLNK(info.st_mode) || ::unlink(local.constData()) != 0) {
+                    if (error != nullptr)
+                        *error = S_ISLNK(info.st_mode) ? SystemError(errno)
+                                                       : QStringLiteral("%1 is not a folder of the program's own.").arg(at);
+                    return false;
+                }
+            }
+        } else if (QFileInfo(at).isDir()) {
             continue;
-        if (::mkdir(Local(at).constData(), 0700) == 0)
+        }
+        if (::mkdir(local.constData(), 0700) == 0)
             continue;
         // Read before the look below sets it anew ("No such file or directory").
         const int reason = errno;
         // Made meanwhile by another program.
-        if (QFileInfo(at).isDir())
+        if (own ? isOwnFolder(local) : QFileInfo(at).isDir())
             continue;
         if (error != nullptr)
             *error = SystemError(reason);

@@ -97,7 +97,8 @@ public:
 
     // Makes the folder and the missing folders above it, each new one open to the user alone
     // (0700, as the XDG base directory rules ask); a folder already there stays as it is.
-    // False with the system's reason.
+    // Below the cache folder, the program's own, a link in a folder's place is replaced by a
+    // folder and never followed. False with the system's reason.
     static bool MakeUserFolder(const QString& path, QString* error = nullptr);
 
     // Where the records of saves in progress are kept: a file for each save, which its

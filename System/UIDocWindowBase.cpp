@@ -69,18 +69,27 @@ UIDocWindowBase::FileState UIDocWindowBase::StateOf(const QString& path)
 
 bool UIDocWindowBase::replaceChangedFile()
 {
-    const FileState now = StateOf(mFileName);
-    // A file gone meanwhile is made anew; one never read or written here is not judged.
-    if (!now.known || !mFileState.known || now == mFileState)
-        return true;
-    const auto answer = FCReport::Ask(
-        getWidget(), QMessageBox::Warning, QStringLiteral("Save"),
-        QStringLiteral("%1 has been changed on disk since it was opened or last saved here (by another program, or by "
-                       "another copy of this one).\nReplace it with this document? The changes made there are then lost; "
-                       "choose No, then Save As, to keep both.")
-            .arg(mFileName),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    // The version the user last agreed to replace; another written while he was asked is
+    // asked about again.
+    FileState agreed = mFileState;
+    for (bool again = false;; again = true) {
+        const FileState now = StateOf(mFileName);
+        // A file gone meanwhile is made anew; one never read or written here is not judged.
+        if (!now.known || !mFileState.known || now == agreed)
+            return true;
+        const QString text =
+            again ? QStringLiteral("%1 has been changed on disk again while you were asked (by another program, or by another "
+                                   "copy of this one).\nReplace this newer version with this document? The changes made "
+                                   "there are then lost; choose No, then Save As, to keep both.")
+                  : QStringLiteral("%1 has been changed on disk since it was opened or last saved here (by another program, "
+                                   "or by another copy of this one).\nReplace it with this document? The changes made there "
+                                   "are then lost; choose No, then Save As, to keep both.");
+        const auto answer = FCReport::Ask(getWidget(), QMessageBox::Warning, QStringLiteral("Save"), text.arg(mFileName),
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        agreed = now;
+    }
 }
 
 FCResult UIDocWindowBase::saveAs()

@@ -382,6 +382,20 @@ void DB_CustomClass::LoadRecord()
     if (!found)
         mRecordGuid = QUuid();
     SetEditEnabled(found && mEditable);
+    mShownValues = FieldValues(AcceptedFields());
+}
+
+bool DB_CustomClass::HasUnacceptedChange() const
+{
+    return mEditable && mAcceptButton->isEnabled() && FieldValues(AcceptedFields()) != mShownValues;
+}
+
+QString DB_CustomClass::UnacceptedRecordName() const { return mName->text().trimmed(); }
+
+bool DB_CustomClass::AcceptChange()
+{
+    slot_accept();
+    return !HasUnacceptedChange();
 }
 
 void DB_CustomClass::SetEditEnabled(bool enabled)

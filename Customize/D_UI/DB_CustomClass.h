@@ -25,6 +25,10 @@ public:
     const QUuid& GetRecordGuid() const { return mRecordGuid; }
     bool GetEditable() const { return mEditable; }
 
+    bool HasUnacceptedChange() const override;
+    QString UnacceptedRecordName() const override;
+    bool AcceptChange() override;
+
     // The dialogs as the "..." and "Features" buttons open them, set up for the class shown;
     // the caller runs and owns them.
     SpellTable* CreateSpellTable(bool known);
@@ -70,4 +74,9 @@ protected:
     bool mEditable = false;
     // Whether the requirement type in the editor takes its value from the data box.
     bool mReqComboUsed = false;
+
+private:
+    // The tabs Accept writes (the requirements and bonus feats are written as they are added).
+    QList<const QWidget*> AcceptedFields() const { return {tab, tab_4, tab_5}; }
+    QStringList mShownValues;
 };

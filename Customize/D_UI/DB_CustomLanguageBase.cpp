@@ -35,6 +35,8 @@ DB_CustomLanguageBase::DB_CustomLanguageBase(QWidget* parent, const char* name, 
 
     frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame"));
+    // The fields' frame, though the page enables its fields one by one.
+    mDataFrame = frame;
     TextName = new QLabel(tr("Name:"), frame);
     TextName->setObjectName(QStringLiteral("TextName"));
     mName = new QLineEdit(frame);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -67,6 +68,7 @@ void DB_RecordPage::LoadRecord()
     mDeleteButton->setEnabled(found && mEditable);
     SetEditEnabled(found && mEditable);
     RecordShown(found);
+    mShownValues = FieldValues({mDataFrame});
 }
 
 void DB_RecordPage::slot_selected(QTreeWidgetItem*)
@@ -84,6 +86,30 @@ void DB_RecordPage::slot_new()
     mDeleteButton->setEnabled(false);
     SetEditEnabled(true);
     ClearForNew();
+    mShownValues = FieldValues({mDataFrame});
+}
+
+bool DB_RecordPage::HasUnacceptedChange() const
+{
+    // Only where Accept would write: a new record, or the user's own shown.
+    if (!(mEditMode == 0 || mEditable) || !mAcceptButton->isEnabled())
+        return false;
+    return FieldValues({mDataFrame}) != mShownValues;
+}
+
+QString DB_RecordPage::UnacceptedRecordName() const
+{
+    // The name field: the first line of the fields named for it.
+    for (const QLineEdit* line : mDataFrame->findChildren<QLineEdit*>())
+        if (line->objectName().endsWith(QLatin1String("Name")))
+            return line->text().trimmed();
+    return QString();
+}
+
+bool DB_RecordPage::AcceptChange()
+{
+    slot_accept();
+    return !HasUnacceptedChange();
 }
 
 void DB_RecordPage::slot_accept()

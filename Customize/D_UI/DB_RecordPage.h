@@ -30,6 +30,10 @@ public:
     const QUuid& GetRecordGuid() const { return mRecordGuid; }
     // 0 while a new record is entered, 1 while a stored one is shown.
     int GetEditMode() const { return mEditMode; }
+
+    bool HasUnacceptedChange() const override;
+    QString UnacceptedRecordName() const override;
+    bool AcceptChange() override;
     // The record shown is the user's own.
     bool GetEditable() const { return mEditable; }
 
@@ -94,4 +98,8 @@ protected:
     QUuid mRecordGuid;
     int mEditMode = 1;
     bool mEditable = false;
+
+private:
+    // The fields as the record or the new one was shown.
+    QStringList mShownValues;
 };

@@ -86,6 +86,16 @@ public:
         mBar->setValue(int(done / 1024));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    // Another copy of the program holds the user's copy: the start waits for it, and says so.
+    void waiting(const QString& text)
+    {
+        mLabel->setText(text);
+        mLabel->setWordWrap(true);
+        mBar->setFormat(QString());
+        mBar->setMaxValue(1);
+        mBar->setValue(0);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     // Back to counting the records read.
     void preloading()
     {
@@ -207,8 +217,9 @@ bool ValtorHost::StartUp(const QStringList& arguments)
         const QString name = DDatabase::ActiveGameModeDbName();
         const QString bundled = DOptions::GetDatabasePath() + QLatin1Char('/') + name;
         const QString copy = DOptions::GetUserDatabasePath() + QLatin1Char('/') + name;
-        const DUserDatabase::Outcome made =
-            DUserDatabase::Prepare(bundled, copy, [&loading](qint64 done, qint64 total) { loading.copied(done, total); });
+        const DUserDatabase::Outcome made = DUserDatabase::Prepare(
+            bundled, copy, [&loading](qint64 done, qint64 total) { loading.copied(done, total); },
+            [&loading](const QString& text) { loading.waiting(text); });
         loading.preloading();
         // Without a copy of his own the user still sees the bundled rules, and is told first
         // that his changes cannot be kept; a missing bundled database is the failed connect's to tell.

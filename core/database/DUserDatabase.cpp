@@ -30,8 +30,9 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 constexpr qint64 kCopyChunk = 1 << 20;
-// How long a start waits for another program making the copy, looking every so often.
-constexpr int kLockWaitMs = 60000;
+// How long a start waits for another program making the copy, looking every so often and
+// saying so at each look (the caller's window stays drawn meanwhile).
+int sLockWaitMs = 60000;
 constexpr int kLockPollMs = 50;
 // What of a super-journal and of the end of a journal is read to see whether one names the other.
 constexpr qint64 kSuperJournalRead = 64 * 1024;
@@ -276,9 +277,10 @@ public:
     CopyLock(const CopyLock&) = delete;
     CopyLock& operator=(const CopyLock&) = delete;
 
-    // Waits up to waitMs while another program holds it; Failed, with the file and the
-    // system's reason in `reason`, when the file cannot be made or written.
-    State Take(int waitMs, QString* reason)
+    // Waits up to waitMs while another program holds it, telling `waiting` so at each look;
+    // Failed, with the file and the system's reason in `reason`, when the
+    // file cannot be made or written.
+    State Take(int waitMs, QString* reason, const Waiting& waiting = {})
     {
         const QDeadlineTimer deadline(waitMs);
         for (;;) {
@@ -298,6 +300,8 @@ public:
                 }
                 if (deadline.hasExpired())
                     return Busy;
+                if (waiting)
+                    waiting(WaitingText(deadline.remainingTime()));
                 QThread::msleep(kLockPollMs);
                 continue;
             }
@@ -334,7 +338,32 @@ public:
         mFile = -1;
     }
 
+    // The holder's process number as it wrote it, or 0.
+    qint64 Holder() const
+    {
+        QFile file(mName);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        return file.readLine(32).trimmed().toLongLong();
+    }
+
 private:
+    QString WaitingText(qint64 leftMs) const
+    {
+        const QString copy = QDir::toNativeSeparators(mName.chopped(int(strlen(".lock"))));
+        const qint64 seconds = (leftMs + 999) / 1000;
+        const qint64 holder = Holder();
+        return holder > 0 ? Tr("Waiting for another copy of the program (process %1), which is working on your copy of "
+                               "the rules database %2 (at most %3 s more)...")
+                                .arg(holder)
+                                .arg(copy)
+                                .arg(seconds)
+                          : Tr("Waiting for another copy of the program, which is working on your copy of the rules "
+                               "database %1 (at most %2 s more)...")
+                                .arg(copy)
+                                .arg(seconds);
+    }
+
     QString mName;
     QByteArray mPath;
     int mFile = -1;
@@ -1207,9 +1236,35 @@ Outcome Unwritable(const QString& bundled, const QString& copy, const QString& r
     return outcome;
 }
 
+// Another copy of the program held the lock for the whole wait (a start suspended or slow). A
+// copy up to date is used as it is, with nothing to tell; one due for newer content is used as
+// it was, and the user told; without one there is none of his to use.
+Outcome HeldElsewhere(const QString& bundled, const QString& copy)
+{
+    Outcome outcome;
+    outcome.error = Tr("Another copy of the program kept working on it for longer than this start waited (%1 s).")
+                        .arg((sLockWaitMs + 999) / 1000);
+    if (!QFileInfo::exists(copy))
+        return outcome;
+    const Content shipped = ReadContent(bundled);
+    const Content mine = ReadContent(copy);
+    if (shipped.readable && mine.readable && IsNewer(shipped, mine))
+        return outcome;
+    outcome.kind = Outcome::Used;
+    outcome.error.clear();
+    return outcome;
+}
+
 } // namespace
 
-Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress)
+int SetLockWait(int ms)
+{
+    const int before = sLockWaitMs;
+    sLockWaitMs = ms;
+    return before;
+}
+
+Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress, const Waiting& waiting)
 {
     Outcome outcome;
     const QFileInfo copyInfo(copy);
@@ -1220,9 +1275,9 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
     }
     // Two programs starting at once: the second waits until the first has its copy.
     CopyLock lock(copy);
-    switch (lock.Take(kLockWaitMs, &reason)) {
+    switch (lock.Take(sLockWaitMs, &reason, waiting)) {
     case CopyLock::Held: break;
-    case CopyLock::Busy: outcome.error = Tr("Another program is making the copy %1.").arg(copy); return outcome;
+    case CopyLock::Busy: return HeldElsewhere(bundled, copy);
     case CopyLock::Failed: return Unwritable(bundled, copy, reason);
     }
     ClearLeftovers(copy);
@@ -1356,7 +1411,7 @@ SetAsideCarry CarryFromSetAside(const QString& aside, const QString& copy, const
     }
     CopyLock lock(copy);
     QString reason;
-    switch (lock.Take(kLockWaitMs, &reason)) {
+    switch (lock.Take(sLockWaitMs, &reason)) {
     case CopyLock::Held: break;
     case CopyLock::Busy:
         carry.tryAgain = true;

@@ -78,13 +78,20 @@ struct VALTOR_CORE_EXPORT Outcome
 
 // Bytes copied so far of the whole.
 using Progress = std::function<void(qint64 done, qint64 total)>;
+// What the start says while it waits for another copy of the program that holds the user's copy.
+using Waiting = std::function<void(const QString& text)>;
+
+// How long a start waits for another copy of the program (60 s); the wait before.
+VALTOR_CORE_EXPORT int SetLockWait(int ms);
 
 // Makes sure `copy` is the user's up-to-date copy of `bundled`. Two programs starting at
-// once wait for each other; a copy another program holds locked is used as it is. A copy is
+// once wait for each other, the second telling `waiting` so; a copy another program holds
+// locked is used as it is, and is told of only when newer content was due. A copy is
 // set aside only when its content cannot be carried into the new one; when a write fails (a
 // full disk, an I/O error) the copy stays as it was and the next start tries again. What a
 // start killed halfway left is cleared first.
-VALTOR_CORE_EXPORT Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress);
+VALTOR_CORE_EXPORT Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress,
+                                   const Waiting& waiting = {});
 
 // The newest copy set aside beside `copy` (named <name>-<date>-<time>.<suffix>) that is newer
 // than the records `copy` holds: set aside after the last one whose records it took or that

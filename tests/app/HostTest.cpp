@@ -4,6 +4,8 @@
 #include "tests/common/FactsTable.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DSimpleInfo.h"
+#include "core/database/DUserDatabase.h"
+#include "System/DOptions.h"
 #include "System/FCFile.h"
 #include "generator/GeneratedDocuments.h"
 #include "app/host/MainWindow.h"
@@ -60,7 +62,10 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 // Runs the check on the next modal dialog once it is open; the check closes it.
@@ -646,6 +651,50 @@ private slots:
         QVERIFY(!QFileInfo::exists(left));
         QVERIFY(QFileInfo::exists(changed));
         QVERIFY(records.entryList({QStringLiteral("*.record")}, QDir::Files).isEmpty());
+        host.ShutDown();
+    }
+
+    // A live copy of the program holds the lock on the user's copy of the rules database: the
+    // start says in its loading window, while it waits, that it waits for another copy of the
+    // program, and, the copy being up to date, says nothing afterwards.
+    void startUpSaysItWaitsForAnotherCopyOfTheProgram()
+    {
+        QString copy;
+        {
+            ValtorHost first;
+            QVERIFY(first.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+            copy = DOptions::GetUserDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName();
+            first.ShutDown();
+        }
+        QVERIFY(QFileInfo::exists(copy));
+        const int held = ::open(QFile::encodeName(copy + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(held >= 0);
+        const auto unlock = qScopeGuard([held] { ::close(held); });
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        const int before = DUserDatabase::SetLockWait(400);
+        const auto restore = qScopeGuard([before] { DUserDatabase::SetLockWait(before); });
+        // What the loading window says while the start runs.
+        QStringList shown;
+        QTimer look;
+        look.setInterval(5);
+        QObject::connect(&look, &QTimer::timeout, [&shown] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("mLoadingWindow") && window->isVisible())
+                    if (auto* label = window->findChild<QLabel*>(); label != nullptr && !shown.contains(label->text()))
+                        shown.append(label->text());
+        });
+        look.start();
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        look.stop();
+        const auto waiting = std::find_if(shown.begin(), shown.end(), [](const QString& text) {
+            return text.startsWith(QStringLiteral("Waiting for another copy of the program"));
+        });
+        QVERIFY2(waiting != shown.end(), qPrintable(shown.join(QLatin1Char('|'))));
+        QVERIFY2(waiting->contains(QDir::toNativeSeparators(copy)), qPrintable(*waiting));
+        QCOMPARE(reports.count(), 0);
+        QVERIFY(DDatabase::GetConnection() != nullptr);
         host.ShutDown();
     }
 

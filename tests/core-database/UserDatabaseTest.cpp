@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1107,6 +1110,72 @@ TEST_F(UserDatabase, ALockAKilledStartHeldIsTakenByTheNextAndALiveOneWaitedFor)
     }
     EXPECT_EQ(Feats(mCopy), QStringList{"Cleave"});
     EXPECT_EQ(Folder(), QStringList{"rules.sqlite"});
+}
+
+// Another copy of the program holds the lock for the whole wait (a start suspended or slow): the
+// start says while it waits that it waits for another copy of the program, and afterwards says
+// "not brought up to date" only when newer content was due; an up-to-date copy is used without a
+// word, and without a copy there is none to bring up to date.
+TEST_F(UserDatabase, ALockHeldByALiveProgramIsWaitedForSayingSoAndToldOfOnlyWhenNewerContentWasDue)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasCopy;
+        bool upgradeDue;
+        DUserDatabase::Outcome::Kind kind;
+        const char* told; // in the message; empty when nothing is told
+    };
+    const Case cases[] = {
+        {"up to date", true, false, DUserDatabase::Outcome::Used, ""},
+        {"newer content due", true, true, DUserDatabase::Outcome::Failed, "could not be brought up to date"},
+        {"no copy yet", false, false, DUserDatabase::Outcome::Failed, "could not be made"},
+    };
+    const int before = DUserDatabase::SetLockWait(300);
+    const auto restore = qScopeGuard([before] { DUserDatabase::SetLockWait(before); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        Ship(1, 5);
+        if (c.hasCopy) {
+            ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+        }
+        if (c.upgradeDue)
+            Ship(2, 5);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(mCopy).path()));
+        // The other copy of the program: its own open of the lock file, locked, naming it.
+        const int held = ::open(QFile::encodeName(mCopy + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(held, 0);
+        const auto unlock = qScopeGuard([held] { ::close(held); });
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        const QByteArray owner = QByteArray::number(qint64(::getpid())) + "\nvaltor\n";
+        ASSERT_EQ(::write(held, owner.constData(), size_t(owner.size())), ssize_t(owner.size()));
+        const QByteArray copy = c.hasCopy ? Bytes(mCopy) : QByteArray();
+
+        QStringList said;
+        const auto outcome =
+            DUserDatabase::Prepare(mBundled, mCopy, nullptr, [&said](const QString& text) { said.append(text); });
+        ASSERT_FALSE(said.isEmpty());
+        for (const QString& text : said)
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Waiting for another copy of the program (process %1)").arg(::getpid())) &&
+                        text.contains(mCopy))
+                << text.toStdString();
+        EXPECT_EQ(outcome.kind, c.kind) << outcome.error.toStdString();
+        const QString message = DUserDatabase::Message(outcome, mCopy);
+        if (*c.told == '\0') {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        } else {
+            EXPECT_TRUE(message.contains(QLatin1String(c.told)) &&
+                        message.contains(QStringLiteral("Another copy of the program")))
+                << message.toStdString();
+        }
+        EXPECT_EQ(message.contains(QStringLiteral("brought up to date")), c.upgradeDue) << message.toStdString();
+        if (c.hasCopy) {
+            EXPECT_EQ(Bytes(mCopy), copy);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(mCopy));
+        }
+    }
 }
 
 // Nothing can be written beside a copy that is up to date or due for newer content: the folder

@@ -638,6 +638,55 @@ TEST_F(CharacterXML, WhatAKilledExportPrintOrPreviewLeftIsClearedAtTheNextStart)
     }
 }
 
+// Links planted in the cache's own folders are not followed: an HTML export makes nothing in the
+// folders they name, replaces each by a folder of its own, open to the user alone, and writes
+// the page.
+TEST_F(CharacterXML, LinksInTheCacheFoldersAreReplacedNotFollowed)
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    ASSERT_FALSE(cache.isEmpty());
+    const QStringList cases[] = {
+        {QStringLiteral("xml/Character"), QStringLiteral("saves")},
+        {QStringLiteral("xml")},
+    };
+    FCRef<DCharacter> grusk(Grusk());
+    for (const QStringList& links : cases) {
+        SCOPED_TRACE(links.join(QLatin1Char(' ')).toStdString());
+        QDir(cache + QStringLiteral("/xml")).removeRecursively();
+        QDir(FCFileManager::SaveRecordFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(cache));
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        for (const QString& link : links) {
+            const QString at = cache + QLatin1Char('/') + link;
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(at).path()));
+            ASSERT_TRUE(QDir().mkpath(elsewhere.filePath(link)));
+            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.filePath(link)).constData(), QFile::encodeName(at).constData()), 0);
+        }
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString page = dir.filePath(QStringLiteral("sheet.html"));
+        ASSERT_TRUE(DOutput::ExportToHTML(grusk.get(), FCString(page), FCString("Character Sheet.xsl")));
+        EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("Grusk")));
+        QStringList made;
+        QDirIterator it(elsewhere.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            made.append(it.next());
+        EXPECT_TRUE(made.isEmpty()) << made.join(QLatin1Char(' ')).toStdString();
+        for (const QString& link : links) {
+            struct stat info;
+            ASSERT_EQ(::lstat(QFile::encodeName(cache + QLatin1Char('/') + link).constData(), &info), 0);
+            EXPECT_TRUE(S_ISDIR(info.st_mode)) << link.toStdString();
+            EXPECT_EQ(info.st_mode & 07777, 0700u) << link.toStdString();
+            // A link left (before the mend) would be followed by the later tests' outputs.
+            if (S_ISLNK(info.st_mode))
+                ::unlink(QFile::encodeName(cache + QLatin1Char('/') + link).constData());
+        }
+    }
+    QDir(cache + QStringLiteral("/xml")).removeRecursively();
+    QDir(FCFileManager::SaveRecordFolder()).removeRecursively();
+}
+
 TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
 {
     FCRef<DCharacter> grusk(Grusk());

@@ -1,17 +1,29 @@
 #include "tests/customize/WindowTest.h"
 
+#include "tests/common/ClickRow.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/customize/ClassRows.h"
 #include "tests/common/Settle.h"
 #include "tests/customize/CustomizeWorld.h"
+#include "tests/customize/SkillFeatRows.h"
 #include "Customize/DB_Window.h"
 #include "Customize/DB_WindowFrame.h"
+#include "Customize/D_UI/DB_CustomClass.h"
 #include "Customize/D_UI/DB_CustomDomain.h"
+#include "Customize/D_UI/DB_CustomFeat.h"
 #include "Customize/D_UI/DB_CustomGod.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 #include "app/host/MainWindow.h"
+#include "core/records/Class.h"
 #include "core/records/DRulesGuids.h"
+#include "core/records/Feat.h"
+#include "editor/common/Util.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -53,6 +65,9 @@ void WindowTest::cleanup()
             delete window;
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     Stop();
+    // Some tests read the feats and classes of their own rows: the next reads its database's.
+    Feat::reloadMap();
+    Class::reloadMap();
 }
 
 void WindowTest::instanceFollowsTheWindow()
@@ -179,6 +194,178 @@ void WindowTest::escapeClosesTheWindow()
     QTest::keyClick(kinds, Qt::Key_Escape);
     QTRY_VERIFY(guard.isNull());
     QCOMPARE(DB_Window::Instance(), nullptr);
+}
+
+// Feats > New, a name typed and accepted, the name changed, Escape: the window asks before it
+// drops the change, as closing a changed document does. Cancel keeps it open with the change,
+// No closes it with the feat as last accepted, Yes accepts the change and closes it.
+void WindowTest::escapeAsksBeforeDroppingAFeatNameNotAccepted()
+{
+    struct Case
+    {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        bool closes;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"cancel", QMessageBox::Cancel, false, "Dragon Slayer"},
+        {"no", QMessageBox::No, true, "Dragon Slayer"},
+        {"yes", QMessageBox::Yes, true, "Dragon Bane"},
+    };
+    for (const Case& c : cases) {
+        Stop();
+        QString why;
+        // The feat rows list the Feats kind.
+        QVERIFY2(Start(&why, sf::Sql()), qPrintable(why));
+        Feat::reloadMap();
+        auto* window = new DB_Window;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<DB_Window> guard(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        DB_WindowFrame* frame = window->GetFrame();
+        QVERIFY(ClickRow(frame->mFrameList, frame->mFrameList->findItems(QStringLiteral("Feats"), Qt::MatchExactly).value(0)));
+        auto* feats = qobject_cast<DB_CustomFeat*>(frame->GetPage(DB_WindowFrame::kPageFeats));
+        QVERIFY(feats != nullptr);
+        QTest::mouseClick(feats->mNewButton, Qt::LeftButton);
+        QTest::mouseClick(feats->mFeatName, Qt::LeftButton);
+        TypeText(feats->mFeatName, QStringLiteral("Dragon Slayer"));
+        QTest::mouseClick(feats->mAcceptButton, Qt::LeftButton);
+        const QString stored = QStringLiteral("SELECT Name FROM [info Feat] WHERE Name LIKE 'Dragon%'");
+        QCOMPARE(Rows(stored), QStringList(QStringLiteral("Dragon Slayer")));
+        QTest::mouseClick(feats->mFeatName, Qt::LeftButton);
+        RetypeText(feats->mFeatName, QStringLiteral("Dragon Bane"));
+        const int before = Reports().count();
+        Reports().answerNext(c.answer);
+        QTest::keyClick(feats->mFeatName, Qt::Key_Escape);
+        if (c.closes)
+            QTRY_VERIFY2(guard.isNull(), c.name);
+        QCOMPARE(Reports().count(), before + 1);
+        const FCReport::Message question = Reports().messages.last();
+        QVERIFY2(question.text.contains(QStringLiteral("\"Dragon Bane\" on the Feats page")), qPrintable(question.text));
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(question.defaultButton, QMessageBox::Yes);
+        QCOMPARE(Rows(stored), QStringList(QLatin1String(c.stored)));
+        if (c.closes)
+            continue;
+        QVERIFY(window->isVisible());
+        QCOMPARE(feats->mFeatName->text(), QStringLiteral("Dragon Bane"));
+        // Closing the window by its frame asks alike.
+        Reports().answerNext(QMessageBox::No);
+        window->close();
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(Reports().count(), before + 2);
+        QCOMPARE(Rows(stored), QStringList(QLatin1String(c.stored)));
+    }
+}
+
+// Every record page shares the question: New with a name typed and Escape asks, naming the
+// name and the page; New alone, with nothing typed, closes at once.
+void WindowTest::escapeAsksOnEveryRecordPageWithATypedNameNotAccepted()
+{
+    Stop();
+    QString why;
+    QVERIFY2(StartBundled(&why), qPrintable(why));
+    const int pages[] = {
+        DB_WindowFrame::kPageWeapons,    DB_WindowFrame::kPageArmor,     DB_WindowFrame::kPageShields,
+        DB_WindowFrame::kPageMagicItems, DB_WindowFrame::kPageGoods,     DB_WindowFrame::kPageArtObjects,
+        DB_WindowFrame::kPageGems,       DB_WindowFrame::kPageSpells,    DB_WindowFrame::kPageFeats,
+        DB_WindowFrame::kPageSkills,     DB_WindowFrame::kPageGods,      DB_WindowFrame::kPageDomains,
+        DB_WindowFrame::kPageLanguages,  DB_WindowFrame::kPageTemplates,
+    };
+    for (const int id : pages) {
+        for (const bool typed : {false, true}) {
+            const QByteArray at = QByteArray::number(id) + (typed ? " typed" : " untyped");
+            auto* window = new DB_Window;
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            QPointer<DB_Window> guard(window);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            DB_WindowFrame* frame = window->GetFrame();
+            QListWidgetItem* kind = nullptr;
+            for (int row = 0; row < frame->mFrameList->count(); ++row)
+                if (Util::GetRowData(frame->mFrameList->item(row)) == id)
+                    kind = frame->mFrameList->item(row);
+            QVERIFY2(kind != nullptr, at.constData());
+            if (frame->GetCurrentPage() != id)
+                QVERIFY2(ClickRow(frame->mFrameList, kind), at.constData());
+            auto* page = qobject_cast<DB_RecordPage*>(frame->GetPage(id));
+            QVERIFY2(page != nullptr, at.constData());
+            QTest::mouseClick(page->mNewButton, Qt::LeftButton);
+            QLineEdit* name = nullptr;
+            for (QLineEdit* line : page->mDataFrame->findChildren<QLineEdit*>())
+                if (name == nullptr && line->objectName().endsWith(QLatin1String("Name")))
+                    name = line;
+            QVERIFY2(name != nullptr, at.constData());
+            const int before = Reports().count();
+            if (!typed) {
+                QTest::keyClick(page->mList, Qt::Key_Escape);
+                QTRY_VERIFY2(guard.isNull(), at.constData());
+                QCOMPARE(Reports().count(), before);
+                continue;
+            }
+            QTest::mouseClick(name, Qt::LeftButton);
+            TypeText(name, QStringLiteral("Zz Unaccepted"));
+            Reports().answerNext(QMessageBox::Cancel);
+            QTest::keyClick(name, Qt::Key_Escape);
+            QCOMPARE(Reports().count(), before + 1);
+            const QString text = Reports().messages.last().text;
+            QVERIFY2(text.contains(QStringLiteral("\"Zz Unaccepted\" on the %1 page").arg(kind->text())), qPrintable(text));
+            QVERIFY2(window->isVisible(), at.constData());
+            Reports().answerNext(QMessageBox::No);
+            QTest::keyClick(name, Qt::Key_Escape);
+            QTRY_VERIFY2(guard.isNull(), at.constData());
+            QCOMPARE(Reports().count(), before + 2);
+        }
+    }
+}
+
+// The class page, which keeps its own record steps, asks alike about the user's class with its
+// name changed; shown unchanged, it closes at once.
+void WindowTest::escapeAsksOnTheClassPageWithAChangeNotAccepted()
+{
+    Stop();
+    QString why;
+    QVERIFY2(
+        Start(&why, cr::Sql() + QStringLiteral("\nINSERT INTO [types House Rule Frames] (Id, Name) VALUES (14, 'Classes');")),
+        qPrintable(why));
+    Class::reloadMap();
+    Class::preloadMap();
+    for (const bool typed : {false, true}) {
+        auto* window = new DB_Window;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<DB_Window> guard(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        DB_WindowFrame* frame = window->GetFrame();
+        QVERIFY(ClickRow(frame->mFrameList, frame->mFrameList->findItems(QStringLiteral("Classes"), Qt::MatchExactly).value(0)));
+        auto* classes = qobject_cast<DB_CustomClass*>(frame->GetPage(DB_WindowFrame::kPageClasses));
+        QVERIFY(classes != nullptr);
+        QVERIFY(ClickRow(classes->mList, RowWithGuid(classes->mList, cr::kClassUser)));
+        QVERIFY(classes->GetEditable());
+        const QString stored =
+            Rows(QStringLiteral("SELECT Name FROM [info Class] WHERE Guid=%1").arg(Q(cr::kClassUser))).value(0);
+        const int before = Reports().count();
+        if (!typed) {
+            QTest::keyClick(classes->mList, Qt::Key_Escape);
+            QTRY_VERIFY(guard.isNull());
+            QCOMPARE(Reports().count(), before);
+            continue;
+        }
+        QTest::mouseClick(classes->mName, Qt::LeftButton);
+        RetypeText(classes->mName, QStringLiteral("Spellsword"));
+        Reports().answerNext(QMessageBox::Cancel);
+        QTest::keyClick(classes->mName, Qt::Key_Escape);
+        QCOMPARE(Reports().count(), before + 1);
+        const QString text = Reports().messages.last().text;
+        QVERIFY2(text.contains(QStringLiteral("\"Spellsword\" on the Classes page")), qPrintable(text));
+        QVERIFY(window->isVisible());
+        Reports().answerNext(QMessageBox::No);
+        QTest::keyClick(classes->mName, Qt::Key_Escape);
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(Rows(QStringLiteral("SELECT Name FROM [info Class] WHERE Guid=%1").arg(Q(cr::kClassUser))).value(0), stored);
+    }
 }
 
 void WindowTest::toolsCustomizeOpensOrRaisesTheWindow()

@@ -18,5 +18,8 @@ private slots:
     void unknownKindHidesThePage();
     void closeButtonClosesTheWindow();
     void escapeClosesTheWindow();
+    void escapeAsksBeforeDroppingAFeatNameNotAccepted();
+    void escapeAsksOnEveryRecordPageWithATypedNameNotAccepted();
+    void escapeAsksOnTheClassPageWithAChangeNotAccepted();
     void toolsCustomizeOpensOrRaisesTheWindow();
 };

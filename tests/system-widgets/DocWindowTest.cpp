@@ -30,6 +30,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -832,6 +833,82 @@ private slots:
             QCOMPARE(readAll(path), QByteArray("mine once more"));
             QCOMPARE(reports.count(), asked);
             QCOMPARE(files.requests.size(), 0);
+        }
+    }
+
+    // The other program writes again while the user is asked whether to replace its version:
+    // his Yes was about the version he was asked about, so Save asks again about the newer one
+    // and writes nothing over it without a second Yes.
+    void aFileChangedAgainWhileAskedIsAskedAboutAgain()
+    {
+        struct Case
+        {
+            const char* name;
+            // The other program's writes, one during each of the first questions.
+            int writes;
+            // The answers, in order.
+            std::vector<QMessageBox::StandardButton> answers;
+            bool replaced;
+        };
+        const Case cases[] = {
+            {"written during the question, then No", 1, {QMessageBox::Yes, QMessageBox::No}, false},
+            {"written during the question, then Yes", 1, {QMessageBox::Yes, QMessageBox::Yes}, true},
+            {"written during both questions, then No", 2, {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No}, false},
+        };
+        for (const Case& c : cases) {
+            QTemporaryDir target;
+            const QString path = target.filePath(QStringLiteral("hero.chr"));
+            {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("as opened");
+            }
+            ReportRecorder reports;
+            TestWindow window;
+            QVERIFY(window.load(path));
+            const auto writeTheirs = [&path](const QByteArray& text) {
+                QFile file(path + QStringLiteral(".other"));
+                if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+                    return false;
+                file.close();
+                return ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+            };
+            QVERIFY(writeTheirs("theirs, first"));
+            QList<QString> questions;
+            int written = 0;
+            bool writeFailed = false;
+            std::deque<QMessageBox::StandardButton> answers(c.answers.begin(), c.answers.end());
+            // The box is open: the other program saves again before the user answers.
+            FCReport::SetHook([&](const FCReport::Message& message) {
+                questions.append(message.text);
+                if (written < c.writes)
+                    writeFailed |= !writeTheirs("theirs, written while asked " + QByteArray::number(++written));
+                if (answers.empty())
+                    return QMessageBox::No;
+                const auto answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
+            window.frame->content = "mine";
+            window.setHasChanged(true);
+            const FCResult result = window.save();
+            reports.install();
+            QVERIFY2(!writeFailed, c.name);
+            QVERIFY2(answers.empty(), c.name);
+            QCOMPARE(questions.size(), int(c.answers.size()));
+            QVERIFY2(questions.first().startsWith(path + QStringLiteral(" has been changed on disk since")), c.name);
+            for (qsizetype i = 1; i < questions.size(); ++i)
+                QVERIFY2(questions.at(i).startsWith(path + QStringLiteral(" has been changed on disk again")),
+                         qPrintable(questions.at(i)));
+            if (c.replaced) {
+                QCOMPARE(result, FCResultSuccess);
+                QCOMPARE(readAll(path), QByteArray("mine"));
+                QVERIFY(!window.getHasChanged());
+            } else {
+                QCOMPARE(result, FCResultCancelled);
+                QCOMPARE(readAll(path), "theirs, written while asked " + QByteArray::number(c.writes));
+                QVERIFY(window.getHasChanged());
+            }
         }
     }
 
