@@ -127,6 +127,11 @@ bool UIListViewItem::operator<(const QTreeWidgetItem& other) const
     const int column = view != nullptr ? view->sortColumn() : 0;
     const bool ascending = view == nullptr || view->header() == nullptr ||
                            view->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    return SortsBefore(other, column, ascending);
+}
+
+bool UIListViewItem::SortsBefore(const QTreeWidgetItem& other, int column, bool ascending) const
+{
     const auto* item = dynamic_cast<const UIListViewItem*>(&other);
     const QString otherKey = item != nullptr ? item->key(column, ascending) : other.text(column);
     return QString::localeAwareCompare(key(column, ascending), otherKey) < 0;

@@ -109,7 +109,10 @@ public:
     QVariant data(int column, int role) const override;
     // The sort key of a column; the column's text unless a subclass says otherwise.
     virtual QString key(int column, bool ascending) const;
+    // By the view's sort column and order.
     bool operator<(const QTreeWidgetItem& other) const override;
+    // As operator< sorted by that column in that order, also for a row not yet in a view.
+    bool SortsBefore(const QTreeWidgetItem& other, int column, bool ascending) const;
     QTreeWidgetItem* clone() const override { return new UIListViewItem(*this); }
 
 protected:

@@ -135,6 +135,9 @@ void DDatabase::CloseConnection()
     }
     delete mConnection;
     mConnection = nullptr;
+    // Another database may load other sets.
+    mFilteredSources.clear();
+    mFilterRead = false;
 }
 
 void DDatabase::ShutDown()

@@ -273,9 +273,8 @@ public:
     // found: what GetInfo's record would hold as its name, without reading the whole row.
     static bool GetName(int table, const QUuid& guid, FCString& name);
     static bool GetName(int table, int id, FCString& name);
-    // While one lives (nesting-safe), GetName and the loaded-sets check behind MakeSourceFilter
-    // read each answer once and keep it: for one operation that reads hundreds of rows and
-    // writes none (a document's export). Gone with the last scope, so no later reader sees it.
+    // While one lives (nesting-safe), GetName reads each answer once and keeps it: for one
+    // operation that reads hundreds of rows and writes none (a document's export or read). Gone with the last scope, so no later reader sees it.
     // Within a scope: the name GetName would read for the row, from a row the caller read
     // itself with the same filter. Nothing outside a scope.
     static void KeepName(int table, const QUuid& guid, const QString& name);
@@ -309,7 +308,8 @@ public:
     static odbc::PreparedStatement* GetSpellInfoStmt();
 
     // " WHERE " or " AND " and the condition that hides rows of source sets not loaded;
-    // empty for tables without sets or when every set is loaded.
+    // empty for tables without sets or when every set is loaded. The sets not loaded are read
+    // once per start of the database.
     static FCString MakeSourceFilter(int table, bool where, FCString alias);
     // "/Title/" of every set not loaded; the caller deletes the list.
     static QStringList* GetExcludedDirectories();
@@ -343,6 +343,8 @@ private:
     static odbc::PreparedStatement* PrepareOnce(odbc::PreparedStatement*& statement, const QString& sql);
 
     static FCString mFilteredSources;
+    // Whether mFilteredSources was read from this connection; an empty list is also read.
+    static bool mFilterRead;
     static bool mFilterFailureReported;
     // While the preload runs, failed queries are counted instead of shown, and the end of
     // the preload shows one "Query failed" warning for all of them. CollectFailure is

@@ -145,6 +145,7 @@ void DDatabase::ResetRecordMaps()
     for (auto& map : mHelperTableInfoMap)
         map.RemoveAll();
     mFilteredSources.clear();
+    mFilterRead = false;
     mFilterFailureReported = false;
     bUsingRevisedPsionics = false;
 }

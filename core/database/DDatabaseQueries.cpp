@@ -22,6 +22,7 @@
 #include <optional>
 
 FCString DDatabase::mFilteredSources;
+bool DDatabase::mFilterRead = false;
 bool DDatabase::mFilterFailureReported = false;
 
 namespace {
@@ -79,7 +80,6 @@ struct LookupCache
 {
     int depth = 0;
     quint64 number = 0;
-    bool sourcesRead = false;
     QHash<QPair<int, QUuid>, std::optional<QString>> guidNames;
     QHash<QPair<int, int>, std::optional<QString>> idNames;
 };
@@ -188,10 +188,10 @@ FCString DDatabase::MakeSourceFilter(int table, bool where, FCString alias)
 {
     if (!IsFilteredTable(table))
         return FCString();
-    // Within a lookup scope the sets are read once: nothing loads or unloads one meanwhile.
-    if (mFilteredSources.isEmpty() && GetConnection() != nullptr && !(lookupCache().depth > 0 && lookupCache().sourcesRead)) {
-        if (lookupCache().depth > 0)
-            lookupCache().sourcesRead = true;
+    // The sets are read once per connection: which are loaded changes at the next start. An
+    // empty list (every set loaded) is as read as any other.
+    if (!mFilterRead && GetConnection() != nullptr) {
+        mFilterRead = true;
         QString sources;
         odbc::Connection* connection = GetConnection();
         try {

@@ -4,6 +4,8 @@
 #include "System/FCFile.h"
 #include "System/FCFileManager.h"
 #include "System/FCObject.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Connection.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -13,6 +15,10 @@ namespace DDocumentFile {
 
 FCObject* ReadArchive(QIODevice& device, const std::function<FCObject*(FCArchive&)>& read)
 {
+    // Every item of a document looks its record up: all of them in one transaction, the
+    // names asked again and again read once.
+    const odbc::ReadTransaction reading(DDatabase::GetConnection());
+    const DDatabase::LookupScope lookups;
     // Taking every value through the device costs more than reading the document itself.
     constexpr qint64 kMaxInMemory = 32 * 1024 * 1024;
     const qint64 start = device.pos();

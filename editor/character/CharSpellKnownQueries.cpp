@@ -195,7 +195,6 @@ void CharSpellKnownFrame::AddPowers(const QUuid& classGuid)
                       .arg(S, L, P, Z);
         }
     }
-    qDebug("%s", qPrintable(sql));
     const bool revised = DDatabase::bUsingRevisedPsionics;
     SpellKnownQueriesRunQuery(sql, [&](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));

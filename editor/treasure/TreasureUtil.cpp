@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 constexpr int kDialogFlags = DialogFlags::kCloseButtonOnly;
 
@@ -55,6 +58,8 @@ void TreasureUtil::SetTreasure(DTreasure* treasure)
     if (treasure != nullptr)
         treasure->Retain();
     mTreasure.reset(treasure);
+    mListedItems = -1;
+    mLastListed = nullptr;
 }
 
 bool TreasureUtil::GetAppend() { return false; }
@@ -75,8 +80,18 @@ void TreasureUtil::SetupControls()
         view->header()->setSectionResizeMode(1, QHeaderView::Interactive);
         view->setColumnWidth(0, 370);
         view->setColumnWidth(1, 100);
-        view->setSortingEnabled(true);
-        view->sortByColumn(0, Qt::AscendingOrder);
+        // The list sorts itself: made afresh on a header click, and each row it adds put in
+        // place. The view's own sorting would sort every row again after each row added, and a
+        // sort of the rows as they stand would leave rows alike in the order of the last sort
+        // instead of the treasure's.
+        view->setSortingEnabled(false);
+        QHeaderView* header = view->header();
+        header->setSectionsClickable(true);
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(0, Qt::AscendingOrder);
+        if (!mSortsOnHeader)
+            QObject::connect(header, &QHeaderView::sortIndicatorChanged, view, [this] { FillGeneratedList(); });
+        mSortsOnHeader = true;
         // A curse's description and other long texts read whole, on further lines.
         WrapLongTexts(view, {0});
     }
@@ -105,18 +120,77 @@ TreasureItem* TreasureUtil::GetGroupItem(DTreasureGroupType group)
     return row;
 }
 
+TreasureItem* TreasureUtil::MakeItemRow(DItem* item, DCurrency& cost)
+{
+    auto* row = new TreasureItem(static_cast<QTreeWidgetItem*>(nullptr));
+    row->SetItem(item);
+    row->SetData(kRowItem);
+    row->setText(0, item->GetItemDescription());
+    row->setText(1, item->GetCostDescription());
+    row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    cost.ClearAll();
+    item->GetMarketCost(cost);
+    row->SetCopperCost(cost.GetCopperCost());
+    item->AddSubItems(row, true);
+    item->AddMagicSubItems(row, true);
+    return row;
+}
+
+namespace {
+// Opens the rows below row, which is in its view, that have sub rows, sorting those first when
+// sort is true; a row without sub rows stays as it is (the view would keep an opened leaf for
+// nothing, and every row it keeps makes each row put between others dearer).
+void OpenBelow(QTreeWidgetItem* row, int column, Qt::SortOrder order, bool sort)
+{
+    if (row->childCount() == 0)
+        return;
+    if (sort)
+        row->sortChildren(column, order);
+    row->setExpanded(true);
+    for (int i = 0; i < row->childCount(); ++i)
+        OpenBelow(row->child(i), column, order, sort);
+}
+} // namespace
+
+void TreasureUtil::PlaceRow(QTreeWidgetItem* parent, QTreeWidgetItem* row)
+{
+    QTreeWidget* view = GetGeneratedList();
+    const int column = view->header()->sortIndicatorSection();
+    const Qt::SortOrder order = view->header()->sortIndicatorOrder();
+    const auto* placed = dynamic_cast<const UIListViewItem*>(row);
+    // The first row the new one sorts before; rows alike keep their order of coming.
+    int low = placed != nullptr && column >= 0 ? 0 : parent->childCount();
+    int high = parent->childCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const QTreeWidgetItem* other = parent->child(middle);
+        const bool before = order == Qt::AscendingOrder ? placed->SortsBefore(*other, column, true) : *other < *row;
+        if (before)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    parent->insertChild(low, row);
+    OpenBelow(row, column, order, true);
+}
+
 void TreasureUtil::FillGeneratedList()
 {
     QTreeWidget* view = GetGeneratedList();
     for (int group = 0; group < kGroupCount; ++group) {
         mGroupItems[group] = nullptr;
         mGroupTotals[group].ClearAll();
+        mFirstItems[group] = -1;
     }
+    mListedItems = -1;
+    mLastListed = nullptr;
     if (view == nullptr)
         return;
-    // Rows are made in treasure order and sorted once at the end.
-    const bool sorting = view->isSortingEnabled();
-    view->setSortingEnabled(false);
+    // Rows are made in treasure order and sorted once at the end: by a view that sorts itself
+    // when its sorting is back on, else here.
+    const bool viewSorts = view->isSortingEnabled();
+    if (viewSorts)
+        view->setSortingEnabled(false);
     view->clear();
 
     if (mTreasure != nullptr) {
@@ -129,48 +203,124 @@ void TreasureUtil::FillGeneratedList()
             TreasureItem* parent = GetGroupItem(group);
             if (parent == nullptr)
                 continue;
-            auto* row = new TreasureItem(parent);
-            row->SetItem(item);
-            row->SetData(kRowItem);
-            row->setText(0, item->GetItemDescription());
-            row->setText(1, item->GetCostDescription());
-            row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+            if (mFirstItems[group] < 0)
+                mFirstItems[group] = i;
             DCurrency cost;
-            item->GetMarketCost(cost);
-            row->SetCopperCost(cost.GetCopperCost());
+            TreasureItem* row = MakeItemRow(item, cost);
             mGroupTotals[group] += cost;
-            item->AddSubItems(row, true);
-            item->AddMagicSubItems(row, true);
-            row->setExpanded(true);
-            parent->setExpanded(true);
+            parent->addChild(row);
         }
+        mListedItems = items.GetSize();
+        mLastListed = mListedItems > 0 ? items.GetAt(mListedItems - 1) : nullptr;
     }
-    AddCurrencyItems();
+    AddCurrencyItems(false);
+    ShowCosts();
 
+    // The user's sort column and order; the first column ascending until a header is clicked.
+    const int column = view->header()->sortIndicatorSection();
+    const Qt::SortOrder order = view->header()->sortIndicatorOrder();
+    if (viewSorts)
+        view->setSortingEnabled(true);
+    else
+        view->sortItems(column, order);
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        OpenBelow(view->topLevelItem(i), column, order, false);
+}
+
+void TreasureUtil::AppendGeneratedRows(int from)
+{
+    QTreeWidget* view = GetGeneratedList();
+    if (view == nullptr || mTreasure == nullptr)
+        return;
+    DItemCollection::ItemArray& items = mTreasure->GetItemArray();
+    // Rows of another state of the treasure are not appended to.
+    if (from != mListedItems || from > items.GetSize() || (from > 0 && items.GetAt(from - 1) != mLastListed)) {
+        FillGeneratedList();
+        return;
+    }
+    for (int i = from; i < items.GetSize(); ++i) {
+        DItem* item = items.GetAt(i);
+        if (item == nullptr)
+            continue;
+        const DTreasureGroupType group = item->GetTreasureGroupType();
+        TreasureItem* parent = GetGroupItem(group);
+        if (parent == nullptr)
+            continue;
+        if (mFirstItems[group] < 0)
+            mFirstItems[group] = i;
+        DCurrency cost;
+        TreasureItem* row = MakeItemRow(item, cost);
+        mGroupTotals[group] += cost;
+        PlaceRow(parent, row);
+        parent->setExpanded(true);
+    }
+    mListedItems = items.GetSize();
+    mLastListed = mListedItems > 0 ? items.GetAt(mListedItems - 1) : nullptr;
+
+    // The coin amounts changed: their rows are made again, after the items' rows.
+    if (TreasureItem* coins = mGroupItems[kTreasureCoins]) {
+        for (int i = coins->childCount() - 1; i >= 0; --i)
+            if (RowData(coins->child(i)) == kRowCoins)
+                delete coins->takeChild(i);
+    }
+    AddCurrencyItems(true);
+    ShowCosts();
+    OrderGroupRows();
+}
+
+void TreasureUtil::OrderGroupRows()
+{
+    QTreeWidget* view = GetGeneratedList();
+    const int column = view->header()->sortIndicatorSection();
+    const Qt::SortOrder order = view->header()->sortIndicatorOrder();
+    // The order a rebuild makes them in, by each group's first item, the row of coins alone
+    // last; sorted stably as a rebuild sorts them.
+    std::vector<int> groups;
+    for (int group = 0; group < kGroupCount; ++group)
+        if (mGroupItems[group] != nullptr)
+            groups.push_back(group);
+    std::stable_sort(groups.begin(), groups.end(),
+                     [this](int a, int b) { return unsigned(mFirstItems[a]) < unsigned(mFirstItems[b]); });
+    std::vector<QTreeWidgetItem*> rows;
+    for (int group : groups)
+        rows.push_back(mGroupItems[group]);
+    if (column >= 0)
+        std::stable_sort(rows.begin(), rows.end(), [order](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+            return order == Qt::AscendingOrder ? *a < *b : *b < *a;
+        });
+    // Only a group out of place moves, with its rows.
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (view->topLevelItem(i) == rows[size_t(i)])
+            continue;
+        QTreeWidgetItem* moved = view->takeTopLevelItem(view->indexOfTopLevelItem(rows[size_t(i)]));
+        view->insertTopLevelItem(i, moved);
+        OpenBelow(moved, column, order, false);
+    }
+}
+
+void TreasureUtil::ShowCosts()
+{
     DCurrency total;
     for (int group = 1; group < kGroupCount; ++group) {
         TreasureItem* row = mGroupItems[group];
         if (row == nullptr)
             continue;
-        total += mGroupTotals[group];
-        mGroupTotals[group].Balance();
-        row->setText(1, mGroupTotals[group].GetGoldDescription());
+        DCurrency cost = mGroupTotals[group];
+        if (group == kTreasureCoins && mTreasure != nullptr)
+            for (int type = kCoinCopper; type <= kCoinPlatinum; ++type)
+                cost.AdjustAmount(DCoinType(type), qMax(0, mTreasure->GetCurrencyAmount(DCoinType(type))));
+        total += cost;
+        cost.Balance();
+        row->setText(1, cost.GetGoldDescription());
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        row->SetCopperCost(mGroupTotals[group].GetCopperCost());
+        row->SetCopperCost(cost.GetCopperCost());
     }
     total.Balance();
     if (QLabel* label = GetTotalGP())
         label->setText(total.GetGoldDescription());
-
-    // The user's sort column and order; the first column ascending until a header is clicked.
-    view->setSortingEnabled(sorting);
-    if (sorting)
-        view->sortItems(view->header()->sortIndicatorSection(), view->header()->sortIndicatorOrder());
-    else
-        view->sortItems(0, Qt::AscendingOrder);
 }
 
-int TreasureUtil::AddCurrencyItems()
+int TreasureUtil::AddCurrencyItems(bool placed)
 {
     int made = 0;
     if (mTreasure == nullptr)
@@ -183,7 +333,7 @@ int TreasureUtil::AddCurrencyItems()
         TreasureItem* group = GetGroupItem(kTreasureCoins);
         if (group == nullptr)
             break;
-        auto* row = new TreasureItem(group);
+        auto* row = new TreasureItem(static_cast<QTreeWidgetItem*>(nullptr));
         DCoinData coins;
         coins.SetCoinType(coin);
         coins.SetCoinCount(amount);
@@ -195,7 +345,10 @@ int TreasureUtil::AddCurrencyItems()
             row->setText(0, record->GetInfoName());
         row->setText(1, DHandBook::BuildCoinString(amount, coin));
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        mGroupTotals[kTreasureCoins].AdjustAmount(coin, amount);
+        if (placed)
+            PlaceRow(group, row);
+        else
+            group->addChild(row);
         group->setExpanded(true);
         ++made;
     }
@@ -217,12 +370,18 @@ void TreasureUtil::UpdateActionButtons()
 void TreasureUtil::GenerateTreasure()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!GetAppend() && mTreasure != nullptr) {
+    const bool append = GetAppend() && mTreasure != nullptr;
+    if (!append && mTreasure != nullptr) {
         mTreasure->RemoveAllItems();
         mTreasure->ClearAllCurrency();
     }
+    const int before = append ? mTreasure->GetItemArray().GetSize() : 0;
     GenerateTreasureSpecific();
-    FillGeneratedList();
+    // The rows already there stay as they are; only the new items' rows are made.
+    if (append)
+        AppendGeneratedRows(before);
+    else
+        FillGeneratedList();
     QApplication::restoreOverrideCursor();
     UpdateActionButtons();
 }

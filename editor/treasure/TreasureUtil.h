@@ -10,6 +10,7 @@ class DTreasure;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 class TreasureItem;
 struct DItemGeneratorValues;
@@ -53,6 +54,11 @@ public:
 
     // Rebuilds the rows, the group costs and the total from the treasure.
     void FillGeneratedList();
+    // Adds rows for the treasure's items from index `from` on, each where the list's order puts
+    // it, and renews the coin rows, the group costs and the total; the rows already there stay.
+    // Rebuilds the whole list instead when its rows are not those of the treasure's first
+    // `from` items.
+    void AppendGeneratedRows(int from);
 
 protected:
     void GenerateTreasure();
@@ -67,15 +73,35 @@ protected:
     bool AddEditCoins(int style);
     bool RemoveItem();
     void UpdateActionButtons();
-    // The coin rows under the coins group; the number of rows made.
-    int AddCurrencyItems();
+    // The coin rows under the coins group, after its other rows or, when placed, each where
+    // the list's order puts it; the number of rows made.
+    int AddCurrencyItems(bool placed);
     // The group's top-level row, made on first use; null when the group has no record.
     TreasureItem* GetGroupItem(DTreasureGroupType group);
     // Whether the kind chosen in the item-type dialog is a magic item.
     virtual bool IsMagicChoice(const DItemGeneratorValues& values) const;
 
 private:
+    // An item's row, not yet in the list, with its sub rows; cost is set to its market cost.
+    static TreasureItem* MakeItemRow(DItem* item, DCurrency& cost);
+    // Puts a row made outside the list under parent where the list's sort column and order
+    // put it (after the rows that sort alike, as a stable sort of the whole list would), its
+    // own sub rows sorted and opened.
+    void PlaceRow(QTreeWidgetItem* parent, QTreeWidgetItem* row);
+    // The group rows' costs and the total from the items' costs and the coins.
+    void ShowCosts();
+    // The group rows in the order a rebuild of the list gives them.
+    void OrderGroupRows();
+
     FCRef<DTreasure> mTreasure;
     TreasureItem* mGroupItems[kGroupCount] = {};
+    // The market costs of the listed items by group, coins not counted.
     DCurrency mGroupTotals[kGroupCount];
+    // The index of each group's first listed item; -1 for none.
+    int mFirstItems[kGroupCount] = {-1, -1, -1, -1, -1, -1};
+    // How many of the treasure's items have rows, and the last of them: the list appends only
+    // to the rows it made for this treasure (-1: none known).
+    int mListedItems = -1;
+    const DItem* mLastListed = nullptr;
+    bool mSortsOnHeader = false;
 };

@@ -21,6 +21,13 @@ const QString kOffList = toODBCString(kSetOff1) + QLatin1Char(',') + toODBCStrin
 
 class RecordQueriesTest : public RulesDatabaseTest
 {
+protected:
+    // The database started anew, as at the program's next start.
+    bool Restart()
+    {
+        DDatabase::ShutDown();
+        return DDatabase::StartUp(FCString(mDb->path()), nullptr);
+    }
 };
 
 TEST_F(RecordQueriesTest, SourceFilterNamesEveryExcludedSet)
@@ -62,16 +69,24 @@ TEST_F(RecordQueriesTest, RowsOfExcludedSetsAreNotFound)
     EXPECT_EQ(mReports.count(), 0);
 }
 
-TEST_F(RecordQueriesTest, EverySetLoadedGivesNoFilterAndAsksAgain)
+TEST_F(RecordQueriesTest, EverySetLoadedGivesNoFilterKeptUntilTheNextStart)
 {
     ASSERT_TRUE(Start(BaseSql() + QStringLiteral("UPDATE [types Set] SET Load=1;")));
     EXPECT_TRUE(DDatabase::MakeSourceFilter(10, true, FCString()).isEmpty());
     DSimpleGuidInfo skill;
     EXPECT_TRUE(DDatabase::GetInfo(10, kSkillHidden, &skill));
-    // Not cached while empty: a set switched off now shows up on the next call.
+    // The empty list is kept as read, as any other: a set switched off counts from the next start.
     ASSERT_TRUE(mDb->exec(QStringLiteral("UPDATE [types Set] SET Load=0 WHERE Name='Off One';")));
+    EXPECT_TRUE(DDatabase::MakeSourceFilter(10, true, FCString()).isEmpty());
+    EXPECT_TRUE(DDatabase::GetInfo(10, kSkillHidden, &skill));
+    ASSERT_TRUE(Restart());
     EXPECT_EQ(DDatabase::MakeSourceFilter(10, true, FCString()),
               QStringLiteral(" WHERE ([info Skill].[SetType] NOT IN (") + toODBCString(kSetOff1) + QStringLiteral("))"));
+    // And back: every set loaded again gives no filter after a start.
+    ASSERT_TRUE(mDb->exec(QStringLiteral("UPDATE [types Set] SET Load=1;")));
+    ASSERT_TRUE(Restart());
+    EXPECT_TRUE(DDatabase::MakeSourceFilter(10, true, FCString()).isEmpty());
+    EXPECT_EQ(mReports.count(), 0);
 }
 
 TEST_F(RecordQueriesTest, NamesAreFoundAsTheRowsAndKeptOnlyWhileALookupScopeLives)
@@ -100,9 +115,12 @@ TEST_F(RecordQueriesTest, NamesAreFoundAsTheRowsAndKeptOnlyWhileALookupScopeLive
         EXPECT_TRUE(DDatabase::GetName(180, 7, name));
         EXPECT_EQ(name, QStringLiteral("Minute"));
     }
-    // Past the last scope every answer is read afresh: the rename and the set switched off show.
+    // Past the last scope every answer is read afresh: the rename shows; the set switched off
+    // counts from the next start, as every set's loading does.
     EXPECT_TRUE(DDatabase::GetName(10, kSkillClimb, name));
     EXPECT_EQ(name, QStringLiteral("Scale"));
+    EXPECT_TRUE(DDatabase::GetName(10, kSkillHidden, name));
+    ASSERT_TRUE(Restart());
     EXPECT_FALSE(DDatabase::GetName(10, kSkillHidden, name));
     EXPECT_EQ(mReports.count(), 0);
 }
@@ -111,6 +129,8 @@ TEST_F(RecordQueriesTest, BrokenSetTableIsReportedOnceNotPerQuery)
 {
     ASSERT_TRUE(Start(BaseSql() + QStringLiteral("UPDATE [types Set] SET Load=1;")));
     ASSERT_TRUE(mDb->exec(QStringLiteral("DROP TABLE [types Set];")));
+    // The start reads the sets and says once what failed.
+    ASSERT_TRUE(Restart());
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(DDatabase::MakeSourceFilter(10, true, FCString()).isEmpty());
     DSimpleGuidInfo skill;

@@ -426,6 +426,40 @@ void SpellPagesTest::revisedPsionKeepsToItsDiscipline()
     QCOMPARE(harness.reports().size(), 0);
 }
 
+namespace {
+QStringList gConsole;
+void KeepConsoleLine(QtMsgType, const QMessageLogContext&, const QString& text) { gConsole.append(text); }
+
+// What the program writes to the console while it lives.
+struct ConsoleKept
+{
+    ConsoleKept() : mKept(qInstallMessageHandler(KeepConsoleLine)) { gConsole.clear(); }
+    ~ConsoleKept() { qInstallMessageHandler(mKept); }
+    QtMessageHandler mKept;
+};
+} // namespace
+
+// The user sees the powers; nothing of their query reaches the console.
+void SpellPagesTest::aPsionsPowersWriteNothingToTheConsole()
+{
+    for (const bool revisedRules : {true, false}) {
+        const RevisedPsionics rules(revisedRules);
+        FCRef<DCharacter> psion(MakeHuman("Psion", 5, kPsionScores));
+        psion->SetDiscipline(GuidOf("[info Psion Disciplines]", "Telepathy"));
+        QStringList written;
+        int powers = 0;
+        {
+            const ConsoleKept console;
+            CharPageHarness harness(psion.get(), Reports());
+            if (auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells/Powers Known")))
+                powers = page->mFromList->topLevelItemCount();
+            written = gConsole;
+        }
+        QVERIFY(powers > 0);
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n'))));
+    }
+}
+
 void SpellPagesTest::bundledPsionicClassesKnowTheirPowersByLevel()
 {
     // The bundled database loads the revised rules: powers known are one running total, open

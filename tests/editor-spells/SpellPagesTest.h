@@ -16,6 +16,7 @@ private slots:
     void clericOpensOnTheDomainSpellsOfEveryDomain();
     void classicPsionHasCombatModesAndDisciplineAbilities();
     void revisedPsionKeepsToItsDiscipline();
+    void aPsionsPowersWriteNothingToTheConsole();
     void bundledPsionicClassesKnowTheirPowersByLevel();
     void racialCasterOnlyStartsOnRaceSpells();
     void preparingCountsAndGivesSlotsBack();

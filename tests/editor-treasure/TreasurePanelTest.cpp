@@ -14,6 +14,7 @@
 #include "core/documents/DTreasure.h"
 #include "core/records/DItem.h"
 #include "core/records/DWondrousInfo.h"
+#include "editor/common/EditorListItems.h"
 #include "editor/treasure/TreasurePages.h"
 #include "editor/treasure/TreasureWindow.h"
 #include "editor/treasure/TreasureWindowFrame.h"
@@ -23,6 +24,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -127,6 +129,94 @@ void TreasurePanelTest::appendedRollsSum()
     QCOMPARE(CopperOf(panel.GetTreasure()), first + second);
     QCOMPARE(panel.GetTreasure()->GetItemArray().GetSize(), firstItems + secondItems);
     QCOMPARE(panel.mValue->text(), ValueOf(panel.GetTreasure()));
+}
+
+namespace {
+// Clicks the list's header over the column.
+void ClickHeader(QTreeWidget* list, int column)
+{
+    QHeaderView* header = list->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+}
+
+// Whether every row's sub rows stand in the order the column and order say: names without
+// regard to case and numbers by the reader's collation, costs by their copper value.
+bool InOrder(QTreeWidgetItem* row, int column, Qt::SortOrder order, QString* why)
+{
+    for (int i = 1; i < row->childCount(); ++i) {
+        QTreeWidgetItem* a = row->child(i - 1);
+        QTreeWidgetItem* b = row->child(i);
+        const auto* costA = dynamic_cast<ChosenItem*>(a);
+        const auto* costB = dynamic_cast<ChosenItem*>(b);
+        int compared = 0;
+        if (column == 1 && costA != nullptr && costB != nullptr)
+            compared =
+                costA->GetCopperCost() < costB->GetCopperCost() ? -1 : (costA->GetCopperCost() > costB->GetCopperCost() ? 1 : 0);
+        else
+            compared = QString::localeAwareCompare(a->text(column), b->text(column));
+        if (order == Qt::AscendingOrder ? compared > 0 : compared < 0) {
+            *why = a->text(0) + QStringLiteral(" before ") + b->text(0);
+            return false;
+        }
+    }
+    for (int i = 0; i < row->childCount(); ++i)
+        if (!InOrder(row->child(i), column, order, why))
+            return false;
+    return true;
+}
+
+int ItemRows(QTreeWidget* list)
+{
+    int rows = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int j = 0; j < list->topLevelItem(i)->childCount(); ++j)
+            if (const auto* row = dynamic_cast<UIItemBase*>(list->topLevelItem(i)->child(j));
+                row->GetData() == TreasureUtil::kRowItem)
+                ++rows;
+    return rows;
+}
+} // namespace
+
+// Each Generate with Append checked keeps the rows there and puts the new hoard's rows in the
+// list's order, by name and, after a click on its header, by cost either way: the list reads as
+// the same treasure listed afresh.
+void TreasurePanelTest::appendedRollsKeepTheRowsInTheListsOrder()
+{
+    TreasureFrame panel;
+    panel.mLevel->setValue(14);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+    QVERIFY(panel.mAppendBox->isChecked());
+    TreasureFrame afresh;
+    int rollsWithItems = 0;
+    for (int roll = 0; roll < 9; ++roll) {
+        // By cost from the fourth roll on, most costly first from the seventh.
+        if (roll == 3 || roll == 6)
+            ClickHeader(panel.mList, 1);
+        const int column = panel.mList->header()->sortIndicatorSection();
+        const Qt::SortOrder order = panel.mList->header()->sortIndicatorOrder();
+        QCOMPARE(column, roll < 3 ? 0 : 1);
+        QCOMPARE(order, roll < 6 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        const int itemsBefore = panel.GetTreasure()->GetItemArray().GetSize();
+        FC::SeedRandom(700 + roll);
+        QTest::mouseClick(panel.mGenerateButton, Qt::LeftButton);
+        QVERIFY(Settled(&panel));
+        const int items = panel.GetTreasure()->GetItemArray().GetSize();
+        if (items > itemsBefore)
+            ++rollsWithItems;
+        QCOMPARE(ItemRows(panel.mList), items);
+        QString why;
+        QVERIFY2(InOrder(panel.mList->invisibleRootItem(), column, order, &why), qPrintable(why));
+        QCOMPARE(panel.mValue->text(), ValueOf(panel.GetTreasure()));
+
+        FCRef<DTreasure> copy(static_cast<DTreasure*>(panel.GetTreasure()->Clone()));
+        afresh.mList->sortItems(column, order);
+        afresh.SetTreasure(copy.get());
+        QCOMPARE(Rows(panel.mList), Rows(afresh.mList));
+    }
+    QVERIFY(rollsWithItems >= 6);
 }
 
 void TreasurePanelTest::jumpBeforeGeneratingOpensAnEmptyTreasure()

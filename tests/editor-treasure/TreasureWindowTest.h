@@ -42,6 +42,7 @@ private slots:
     void cleanup();
     void levelsRunFromOneToThirty();
     void appendedRollsSum();
+    void appendedRollsKeepTheRowsInTheListsOrder();
     void jumpBeforeGeneratingOpensAnEmptyTreasure();
     void theJumpedWindowsEditsLeaveThePanelAlone();
     void diceRollAnExpressionAsOften();
