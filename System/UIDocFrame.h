@@ -32,6 +32,9 @@ public:
     // 0 XML, 1 HTML.
     virtual void exportAs(int kind);
     virtual bool loadFromFile(const QString& path);
+    // The document read last differs from its file: reading it took away what no longer
+    // holds (records gone from the rules database), so its window opens marked changed.
+    virtual bool changedByLoading() const { return false; }
     // A document window passes a scratch file of the same name and replaces the real
     // file with it only once this returned true, so a failed save keeps the old file.
     virtual bool saveToFile(const QString& path);

@@ -28,7 +28,7 @@ bool UIDocWindowBase::load(const QString& path)
         mFileState = state;
         mFileName = path;
         mHasNeverBeenSaved = false;
-        setHasChanged(false);
+        setHasChanged(mDocFrame != nullptr && mDocFrame->changedByLoading());
         if (mWindowManager != nullptr)
             mWindowManager->documentFileChanged(this);
         setCaptionWithFileName();

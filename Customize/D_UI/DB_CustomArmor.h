@@ -33,6 +33,7 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::Item; }
     void RecordsChanged() override;
     void EditModeChanged(int mode) override;
     void EnableMagicBonus(bool enabled);

@@ -39,6 +39,7 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::KeptItem; }
     QVariantMap Values() const;
 
     const int mTable;

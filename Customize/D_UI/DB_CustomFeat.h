@@ -51,6 +51,7 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::Feat; }
     void RecordsChanged() override;
     // Mode 0 while a new feat is entered: its tabs stay off until it is stored.
     void EditModeChanged(int mode) override;

@@ -25,5 +25,6 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::God; }
     void SetEditEnabled(bool enabled) override;
 };

@@ -28,6 +28,7 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::Item; }
     void RecordsChanged() override;
     // The columns the widgets edit, as they would be written.
     QVariantMap Values() const;

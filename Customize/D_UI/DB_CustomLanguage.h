@@ -20,5 +20,6 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::Language; }
     void SetEditEnabled(bool enabled) override;
 };

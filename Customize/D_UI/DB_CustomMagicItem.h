@@ -37,6 +37,7 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::KeptItem; }
     void EditModeChanged(int mode) override;
     void EnableWondrousFields(bool on);
     QVariantMap Values() const;

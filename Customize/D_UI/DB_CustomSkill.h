@@ -45,6 +45,7 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::Skill; }
     void RecordsChanged() override;
     void ShowInserted(const QUuid& guid) override;
     // Enables the ability box and the check boxes, which only a skill has.

@@ -44,6 +44,7 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::Spell; }
     void RecordRemoved() override;
     void EditModeChanged(int mode) override;
 

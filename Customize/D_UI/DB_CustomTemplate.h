@@ -45,6 +45,7 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::Template; }
     void RecordsChanged() override;
     void EditModeChanged(int mode) override;
     // Name and text as the widgets hold them, in stored form.

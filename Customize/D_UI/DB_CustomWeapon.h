@@ -38,6 +38,7 @@ protected:
     QUuid InsertRecord() override;
     void UpdateRecord() override;
     QList<DB_Records::Sql> DeleteStatements() const override;
+    DRecordKind RecordKind() const override { return DRecordKind::Item; }
     void RecordRemoved() override;
     void RecordsChanged() override;
     void EditModeChanged(int mode) override;

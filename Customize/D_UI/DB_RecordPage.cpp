@@ -150,7 +150,7 @@ void DB_RecordPage::slot_delete()
 bool DB_RecordPage::DeleteRecord()
 {
     // Only the user's own record shown can go: a shipped one is read-only.
-    if (mRecordGuid.isNull() || !mEditable || !ConfirmDeletion())
+    if (mRecordGuid.isNull() || !mEditable || !ConfirmDeletion(RecordKind()))
         return false;
     const QList<Sql> statements = DeleteStatements();
     if (!(statements.size() == 1 ? Execute(statements.first()) : ExecuteAll(statements)))

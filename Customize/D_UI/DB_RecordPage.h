@@ -83,6 +83,8 @@ protected:
     // The new record's GUID; null when nothing was written.
     virtual QUuid InsertRecord() = 0;
     virtual void UpdateRecord() = 0;
+    // The kind of the page's records, for what the removal question says documents lose.
+    virtual DRecordKind RecordKind() const = 0;
     // What removes the record shown: one statement alone, several as one transaction.
     virtual QList<DB_Records::Sql> DeleteStatements() const = 0;
     // After a removal was written: with OwnRows the current row goes.

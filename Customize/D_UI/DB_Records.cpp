@@ -267,10 +267,13 @@ bool WriteChanged(QWidget* parent, const QString& table, const QUuid& guid, cons
     return result == UpdateResult::Written;
 }
 
-bool ConfirmDeletion()
+bool ConfirmDeletion(DRecordKind kind)
 {
     return FCReport::Ask(nullptr, QMessageBox::Warning, QStringLiteral("Item deletion confirmation"),
-                         QStringLiteral("You are about to remove this item from the database permanently.\nAre you sure?"),
+                         QStringLiteral("You are about to remove this item from the database permanently.\n\n%1\nThe "
+                                        "program cannot know which of your documents use it: each tells what it lost "
+                                        "when it is next opened.\n\nAre you sure?")
+                             .arg(DocumentLossText(kind)),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Customize/customize_export.h"
 #include "System/UIListItems.h"
+#include "core/character/DMissingRecords.h"
 
 #include <QList>
 #include <QString>
@@ -103,8 +104,9 @@ VALTOR_CUSTOMIZE_EXPORT void ReportVanished(QWidget* parent);
 VALTOR_CUSTOMIZE_EXPORT bool WriteChanged(QWidget* parent, const QString& table, const QUuid& guid, const QList<Field>& now,
                                           const QList<Field>& shown);
 
-// "Item deletion confirmation", No being the default; true for Yes.
-VALTOR_CUSTOMIZE_EXPORT bool ConfirmDeletion();
+// "Item deletion confirmation", No being the default, saying what documents lose with a record
+// of the kind; true for Yes.
+VALTOR_CUSTOMIZE_EXPORT bool ConfirmDeletion(DRecordKind kind);
 
 // A list view as the pages have them: these columns, the focus on whole rows, sorted by the
 // first column with the sort indicator shown.

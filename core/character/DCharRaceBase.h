@@ -5,6 +5,7 @@
 #include "core/character/DChosenLanguage.h"
 #include "core/character/DChosenSkill.h"
 #include "core/character/DChosenSpeed.h"
+#include "core/character/DMissingRecords.h"
 #include "System/FCContainers.h"
 #include "System/FCObject.h"
 #include "System/FCString.h"
@@ -63,6 +64,10 @@ public:
     const FCString& GetSoundName() const { return mSoundName; }
     // Set when loading repaired old data.
     bool WasModified() const { return mModified; }
+    // The records the document named that the rules database no longer holds, found when it was
+    // read, with what went with them.
+    DMissingRecords& GetMissingRecords() { return mMissingRecords; }
+    const DMissingRecords& GetMissingRecords() const { return mMissingRecords; }
     FCArray<int>& GetAllowedCompanionArray() { return mAllowedCompanions; }
     int GetAllowedCompanionCount() const { return mAllowedCompanions.GetSize(); }
 
@@ -165,4 +170,6 @@ private:
     FCString mSoundName;
     bool mModified = false;
     FCArray<int> mAllowedCompanions;
+    // Of this reading only: a copy starts without.
+    DMissingRecords mMissingRecords;
 };

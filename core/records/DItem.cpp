@@ -77,7 +77,8 @@ void DItem::Serialize(FCArchive& archive)
     archive >> mItemFlags >> mCount;
     mMarketCost.Serialize(archive);
     // SmartReadInfo's reference is the item's own.
-    mItemInfo.reset(archive.IsOk() ? DItemInfo::SmartReadInfo(archive) : nullptr);
+    mUnresolved = qMakePair(QUuid(), 0);
+    mItemInfo.reset(archive.IsOk() ? DItemInfo::SmartReadInfo(archive, &mUnresolved) : nullptr);
 }
 
 void DItem::ClearAll()

@@ -121,6 +121,11 @@ public:
     // The "item" element; nothing for a weapon that cannot be bought.
     void writeXML(QTextStream& stream) const;
 
+    // A record the document named by GUID that the rules database did not give when it was
+    // read (the item then has none): its GUID and item kind. Null when there was none.
+    QUuid GetUnresolvedGuid() const { return mUnresolved.first; }
+    int GetUnresolvedType() const { return mUnresolved.second; }
+
 private:
     // The record's text before the size, masterwork and count; printName picks the magic
     // items' print name over their description.
@@ -130,6 +135,8 @@ private:
     void WriteIntelligentXML(QTextStream& stream, DMagicItemInfo* record) const;
 
     FCRef<DItemInfo> mItemInfo;
+    // Of this reading only.
+    QPair<QUuid, int> mUnresolved{QUuid(), 0};
     unsigned mItemFlags = 0;
     int mCount = 1;
     DCurrency mMarketCost;

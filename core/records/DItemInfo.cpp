@@ -112,7 +112,7 @@ void DItemInfo::SmartWriteInfo(DItemInfo* record, FCArchive& archive)
     archive << guid << int(record->GetItemType());
 }
 
-DItemInfo* DItemInfo::SmartReadInfo(FCArchive& archive)
+DItemInfo* DItemInfo::SmartReadInfo(FCArchive& archive, QPair<QUuid, int>* unresolved)
 {
     QUuid guid;
     archive >> guid;
@@ -132,10 +132,16 @@ DItemInfo* DItemInfo::SmartReadInfo(FCArchive& archive)
     case kItemShield: record = DDatabase::GetShieldInfo(guid); break;
     default:
         // A new record of the kind, already the caller's; null for a kind that has none.
-        return DHandBook::BuildItemInfo(DItemType(type), guid);
+        record = DHandBook::BuildItemInfo(DItemType(type), guid);
+        // A record the database did not fill has no GUID of its own.
+        if ((record == nullptr || record->GetItemGuid().isNull()) && unresolved != nullptr)
+            *unresolved = qMakePair(guid, type);
+        return record;
     }
     if (record != nullptr)
         record->Retain();
+    else if (unresolved != nullptr)
+        *unresolved = qMakePair(guid, type);
     return record;
 }
 

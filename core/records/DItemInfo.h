@@ -5,6 +5,7 @@
 #include "System/FCString.h"
 #include "core/records/DRulesTypes.h"
 
+#include <QPair>
 #include <QUuid>
 
 class DCurrency;
@@ -79,8 +80,9 @@ public:
     // An unchanged core record as its GUID and kind, any other record (or none) whole.
     static void SmartWriteInfo(DItemInfo* record, FCArchive& archive);
     // The record stored by SmartWriteInfo, one reference for the caller; null for none,
-    // for a core record the database no longer has, and for damaged data.
-    static DItemInfo* SmartReadInfo(FCArchive& archive);
+    // for a core record the database no longer has, and for damaged data. For a reference the
+    // database could not resolve, its GUID and kind go into the unresolved pair when given.
+    static DItemInfo* SmartReadInfo(FCArchive& archive, QPair<QUuid, int>* unresolved = nullptr);
 
 protected:
     void SetMasterWorkType(int type) { mMasterWorkType = type; }

@@ -881,7 +881,19 @@ public:
     static FCString BuildSpellsCanKnowString(DSpellCaster* caster, int spellLevel);
     static FCString BuildRemainingSpellsCanKnowString(DSpellCaster* caster, int spellLevel);
 
+    // ---- Records no longer in the rules database ----
+    // Takes out of a document just read what names a record the rules database no longer holds
+    // (removed by the user, or gone with a newer database), with what followed from it (the
+    // domains and feats of a missing deity, the points a missing feat, skill or language cost),
+    // and notes them in the document's missing records. A record of a source set turned off is
+    // not missing; nothing changes while the database cannot be asked.
+    static void DropMissingRecords(DCharacter* character);
+    static void DropMissingRecords(DRace* race);
+
 private:
+    // Takes back every feat a deity granted, by the mark it left on them (the rows that granted
+    // them may be gone); the names of the feats taken back go into names.
+    static bool TakeBackDeityFeats(DCharacter* character, QStringList* names);
     // Adds a domain (null: none) and grants what the deity and the domains give.
     static void SetCharacterDomain(DCharacter* character, const QUuid& domain);
     // Grants or takes back the deity's feats for every domain; true when a feat changed.

@@ -348,6 +348,29 @@ bool DHandBook::HandleClericSpecialFeats(DCharacter* character, const QUuid& god
     return changed;
 }
 
+bool DHandBook::TakeBackDeityFeats(DCharacter* character, QStringList* names)
+{
+    if (character == nullptr)
+        return false;
+    bool changed = false;
+    for (const FCRef<DChosenFeat>& chosen : handbook::HeldElements(character->GetFeatSet())) {
+        if (!chosen->HasFeatFlag(kFeatFlagGranted))
+            continue;
+        if (names != nullptr)
+            names->append(chosen->GetFeatDescription(character));
+        // As HandleClericSpecialFeats takes them back: a feat paid for before keeps its place.
+        if (chosen->HasFeatFlag(kFeatFlagChosenBefore)) {
+            chosen->RemoveFeatFlag(kFeatFlagChosenBefore | kFeatFlagGranted | kFeatFlagLocked);
+            character->SetCharacterStat(kStatFeatsTaken, DSaturate(qint64(character->GetCharacterStat(kStatFeatsTaken)) + 1));
+        } else {
+            HandleFeatBonuses(character, chosen.get(), true);
+            character->RemoveFeat(chosen.get());
+        }
+        changed = true;
+    }
+    return changed;
+}
+
 bool DHandBook::HandleClericSpecialSkills(DCharacter* character, const QUuid&, bool grant)
 {
     if (character == nullptr)

@@ -27,6 +27,7 @@
 
 #include <QSplitter>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -500,11 +501,13 @@ void CharWindowFrame::exportAs(int kind)
 
 bool CharWindowFrame::loadFromFile(const QString& path)
 {
+    mChangedByLoading = false;
     FCRef<DCharacter> loaded(DCharacter::CreateFromFile(FCString(path), false, nullptr));
     if (loaded == nullptr || loaded->GetRace() == nullptr)
         return false;
     SetCharacter(loaded.get());
     Setup();
+    mChangedByLoading = loaded->GetMissingRecords().Report(this, QFileInfo(path).completeBaseName());
     return true;
 }
 

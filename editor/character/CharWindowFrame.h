@@ -62,7 +62,9 @@ public:
     void print(QPrinter* printer) override;
     void print_preview(QPrinter* printer) override;
     void exportAs(int kind) override;
+    // Says which records the document names that the rules database no longer holds.
     bool loadFromFile(const QString& path) override;
+    bool changedByLoading() const override { return mChangedByLoading; }
     // Writes the character document; the window tells the document sets once the file is in place.
     bool saveToFile(const QString& path) override;
 
@@ -89,6 +91,7 @@ private:
     FCRef<DCharacter> mCharacter;
     CharFrame* mPages[CharPages::kPageCount] = {};
     int mCurrentPage = -1;
+    bool mChangedByLoading = false;
     CharMonsterHeader* mMonsterHeader = nullptr;
     CharHeader* mCharHeader = nullptr;
     int mCategoryListWidth = 0;

@@ -18,6 +18,7 @@
 #include "core/records/DSizeInfo.h"
 #include "core/rules/DHandBook.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -248,11 +249,13 @@ QStringList RaceWindowFrame::getDocumentFolders() { return DObjectManager::GetKi
 
 bool RaceWindowFrame::loadFromFile(const QString& path)
 {
+    mChangedByLoading = false;
     FCRef<DRace> loaded(DRace::CreateFromFile(FCString(path), false));
     if (loaded == nullptr)
         return false;
     SetRace(loaded.get());
     Setup();
+    mChangedByLoading = loaded->GetMissingRecords().Report(this, QFileInfo(path).completeBaseName());
     return true;
 }
 

@@ -75,7 +75,9 @@ public:
     QString getDefaultDirectory() override;
     QString getDocumentName() override;
     QStringList getDocumentFolders() override;
+    // Says which records the document names that the rules database no longer holds.
     bool loadFromFile(const QString& path) override;
+    bool changedByLoading() const override { return mChangedByLoading; }
     // Commits the pages that were filled and writes the race.
     bool saveToFile(const QString& path) override;
 
@@ -96,6 +98,7 @@ private:
     DRace* mRace = nullptr;
     RaceFrame* mPages[RacePages::kPageCount] = {};
     int mCurrentPage = -1;
+    bool mChangedByLoading = false;
     int mCategoryListWidth = 0;
     QTimer* mTimer = nullptr;
     PageAreaFit* mPageArea = nullptr;

@@ -162,7 +162,9 @@ void LanguagePageTest::removalAsksAndRefills()
     QCOMPARE(Reports().count(), messages + 1);
     const FCReport::Message& question = Reports().messages.last();
     QCOMPARE(question.title, QStringLiteral("Item deletion confirmation"));
-    QCOMPARE(question.text, QStringLiteral("You are about to remove this item from the database permanently.\nAre you sure?"));
+    QVERIFY(question.text.startsWith(QStringLiteral("You are about to remove this item from the database permanently.\n")));
+    QVERIFY(question.text.contains(QStringLiteral("speak this language lose it")));
+    QVERIFY(question.text.endsWith(QStringLiteral("Are you sure?")));
     QCOMPARE(question.defaultButton, QMessageBox::No);
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Language]")), languagesLeft);
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Language] WHERE Guid=%1").arg(Q(kLanguageCant))), yes ? 0 : 1);

@@ -3,7 +3,8 @@
 #include <QObject>
 
 // What every record page of the customisation window does alike, on the bundled database:
-// a shipped record is shown read-only and is never removed, and New starts an empty record.
+// a shipped record is shown read-only and is never removed, New starts an empty record, and
+// the removal of the user's record says what documents lose with it.
 class RecordPageTest : public QObject
 {
     Q_OBJECT
@@ -12,4 +13,5 @@ private slots:
     void init();
     void cleanup();
     void shippedRecordsStayOnEveryPage();
+    void removalSaysWhatDocumentsLose();
 };

@@ -27,6 +27,8 @@
 #include "core/documents/DOutput.h"
 #include "editor/help/EditorHelp.h"
 #include "core/database/DDatabase.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/Statement.h"
 #include "core/records/DMagicBonus.h"
 #include "core/rules/DHandBook.h"
 
@@ -528,6 +530,51 @@ void CharWindowTest::saveReloadAndFailedSave()
     QVERIFY(window->getHasChanged());
     QVERIFY(Reports().saw(QStringLiteral("Couldn't save file")));
     QVERIFY(DObjectManager::FindObject(kObjectSetCharacters, FCString(QStringLiteral("Blocked.chr")), kSetCore) == nullptr);
+}
+
+void CharWindowTest::openingNamesMissingRecordsAndMarksItChanged()
+{
+    // A deity of the user's own, worshipped by a saved character.
+    const QUuid god = W(901);
+    const auto run = [](const QString& sql) {
+        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+        statement->execute(sql);
+    };
+    run(QStringLiteral("INSERT INTO [info God] (Guid, Name, AlignmentId, SetType) VALUES ('%1', 'Old Man Willow', 4, '%2')")
+            .arg(god.toString(), kSetUser.toString()));
+    FCRef<DCharacter> c(Make(kFighterKind));
+    c->SetGod(god);
+    const QString path = ScratchFolder() + QStringLiteral("/Willow Priest.chr");
+    QVERIFY(c->SaveToFile(FCString(path)));
+
+    // While the deity is there the document opens unchanged, without a word.
+    {
+        const int messages = Reports().count();
+        CharWindow window(nullptr, nullptr, false, {}, 1);
+        QVERIFY(window.load(path));
+        QVERIFY(!window.getHasChanged());
+        QCOMPARE(Reports().count(), messages);
+        QCOMPARE(window.GetCharacter()->GetGod(), god);
+    }
+
+    // Removed, the document says which record is missing and opens changed, without the deity.
+    run(QStringLiteral("DELETE FROM [info God] WHERE Guid='%1'").arg(god.toString()));
+    const int messages = Reports().count();
+    CharWindow window(nullptr, nullptr, false, {}, 1);
+    QVERIFY(window.load(path));
+    QVERIFY(window.getHasChanged());
+    QCOMPARE(Reports().count(), messages + 1);
+    const FCReport::Message& said = Reports().messages.last();
+    QCOMPARE(said.title, QStringLiteral("Records missing"));
+    QVERIFY2(said.text.contains(QStringLiteral("Willow Priest")), qPrintable(said.text));
+    QVERIFY2(said.text.contains(QStringLiteral("Deity: ") + god.toString()), qPrintable(said.text));
+    QVERIFY(window.GetCharacter()->GetGod().isNull());
+    // Saved, it opens whole again.
+    QCOMPARE(window.save(), FCResultSuccess);
+    CharWindow again(nullptr, nullptr, false, {}, 1);
+    QVERIFY(again.load(path));
+    QVERIFY(!again.getHasChanged());
+    QCOMPARE(Reports().count(), messages + 1);
 }
 
 void CharWindowTest::exportAndPrint()

@@ -19,6 +19,7 @@ private slots:
     void companionsPageComesAndGoes();
     void missingItemsAndDialogMode();
     void saveReloadAndFailedSave();
+    void openingNamesMissingRecordsAndMarksItChanged();
     void exportAndPrint();
     void statsPageFollowsTheEngine();
     void pagesFollowThePageArea();
