@@ -218,7 +218,7 @@ void TemplatesOnBestiaryTest::templatesAfterAnUndeadOrHalfDragonSayWhyTheyAreRef
 {
     using namespace templates_on_bestiary;
     const auto rowState = [](CharTemplateFrame* page, const char* name) {
-        auto* row = static_cast<UIListViewGuidItem*>(TopLevelRowNamed(page->mFromList, QLatin1String(name)));
+        auto* row = static_cast<UIListViewGuidItem*>(RowNamed(page->mFromList, QLatin1String(name)));
         return row != nullptr ? row->GetItemState() : -1;
     };
     FCRef<DCharacter> fighter(fworld::Load(kBundledFighter));
