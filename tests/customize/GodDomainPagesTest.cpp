@@ -222,8 +222,8 @@ void GodDomainPagesTest::domainAbilityKeepsItsBacktick()
     QCOMPARE(Rows(QStringLiteral("SELECT DomainAbility FROM [info Domain] WHERE Guid=%1").arg(Q(kDomainDreams))),
              QStringList(QStringLiteral("Dreamer`s sight")));
     QCOMPARE(RowNamed(page.mList, QStringLiteral("Dreams"))->text(4), QStringLiteral("Dreamer's sight"));
-    // The field shows the stored text.
-    QCOMPARE(page.mAbility->text(), QStringLiteral("Dreamer`s sight"));
+    // The field shows the text as typed, the apostrophe the database keeps as a backtick.
+    QCOMPARE(page.mAbility->text(), QStringLiteral("Dreamer's sight"));
 }
 
 void GodDomainPagesTest::newDomainIsOfferedAsOpposing()

@@ -192,7 +192,7 @@ void TemplatePageTest::coreTemplateIsReadOnly()
     QCOMPARE(page.mList->topLevelItemCount(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Template]")));
     // Every effect and requirement type the page knows is offered.
     const int effectTypes = int(Count(QStringLiteral("SELECT COUNT(*) FROM [types Template Effects] WHERE Id > 0")));
-    QCOMPARE(effectTypes, 32);
+    QCOMPARE(effectTypes, 33);
     QCOMPARE(page.mEffectType->count(), effectTypes);
     for (int type = 1; type <= effectTypes; ++type)
         QVERIFY(Util::GetIndexOfItemWithData(page.mEffectType, type) >= 0);
@@ -410,10 +410,10 @@ void TemplatePageTest::effectTypesStoreTheirRows_data()
                                << "" << 0 << 0 << "21|Z|Z|12|-1"
                                << "Neutral Good" << QString();
     // A level adjustment for any creature, and a lycanthrope's by the kind of its form.
-    QTest::newRow("level adjustment") << 32 << ""
+    QTest::newRow("level adjustment") << 33 << ""
                                       << "Any" << 8 << 0 << "32|Z|Z|8|-1"
                                       << "+8" << QString();
-    QTest::newRow("level adjustment of a kind") << 32 << ""
+    QTest::newRow("level adjustment of a kind") << 33 << ""
                                                 << "Natural" << 3 << 0 << "32|Z|Z|3|2"
                                                 << "+3 (natural)" << QString();
 }
@@ -808,7 +808,7 @@ void TemplatePageTest::clickedEffectKindShowsItsBoxes()
     if (QTest::currentTestFailed())
         return;
     // Every kind of the list has its row here.
-    QCOMPARE(page.mEffectType->count(), 32);
+    QCOMPARE(page.mEffectType->count(), 33);
     // A kind with a die box first: a kind without one shows none of its label or entries.
     const QString before = kind == QStringLiteral("Speed") ? QStringLiteral("Natural Attack") : QStringLiteral("Speed");
     QVERIFY2(ClickComboEntry(page.mEffectType, before), qPrintable(before));

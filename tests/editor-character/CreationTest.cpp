@@ -563,7 +563,8 @@ void CreationTest::capsMaximumLevelAndPrerequisites()
     {
         CharDialog dialog(nullptr, "Character", true, 432);
         dialog.Setup(1, c.get());
-        QVERIFY(dialog.mOkButton->isEnabled());
+        // No level can be added, so there is nothing to accept.
+        QVERIFY(!dialog.mOkButton->isEnabled());
         for (const char* name : {"Fighter", "Knight", "Commoner", "Theurge"})
             QCOMPARE(StateOf(FindRow(dialog.mFromList, QString::fromLatin1(name))), int(UIItemBase::StateUnusable));
         QVERIFY(!dialog.mRaceCombo->isEnabled() && !dialog.mRaceFilter->isEnabled());

@@ -104,8 +104,9 @@ void TemplatesOnBestiaryTest::lycanthropeAsksForItsAnimal()
     const DTemplateEffect* form = fighter->GetAnimalForm();
     QVERIFY(form != nullptr);
     QCOMPARE(form->GetData1(), 2);
-    // The fighter 1 with the wolf's 2 hit dice is of the third level, as the header says.
-    QCOMPARE(harness.frame()->GetCharHeader()->mLevel->text(), QStringLiteral("3rd"));
+    // The fighter 1 with the wolf's 2 hit dice, a natural lycanthrope (level adjustment +3), is of
+    // the sixth effective level, as the header says.
+    QCOMPARE(harness.frame()->GetCharHeader()->mLevel->text(), QStringLiteral("6th"));
     auto* statBlock = harness.show<CharBlockFrame>(QStringLiteral("Stat Block"));
     QVERIFY(statBlock != nullptr);
     const QString block = statBlock->mStatBlock->toPlainText();
