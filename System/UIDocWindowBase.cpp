@@ -105,12 +105,10 @@ FCResult UIDocWindowBase::saveAs()
     QString proposed = mHasNeverBeenSaved ? QString() : UIFileDialog::SafeFileName(QFileInfo(mFileName).fileName());
     if (proposed.isEmpty()) {
         if (mDocFrame != nullptr)
-            proposed = UIFileDialog::SafeFileName(mDocFrame->getDocumentName());
+            proposed = UIFileDialog::SafeFileName(mDocFrame->getDocumentName(), extension);
         // A document without a name of its own (a treasure) is proposed under its placeholder.
         if (proposed.isEmpty())
-            proposed = UIFileDialog::SafeFileName(QFileInfo(mFileName).fileName());
-        if (!proposed.isEmpty())
-            proposed += QLatin1Char('.') + extension;
+            proposed = UIFileDialog::SafeFileName(QFileInfo(mFileName).fileName(), extension);
     }
     const QStringList places = mDocFrame != nullptr ? mDocFrame->getDocumentFolders() : QStringList();
     const auto refuse = [](const QString& chosen) {

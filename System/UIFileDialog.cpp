@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTreeView>
 #include <QUrl>
 
@@ -214,16 +215,43 @@ QString UIFileDialog::getSaveFileName(QWidget* parent, const QString& caption, c
     return dialog.selectedFiles().constFirst();
 }
 
-QString UIFileDialog::SafeFileName(const QString& name)
+QString UIFileDialog::SafeFileName(const QString& name, const QString& extension)
 {
+    // Bidirectional controls and marks show a name other than the file's: "Mal\u202Egnp.exe.chr"
+    // reads "Malrhc.exe.png".
+    static constexpr QStringView kBidirectional(u"\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069");
     QString safe;
     safe.reserve(name.size());
     for (const QChar c : name)
-        safe += (QStringView(u"/\\\"*?").contains(c) || c.category() == QChar::Other_Control) ? QLatin1Char(' ') : c;
+        safe += (QStringView(u"/\\\"*?").contains(c) || c.category() == QChar::Other_Control || kBidirectional.contains(c))
+                    ? QLatin1Char(' ')
+                    : c;
     safe = safe.simplified();
     while (safe.startsWith(QLatin1Char('.')))
         safe.remove(0, 1);
-    return safe.trimmed();
+    safe = safe.trimmed();
+    if (safe.isEmpty())
+        return safe;
+    const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    // The system takes names of at most 255 bytes; a longer one is cut between two characters
+    // as the user sees them, the extension kept.
+    constexpr qsizetype kNameBytes = 255;
+    const qsizetype room = kNameBytes - suffix.toUtf8().size();
+    if (safe.toUtf8().size() > room) {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, safe);
+        qsizetype cut = 0;
+        qsizetype bytes = 0;
+        for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+            bytes += QStringView(safe).sliced(cut, next - cut).toUtf8().size();
+            if (bytes > room)
+                break;
+            cut = next;
+        }
+        safe = safe.left(cut).trimmed();
+        if (safe.isEmpty())
+            return safe;
+    }
+    return safe + suffix;
 }
 
 QString UIFileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,

@@ -41,10 +41,12 @@ public:
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
                                    const QString& defaultSuffix = QString(), const QString& proposedName = QString(),
                                    const QStringList& places = {}, const Refusal& refuse = {});
-    // A document's name made fit to propose as a file name: no folder separators or control
-    // characters, none of the quotes and wildcards the dialog reads in a typed name (a quoted
-    // name is a list of names to it), no leading dots or blanks; empty when nothing is left.
-    static QString SafeFileName(const QString& name);
+    // A document's name made fit to propose as a file name: no folder separators, control
+    // characters or bidirectional controls, none of the quotes and wildcards the dialog reads in
+    // a typed name (a quoted name is a list of names to it), no leading dots or blanks; with the
+    // extension (without its dot) when one is given, the whole cut to the system's 255 bytes
+    // without cutting a character or the extension. Empty when nothing of the name is left.
+    static QString SafeFileName(const QString& name, const QString& extension = QString());
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
                                    const QStringList& places = {});
 };

@@ -5,7 +5,10 @@
 
 #include "System/DOptions.h"
 #include "System/FCFileManager.h"
+#include "System/FCReport.h"
+#include "System/UIFileDialog.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -13,6 +16,8 @@
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPaintEngine>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QStringConverter>
 #include <QTextDocument>
@@ -366,6 +371,48 @@ bool DOutput::Transformer::toText(const QByteArray& xml, QString& text, QString*
     return true;
 }
 
+namespace {
+
+// A PDF file the printer writes itself is not checked: a full disk leaves the old file cut
+// short and the print counted as done. The file is made in memory instead, with the printer's
+// page settings, and saved as every document is: beside the old file, which it replaces only
+// once written whole. False, with the system's reason told, when it could not be.
+bool PrintToFile(const QTextDocument& document, QPrinter& printer)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setPageRanges(printer.pageRanges());
+        document.print(&writer);
+    }
+    const QString path = printer.outputFileName();
+    QString reason;
+    if (FCFileManager::SaveFile(path, buffer.data(), &reason))
+        return true;
+    FCReport::Warning(nullptr, QStringLiteral("Print"), QStringLiteral("Couldn't print to %1\n\n%2").arg(path, reason));
+    return false;
+}
+
+// The page onto the printer, or into the PDF file it names. A preview draws its pages on a
+// stand-in engine of the printer, which writes no file.
+bool PrintPage(const QTextDocument& document, QPrinter& printer)
+{
+    const QPaintEngine* engine = printer.paintEngine();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() && engine != nullptr &&
+        engine->type() == QPaintEngine::Pdf)
+        return PrintToFile(document, printer);
+    document.print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+} // namespace
+
 void DOutput::SetDialogRunner(DialogRunner runner) { Runner() = std::move(runner); }
 
 bool DOutput::doTransform(const FCString& xmlPath, const FCString& outputPath, const FCString& styleSheetPath, QString* error)
@@ -421,24 +468,26 @@ bool DOutput::doDisplay(const FCString& htmlPath, bool preview, const FCString& 
         printer.setDocName(documentName);
         // Without a printer the dialog prints to a file: proposed under the document's name in
         // the user's documents folder, where Save and Export put his documents, not as print.pdf
-        // wherever the program started.
+        // wherever the program started. Made again as his folders are made: his alone.
         if (printer.outputFormat() == QPrinter::PdfFormat) {
             QString folder = DOptions::GetUserDataPath();
-            if (!QDir().mkpath(folder))
+            if (!FCFileManager::MakeUserFolder(folder))
                 folder = QDir::homePath();
-            printer.setOutputFileName(folder + QLatin1Char('/') + documentName + QStringLiteral(".pdf"));
+            const QString file = UIFileDialog::SafeFileName(documentName, QStringLiteral("pdf"));
+            if (!file.isEmpty())
+                printer.setOutputFileName(folder + QLatin1Char('/') + file);
         }
     }
     if (preview) {
+        bool written = true;
         QPrintPreviewDialog dialog(&printer);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&document](QPrinter* target) { document.print(target); });
+                         [&document, &written](QPrinter* target) { written = PrintPage(document, *target) && written; });
         RunDialog(dialog);
-        return printer.printerState() != QPrinter::Error;
+        return written && printer.printerState() != QPrinter::Error;
     }
     QPrintDialog dialog(&printer);
     if (RunDialog(dialog) != QDialog::Accepted)
         return false;
-    document.print(&printer);
-    return printer.printerState() != QPrinter::Error;
+    return PrintPage(document, printer);
 }

@@ -70,7 +70,7 @@ QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html)
             .arg(chosen);
     };
     const QString document = DocumentName(owner);
-    const QString proposed = document.isEmpty() ? QString() : document + QLatin1Char('.') + suffix;
+    const QString proposed = UIFileDialog::SafeFileName(document, suffix);
     // The dialog adds the suffix itself, so that it asks about the name that is written.
     QString name = UIFileDialog::getSaveFileName(owner, Tr("Export"), folder,
                                                  html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"), suffix,

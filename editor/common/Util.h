@@ -128,6 +128,10 @@ public:
     static int SetCurrentItemWithData(QComboBox* combo, int data);
     static int SetCurrentItemWithText(QComboBox* combo, const FCString& text, bool unicode);
     static int SetCurrentItemWithGuid(QComboBox* combo, const QUuid& guid);
+    // Makes the die of that many sides current in a box of dice (the sides as data). A die the
+    // box does not list gets an entry of its own ("d7"), so that the next commit stores that
+    // die again instead of another.
+    static void SetCurrentDie(QComboBox* combo, int sides);
     static int GetCurrentItemData(QComboBox* combo);
     static int GetCurrentItemData(QListWidget* list);
     static QUuid GetCurrentItemGuid(QComboBox* combo);

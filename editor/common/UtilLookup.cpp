@@ -114,6 +114,18 @@ int SelectIndex(QComboBox* combo, int index)
 
 int Util::SetCurrentItemWithData(QComboBox* combo, int data) { return SelectIndex(combo, GetIndexOfItemWithData(combo, data)); }
 
+void Util::SetCurrentDie(QComboBox* combo, int sides)
+{
+    if (combo == nullptr)
+        return;
+    if (GetIndexOfItemWithData(combo, sides) < 0) {
+        auto* item = new UIListBoxItem(QStringLiteral("d%1").arg(sides));
+        item->SetData(sides);
+        ListBox(combo)->addItem(item);
+    }
+    SetCurrentItemWithData(combo, sides);
+}
+
 int Util::SetCurrentItemWithText(QComboBox* combo, const FCString& text, bool unicode)
 {
     return SelectIndex(combo, GetIndexOfItemWithText(combo, text, unicode));

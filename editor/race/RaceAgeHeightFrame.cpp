@@ -44,18 +44,6 @@ QComboBox* Combo(QWidget* parent, const char* name)
     return combo;
 }
 
-// Makes the entry of that die type current. A die type the table does not list gets an entry
-// of its own, so that the next commit stores it again instead of another die.
-void SelectDie(QComboBox* combo, int dieType)
-{
-    if (Util::GetIndexOfItemWithData(combo, dieType) < 0) {
-        auto* item = new UIListBoxItem(QStringLiteral("d%1").arg(dieType));
-        item->SetData(dieType);
-        Util::ListBox(combo)->addItem(item);
-    }
-    Util::SetCurrentItemWithData(combo, dieType);
-}
-
 } // namespace
 
 RaceAgeHeightFrameBase::RaceAgeHeightFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -206,7 +194,7 @@ void RaceAgeHeightFrame::FillAges()
     mAgeOld->setValue(mRace->GetStartAge(2));
     mAgeVenerable->setValue(mRace->GetStartAge(3));
     mAgeMaximumDieCount->setValue(mRace->GetMaxAgeMod().GetDieCount());
-    SelectDie(mAgeMaximumDieType, mRace->GetMaxAgeMod().GetDieType());
+    Util::SetCurrentDie(mAgeMaximumDieType, mRace->GetMaxAgeMod().GetDieType());
     mFilling = false;
 }
 
@@ -229,7 +217,7 @@ void RaceAgeHeightFrame::FillHeights()
         g.inches->setValue(height % 12);
         const DDieData dice = mRace->GetHeightMod(g.gender);
         g.count->setValue(dice.GetDieCount());
-        SelectDie(g.type, dice.GetDieType());
+        Util::SetCurrentDie(g.type, dice.GetDieType());
     }
 }
 
@@ -241,10 +229,10 @@ void RaceAgeHeightFrame::FillWeights()
     mWeightFemale->setValue(mRace->GetStartWeight(kGenderFemale));
     const DDieData male = mRace->GetWeightMod(kGenderMale);
     mWeightDieCountMale->setValue(male.GetDieCount());
-    SelectDie(mWeightDieTypeMale, male.GetDieType());
+    Util::SetCurrentDie(mWeightDieTypeMale, male.GetDieType());
     const DDieData female = mRace->GetWeightMod(kGenderFemale);
     mWeightDieCountFemale->setValue(female.GetDieCount());
-    SelectDie(mWeightDieTypeFemale, female.GetDieType());
+    Util::SetCurrentDie(mWeightDieTypeFemale, female.GetDieType());
 }
 
 void RaceAgeHeightFrame::AgeChanged(int threshold, int value)

@@ -94,7 +94,7 @@ void TableWindowFrame::Setup()
     }
     {
         const QSignalBlocker blocker(mRollDie);
-        Util::SetCurrentItemWithData(mRollDie, mTable->Die());
+        Util::SetCurrentDie(mRollDie, mTable->Die());
     }
     {
         const QSignalBlocker blocker(mRollModifier);

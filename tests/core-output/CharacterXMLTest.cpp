@@ -5,6 +5,8 @@
 
 #include "System/DOptions.h"
 #include "System/FCFileManager.h"
+#include "tests/common/FileSizeLimit.h"
+#include "tests/common/ReportRecorder.h"
 #include "tests/common/SyncFaults.h"
 #include "tests/common/SqlText.h"
 #include "core/character/DCharHistory.h"
@@ -48,7 +50,9 @@
 #include <QXmlStreamReader>
 #include <QTextStream>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -740,6 +744,105 @@ TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
     FCRef<DCharacter> again(Grusk());
     EXPECT_FALSE(DOutput::Print(again.get(), FCString("Character Sheet.xsl"), false));
     DOutput::SetDialogRunner(nullptr);
+}
+
+// Printing to a PDF file over an old one on a full disk (a file-size limit stands in for it, set
+// once the page is made) keeps the old file, says why with the system's reason and counts as
+// failed; with room the file is replaced whole. The same for the preview's own print, whose
+// drawing of its pages writes no file.
+TEST_F(CharacterXML, PrintingToAFileReplacesItOnlyWhenWhole)
+{
+    FCRef<DCharacter> grusk(Grusk());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("old.pdf"));
+    const QByteArray old = "%PDF-1.4 the old sheet " + QByteArray(40 * 1024, 'o');
+    for (const bool preview : {false, true})
+        for (const bool full : {true, false}) {
+            const std::string label = std::string(preview ? "from the preview" : "printed") + (full ? ", full disk" : "");
+            ASSERT_TRUE(WriteFileText(pdf, old)) << label;
+            ReportRecorder reports;
+            std::optional<FileSizeLimit> limit;
+            bool previewWrote = true;
+            const auto toFile = [&](QPrinter* printer) {
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(pdf);
+                if (full)
+                    limit.emplace(1024);
+            };
+            DOutput::SetDialogRunner([&](QDialog& dialog) {
+                if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+                    toFile(print->printer());
+                    return int(QDialog::Accepted);
+                }
+                auto* shown = qobject_cast<QPrintPreviewDialog*>(&dialog);
+                if (shown == nullptr)
+                    return int(QDialog::Rejected);
+                // The preview draws its pages on the printer that names the file.
+                toFile(shown->printer());
+                shown->show();
+                QCoreApplication::processEvents();
+                auto* widget = shown->findChild<QPrintPreviewWidget*>();
+                previewWrote = ReadFileText(pdf).toUtf8() != old || widget == nullptr || widget->pageCount() != 2;
+                // What the preview's Print does once its print dialog is accepted.
+                if (widget != nullptr)
+                    widget->print();
+                shown->accept();
+                return int(QDialog::Accepted);
+            });
+            const bool printed = DOutput::Print(grusk.get(), FCString("Character Sheet.xsl"), preview);
+            limit.reset();
+            DOutput::SetDialogRunner(nullptr);
+            if (preview) {
+                EXPECT_FALSE(previewWrote) << label;
+            }
+            QFile file(pdf);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << label;
+            const QByteArray now = file.readAll();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("old.pdf"))) << label;
+            if (full) {
+                EXPECT_FALSE(printed) << label;
+                EXPECT_TRUE(now == old) << label << ": " << now.size() << " bytes";
+                ASSERT_EQ(reports.count(), 1) << label;
+                EXPECT_EQ(reports.messages.first().text,
+                          QStringLiteral("Couldn't print to %1\n\n%2").arg(pdf, QString::fromLocal8Bit(std::strerror(EFBIG))))
+                    << label;
+            } else {
+                EXPECT_TRUE(printed) << label;
+                EXPECT_TRUE(now.startsWith("%PDF-") && now.trimmed().endsWith("%%EOF")) << label;
+                EXPECT_GT(now.size(), 2000) << label;
+                EXPECT_EQ(reports.count(), 0) << label;
+            }
+        }
+}
+
+// The user's documents folder, where a printed file is proposed, is made again his alone (as
+// Save As and Export make it), with the folders above it.
+TEST_F(CharacterXML, PrintMakesTheDocumentsFolderTheUsersAlone)
+{
+    FCRef<DCharacter> grusk(Grusk());
+    QTemporaryDir user;
+    ASSERT_TRUE(user.isValid());
+    DOptions::SetUserPath(FCString(user.filePath(QStringLiteral("home"))));
+    const mode_t mask = ::umask(022);
+    QString proposed;
+    DOutput::SetDialogRunner([&proposed](QDialog& dialog) {
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
+            proposed = print->printer()->outputFileName();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(DOutput::Print(grusk.get(), FCString("Character Sheet.xsl"), false, QStringLiteral("Grusk")));
+    DOutput::SetDialogRunner(nullptr);
+    ::umask(mask);
+    DOptions::SetUserPath(FCString());
+    if (QPrinter().outputFormat() == QPrinter::PdfFormat) {
+        EXPECT_EQ(proposed, user.filePath(QStringLiteral("home/User/Grusk.pdf")));
+    }
+    for (const char* folder : {"home", "home/User"}) {
+        struct stat info;
+        ASSERT_EQ(::stat(QFile::encodeName(user.filePath(QLatin1String(folder))).constData(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+    }
 }
 
 FCRef<DChosenFeature> Feature(const char* guid, int type, const QUuid& classGuid, int data, const QUuid& dataGuid = QUuid())

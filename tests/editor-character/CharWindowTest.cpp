@@ -5,6 +5,7 @@
 #include "tests/common/Settle.h"
 #include "tests/editor-character/EditorWorld.h"
 #include "System/FCReport.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/ReportRecorder.h"
 #include "System/UIDocWindowBase.h"
 #include "System/UIFileDialog.h"
@@ -46,6 +47,7 @@
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <optional>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -652,6 +654,32 @@ void CharWindowTest::exportAndPrint()
         if (QPrinter().outputFormat() == QPrinter::PdfFormat)
             QCOMPARE(proposed, documents + QLatin1Char('/') + file);
     }
+
+    // Printed over that file on a full disk (a file-size limit, set once the page is made): the
+    // old file stays whole and the user is told why.
+    QFile kept(pdf);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    const QByteArray old = kept.readAll();
+    kept.close();
+    std::optional<FileSizeLimit> limit;
+    DOutput::SetDialogRunner([pdf, &limit](QDialog& dialog) {
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+            limit.emplace(512);
+        }
+        return int(QDialog::Accepted);
+    });
+    WhenModal<PrintStyleDialog>([](PrintStyleDialog* dialog) { dialog->accept(); });
+    const int told = Reports().count();
+    window->print_Slot();
+    limit.reset();
+    DOutput::SetDialogRunner({});
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll() == old);
+    QCOMPARE(Reports().count(), told + 1);
+    QVERIFY2(Reports().messages.last().text.startsWith(QStringLiteral("Couldn't print to ") + pdf),
+             qPrintable(Reports().messages.last().text));
 }
 
 void CharWindowTest::statsPageFollowsTheEngine()

@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -144,6 +146,33 @@ QString AdvancingMonster(int& hitDice, int& maxHitDice)
             return name;
     }
     return QString();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A File menu entry chosen as the user does: File clicked in the menu bar, then each entry
+// down to the last (a submenu opened by its click).
+bool ChooseFileEntry(UIDocWindow* window, const QStringList& entries)
+{
+    QMenu* menu = window->fileMenu();
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    for (const QString& name : entries) {
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            return false;
+        QAction* action = menu->findChild<QAction*>(name);
+        if (auto* submenu = menu->findChild<QMenu*>(name))
+            action = submenu->menuAction();
+        if (action == nullptr || !menu->actions().contains(action))
+            return false;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        menu = action->menu();
+    }
+    return true;
 }
 
 } // namespace
@@ -696,6 +725,57 @@ void TableTest::saveAndReloadKeepTheTable()
     QCOMPARE(window.GetTable(), table);
     // A folder that cannot be written fails the save.
     QVERIFY(!window.GetFrame()->saveToFile(dir.filePath(QStringLiteral("missing/None.tbl"))));
+}
+
+// A table rolling a die the die box does not list (a file may hold any) shows that die, and
+// Save and Export keep it: saved unchanged, the file is the same to the byte.
+void TableTest::aDieTheBoxDoesNotListIsKept_data()
+{
+    QTest::addColumn<int>("sides");
+    QTest::newRow("d7") << 7;
+    QTest::newRow("d10000") << 10000;
+    QTest::newRow("a listed d20") << 20;
+}
+
+void TableTest::aDieTheBoxDoesNotListIsKept()
+{
+    QFETCH(int, sides);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Odd Dice.tbl"));
+    {
+        FCRef<DTable> table(new DTable);
+        table->setName(FCString("Odd Dice"));
+        table->setCount(2);
+        table->setDie(sides);
+        table->setModifier(1);
+        QVERIFY(table->SaveToFile(FCString(path)));
+    }
+    const QByteArray fixture = ReadFile(path);
+    QVERIFY(!fixture.isEmpty());
+
+    TableWindow window(nullptr, nullptr, false, {});
+    QVERIFY(window.load(path));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QComboBox* die = window.GetFrame()->mRollDie;
+    QCOMPARE(die->currentText(), QStringLiteral("d%1").arg(sides));
+    QCOMPARE(die->findText(QStringLiteral("d%1").arg(sides)), die->currentIndex());
+    // The listed dice are all still there.
+    QVERIFY(die->findText(QStringLiteral("d6")) >= 0 && die->findText(QStringLiteral("d100")) >= 0);
+
+    QVERIFY(ChooseFileEntry(&window, {QStringLiteral("mSaveAction")}));
+    QTRY_COMPARE(ReadFile(path), fixture);
+    QCOMPARE(window.GetTable()->Die(), sides);
+
+    const QString exported = dir.filePath(QStringLiteral("Odd Dice.xml"));
+    UIFileDialog::SetHook([exported](const UIFileDialog::Request&) { return exported; });
+    const auto restore = qScopeGuard([] { UIFileDialog::SetHook({}); });
+    QVERIFY(ChooseFileEntry(&window, {QStringLiteral("mExportMenu"), QStringLiteral("mExportXmlAction")}));
+    QTRY_VERIFY(QFile::exists(exported));
+    const QByteArray xml = ReadFile(exported);
+    QVERIFY2(xml.contains(QStringLiteral("<roll>2d%1+1</roll>").arg(sides).toUtf8()), xml.constData());
+    QCOMPARE(ReadFile(path), fixture);
 }
 
 void TableTest::exportWritesOnlyTheExport()

@@ -30,6 +30,8 @@ private slots:
     void aNewWindowShowsRulesAndTheRoll();
     void theChangedFlagRisesOnlyOnAChange();
     void saveAndReloadKeepTheTable();
+    void aDieTheBoxDoesNotListIsKept_data();
+    void aDieTheBoxDoesNotListIsKept();
     void exportWritesOnlyTheExport();
     void statBlockFollowsTheTable();
     void helpTopicsAndPageBounds();

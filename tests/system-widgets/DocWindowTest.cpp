@@ -695,6 +695,26 @@ private slots:
                                    << "Who Me.chr";
         QTest::newRow("nothing") << ""
                                  << "New Character.chr";
+        // Bidirectional controls and marks would show another name than the file's:
+        // "Mal<U+202E>gnp.exe.chr" reads "Malrhc.exe.png".
+        for (const char16_t control : {u'\u202A', u'\u202B', u'\u202C', u'\u202D', u'\u202E', u'\u2066', u'\u2067', u'\u2068',
+                                       u'\u2069', u'\u200E', u'\u200F', u'\u061C'})
+            QTest::addRow("bidirectional U+%04X", unsigned(control))
+                << QStringLiteral("Mal") + QChar(control) + QStringLiteral("gnp.exe") << "Mal gnp.exe.chr";
+        // The system takes names of 255 bytes (UTF-8): a longer one is cut between characters as
+        // the user sees them, the extension kept.
+        QTest::newRow("300 letters") << QString(300, QLatin1Char('x')) << QString(251, QLatin1Char('x')) + QStringLiteral(".chr");
+        QTest::newRow("two-byte letters") << QString(300, QChar(0x00E9)) << QString(125, QChar(0x00E9)) + QStringLiteral(".chr");
+        QTest::newRow("a letter with its accent")
+            << QString(250, QLatin1Char('x')) + QStringLiteral("e\u0301") + QString(9, QLatin1Char('x'))
+            << QString(250, QLatin1Char('x')) + QStringLiteral(".chr");
+        QTest::newRow("a four-byte character")
+            << QString(249, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F409") + QStringLiteral("x")
+            << QString(249, QLatin1Char('x')) + QStringLiteral(".chr");
+        QTest::newRow("no blank before the extension") << QString(250, QLatin1Char('x')) + QStringLiteral(" yyyy")
+                                                       << QString(250, QLatin1Char('x')) + QStringLiteral(".chr");
+        QTest::newRow("255 bytes whole") << QString(251, QLatin1Char('x'))
+                                         << QString(251, QLatin1Char('x')) + QStringLiteral(".chr");
     }
 
     void saveAsProposesTheDocumentsName()
@@ -752,6 +772,66 @@ private slots:
         QCOMPARE(window.getFileName(), folder + QStringLiteral("/Grug Smasher Orcson.chr"));
         QCOMPARE(readAll(folder + QStringLiteral("/Grug Smasher Orcson.chr")), QByteArray("Valeros"));
         QCOMPARE(readAll(folder + QStringLiteral("/Smasher.chr")), QByteArray("another"));
+        QCOMPARE(reports.count(), 0);
+    }
+
+    // The real dialog with the proposed name of a character named with 300 letters, or with a
+    // right-to-left override: Return saves under the name shown, within the system's limit and
+    // showing the name the file has.
+    void theRealDialogSavesTheProposedName_data()
+    {
+        QTest::addColumn<QString>("documentName");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("300 letters") << QString(300, QLatin1Char('x')) << QString(251, QLatin1Char('x')) + QStringLiteral(".chr");
+        QTest::newRow("right-to-left override") << QStringLiteral("Mal\u202Egnp.exe") << QStringLiteral("Mal gnp.exe.chr");
+    }
+
+    void theRealDialogSavesTheProposedName()
+    {
+        QFETCH(QString, documentName);
+        QFETCH(QString, saved);
+        QTemporaryDir user;
+        DOptions::SetUserPath(user.path());
+        const auto restore = qScopeGuard([] {
+            DOptions::SetUserPath(FCString());
+            UIFileDialog::SetHook([](const UIFileDialog::Request&) { return QString(); });
+        });
+        const QString folder = user.filePath(QStringLiteral("User/Characters"));
+        ReportRecorder reports;
+        UIFileDialog::SetHook({});
+        TestWindow window;
+        window.frame->documentName = documentName;
+        QString shown;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->done(QMessageBox::Cancel);
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr)
+                return;
+            // Still open after Return: the dialog did not take the name.
+            if (!shown.isNull()) {
+                dialog->reject();
+                return;
+            }
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (edit == nullptr)
+                return;
+            shown = edit->text();
+            edit->setFocus();
+            QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        });
+        driver.start();
+        const FCResult result = window.saveAs();
+        driver.stop();
+        QCOMPARE(shown, saved);
+        QCOMPARE(result, FCResultSuccess);
+        QCOMPARE(window.getFileName(), folder + QLatin1Char('/') + saved);
+        QCOMPARE(readAll(folder + QLatin1Char('/') + saved), QByteArray("Valeros"));
         QCOMPARE(reports.count(), 0);
     }
 
