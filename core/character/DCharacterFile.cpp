@@ -558,8 +558,6 @@ void DCharacter::AfterLoad(DCharacter* record, int version, bool headerOnly, con
             UpdateHitpointRolls(record);
         if (version < kRacialSpellsVersion)
             UpdateRacialSpells(record);
-        // Before the recomputations below, which then count without what went.
-        DHandBook::DropMissingRecords(record);
         DHandBook::SeparateMergedClassFeatures(record);
         DHandBook::ComputeAndSetSkillSkillMods(record, false, QUuid(), QUuid(), 0, 0);
         const DCharacter::Changes flags = record->mChangeFlags;

@@ -310,8 +310,6 @@ DRace* DRace::CreateFromFile(const FCString& path, bool headerOnly)
     }
     if (race->mLoadedVersion < kCompanionFlagsBefore)
         FixCompanionInfo(race);
-    if (!headerOnly)
-        DHandBook::DropMissingRecords(race);
     // The caller takes the race's reference.
     root.release();
     return race;

@@ -882,7 +882,7 @@ public:
     static FCString BuildRemainingSpellsCanKnowString(DSpellCaster* caster, int spellLevel);
 
     // ---- Records no longer in the rules database ----
-    // Takes out of a document just read what names a record the rules database no longer holds
+    // Takes out of a document just opened in its window what names a record the rules database no longer holds
     // (removed by the user, or gone with a newer database), with what followed from it (the
     // domains and feats of a missing deity, the points a missing feat, skill or language cost),
     // and notes them in the document's missing records. A record of a source set turned off is

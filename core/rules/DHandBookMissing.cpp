@@ -249,6 +249,11 @@ void DHandBook::DropMissingRecords(DCharacter* character)
         SetupUnarmedAttack(character);
         missing.AddConsequence(QStringLiteral("The missing items, unequipped (their price is not given back)."));
     }
+    if (missing.ChangedDocument()) {
+        // What reading the document worked out, again without what went.
+        ComputeAndSetSkillSkillMods(character, false, QUuid(), QUuid(), 0, 0);
+        ComputeAndSetSpellData(character);
+    }
 }
 
 void DHandBook::DropMissingRecords(DRace* race)

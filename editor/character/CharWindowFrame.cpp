@@ -505,6 +505,7 @@ bool CharWindowFrame::loadFromFile(const QString& path)
     FCRef<DCharacter> loaded(DCharacter::CreateFromFile(FCString(path), false, nullptr));
     if (loaded == nullptr || loaded->GetRace() == nullptr)
         return false;
+    DHandBook::DropMissingRecords(loaded.get());
     SetCharacter(loaded.get());
     Setup();
     mChangedByLoading = loaded->GetMissingRecords().Report(this, QFileInfo(path).completeBaseName());

@@ -253,6 +253,7 @@ bool RaceWindowFrame::loadFromFile(const QString& path)
     FCRef<DRace> loaded(DRace::CreateFromFile(FCString(path), false));
     if (loaded == nullptr)
         return false;
+    DHandBook::DropMissingRecords(loaded.get());
     SetRace(loaded.get());
     Setup();
     mChangedByLoading = loaded->GetMissingRecords().Report(this, QFileInfo(path).completeBaseName());

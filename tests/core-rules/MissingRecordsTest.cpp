@@ -157,6 +157,14 @@ protected:
         return spells;
     }
 
+    // Read as the character window opens a document.
+    static DCharacter* Open(const QString& path)
+    {
+        DCharacter* character = DCharacter::CreateFromFile(FCString(path), false, nullptr);
+        DHandBook::DropMissingRecords(character);
+        return character;
+    }
+
     static QList<Case> Cases();
 
     QTemporaryDir mFolder;
@@ -412,14 +420,14 @@ TEST_F(MissingRecords, ADocumentNamingARemovedRecordLosesItAndWhatFollowedFromIt
         ASSERT_TRUE(made->SaveToFile(FCString(path)));
 
         // Read while the record is there: nothing is missing, nothing changes.
-        FCRef<DCharacter> before(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+        FCRef<DCharacter> before(Open(path));
         ASSERT_NE(before, nullptr);
         EXPECT_TRUE(before->GetMissingRecords().IsEmpty()) << before->GetMissingRecords().Text(QString()).toStdString();
 
         for (const QString& sql : c.removal(record))
             Run(sql);
         RulesChanged();
-        FCRef<DCharacter> after(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+        FCRef<DCharacter> after(Open(path));
         ASSERT_NE(after, nullptr);
         const DMissingRecords& missing = after->GetMissingRecords();
         EXPECT_EQ(missing.Count(), 1) << missing.Text(QString()).toStdString();
@@ -430,7 +438,7 @@ TEST_F(MissingRecords, ADocumentNamingARemovedRecordLosesItAndWhatFollowedFromIt
 
         // Saved without it, the document reads whole.
         ASSERT_TRUE(after->SaveToFile(FCString(path)));
-        FCRef<DCharacter> again(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+        FCRef<DCharacter> again(Open(path));
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->GetMissingRecords().IsEmpty(), !c.kept) << again->GetMissingRecords().Text(QString()).toStdString();
         for (const QString& sql : c.cleanup)
