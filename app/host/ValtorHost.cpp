@@ -94,6 +94,12 @@ public:
         mBar->setFormat(QString());
         mBar->setMaxValue(1);
         mBar->setValue(0);
+        // Tall enough for the wrapped text, whole.
+        if (mLabel->text() != mShownWaiting) {
+            mShownWaiting = mLabel->text();
+            layout()->activate();
+            resize(width(), qMax(height(), layout()->totalHeightForWidth(width())));
+        }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     // Back to counting the records read.
@@ -108,6 +114,7 @@ public:
 private:
     QLabel* mLabel;
     MyProgressBar* mBar;
+    QString mShownWaiting;
 };
 
 // The folders of the user's documents, as the installation folder lays them out.

@@ -680,8 +680,12 @@ private slots:
         QObject::connect(&look, &QTimer::timeout, [&shown] {
             for (QWidget* window : QApplication::topLevelWidgets())
                 if (window->objectName() == QLatin1String("mLoadingWindow") && window->isVisible())
-                    if (auto* label = window->findChild<QLabel*>(); label != nullptr && !shown.contains(label->text()))
+                    if (auto* label = window->findChild<QLabel*>(); label != nullptr && !shown.contains(label->text())) {
                         shown.append(label->text());
+                        if (const QString dir = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+                            !dir.isEmpty() && label->text().startsWith(QStringLiteral("Waiting")))
+                            window->grab().save(dir + QStringLiteral("/loading-waiting.png"));
+                    }
         });
         look.start();
         ReportRecorder reports;
