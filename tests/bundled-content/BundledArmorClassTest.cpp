@@ -174,7 +174,10 @@ protected:
         {
             DItemType type;
             const char* table;
-        } kinds[] = {{kItemRing, "info Rings"}, {kItemWondrous, "info Wondrous Items"}, {kItemStaff, "info Staffs"}, {kItemRod, "info Rods"}};
+        } kinds[] = {{kItemRing, "info Rings"},
+                     {kItemWondrous, "info Wondrous Items"},
+                     {kItemStaff, "info Staffs"},
+                     {kItemRod, "info Rods"}};
         for (const auto& kind : kinds) {
             const QUuid guid = GuidNamed(kind.table, name);
             if (guid.isNull())
@@ -289,7 +292,8 @@ TEST_F(BundledArmorClass, TouchAndFlatFootedArmorClassOfEveryProtectiveItem)
         DHandBook::GetArmorClassValues(fighter.get(), values);
         const int natural = target == QLatin1String("natural") ? value : 0;
         EXPECT_EQ(values.natural, natural);
-        EXPECT_TRUE(ArmorClassXml(fighter.get()).contains(QStringLiteral("<modifier name=\"natural\" value=\"%1\"/>").arg(natural)));
+        EXPECT_TRUE(
+            ArmorClassXml(fighter.get()).contains(QStringLiteral("<modifier name=\"natural\" value=\"%1\"/>").arg(natural)));
     }
     EXPECT_EQ(rows, 24);
 }
