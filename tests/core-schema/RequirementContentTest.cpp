@@ -203,6 +203,8 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
     EXPECT_EQ(Effects(28), kMindless * kLostSubtypes);
     EXPECT_EQ(Effects(26), kSkeletonClawRows);
     EXPECT_EQ(Effects(29), byForm > 0 ? 1 : 0);
+    // A level adjustment is a row of its own, a lycanthrope's one for each kind.
+    EXPECT_EQ(Effects(32), facts.Effects("la"));
     // Each damage reduction is a quality with an amount, its later steps modifiers of it; the
     // lycanthrope's are one for each kind.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Race Special Quality] q "
@@ -232,7 +234,7 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
                   halfDragons + amounted + ofTheRules + facts.NewTypes("Undead") + kMindless + facts.Alignments() +
                   facts.Effects("cr_by_hd") + byForm + facts.SizeRows("replaces") + byKind + kLeastIntelligence + kMindless +
                   2 * kMindless + kMindless * (1 + kKeptSpecials) + kMindless * kLostSubtypes + kSkeletonClawRows +
-                  (byForm > 0 ? 1 : 0));
+                  (byForm > 0 ? 1 : 0) + facts.Effects("la"));
     // Every effect names what exists.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE NOT EXISTS "
                                     "(SELECT 1 FROM [info Template] t WHERE t.Guid=e.Id)")),

@@ -788,6 +788,8 @@ void TemplatePageTest::clickedEffectKindShowsItsBoxes_data()
     row("Animal Form", "", "", "", "", "", "", "");
     row("Challenge Rating by Animal Form", "", "", "", "", "CR:", "", "1");
     row("Damage Reduction by Kind", "Quality:", "Damage reduction %d/silver", "Kind:", "", "Amount:", "", "FS1");
+    // Any creature's, or a lycanthrope's by the kind of its form.
+    row("Level Adjustment", "", "", "Kind:", "", "LA:", "", "S1");
 }
 
 void TemplatePageTest::clickedEffectKindShowsItsBoxes()
@@ -806,7 +808,7 @@ void TemplatePageTest::clickedEffectKindShowsItsBoxes()
     if (QTest::currentTestFailed())
         return;
     // Every kind of the list has its row here.
-    QCOMPARE(page.mEffectType->count(), 31);
+    QCOMPARE(page.mEffectType->count(), 32);
     // A kind with a die box first: a kind without one shows none of its label or entries.
     const QString before = kind == QStringLiteral("Speed") ? QStringLiteral("Natural Attack") : QStringLiteral("Speed");
     QVERIFY2(ClickComboEntry(page.mEffectType, before), qPrintable(before));
