@@ -115,6 +115,8 @@ constexpr int kKeptSpecials = 2;
 constexpr int kLostSubtypes = 20;
 constexpr int kZombieSlamRows = 9;
 constexpr int kSkeletonClawRows = 8;
+// The skeleton's wings bear it no more: its flight goes, unless it flew by magic.
+constexpr int kSpeedLostRows = 1;
 constexpr int kSpellLikeRows = 15 + 11;
 constexpr int kSmiteRows = 20;
 constexpr int kFeatsOfTheRules = 1;
@@ -203,6 +205,9 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
     EXPECT_EQ(Effects(28), kMindless * kLostSubtypes);
     EXPECT_EQ(Effects(26), kSkeletonClawRows);
     EXPECT_EQ(Effects(29), byForm > 0 ? 1 : 0);
+    // A level adjustment is a row of its own, a lycanthrope's one for each kind.
+    EXPECT_EQ(Effects(33), facts.Effects("la"));
+    EXPECT_EQ(Effects(32), kSpeedLostRows);
     // Each damage reduction is a quality with an amount, its later steps modifiers of it; the
     // lycanthrope's are one for each kind.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Race Special Quality] q "
@@ -232,7 +237,7 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
                   halfDragons + amounted + ofTheRules + facts.NewTypes("Undead") + kMindless + facts.Alignments() +
                   facts.Effects("cr_by_hd") + byForm + facts.SizeRows("replaces") + byKind + kLeastIntelligence + kMindless +
                   2 * kMindless + kMindless * (1 + kKeptSpecials) + kMindless * kLostSubtypes + kSkeletonClawRows +
-                  (byForm > 0 ? 1 : 0));
+                  (byForm > 0 ? 1 : 0) + facts.Effects("la") + kSpeedLostRows);
     // Every effect names what exists.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE NOT EXISTS "
                                     "(SELECT 1 FROM [info Template] t WHERE t.Guid=e.Id)")),
@@ -302,6 +307,12 @@ TEST_F(StagedRequirements, TemplateRequirementsNameTheCreatureTypesTheyApplyTo)
     qint64 excluded = 0;
     for (const QString& type : facts.templates.Items(QStringLiteral("excluded_types")))
         excluded += variants(type);
+    // The rules give the half-fiend, every half-dragon, the skeleton and the zombie to living
+    // creatures alone: each excludes undead and constructs as well.
+    const qint64 halfDragons =
+        FactsColumn("templates.csv", "name").filter(QRegularExpression(QStringLiteral("^Half Dragon"))).size();
+    ASSERT_GT(halfDragons, 0);
+    excluded += (3 + halfDragons) * (variants(QStringLiteral("Undead")) + variants(QStringLiteral("Construct")));
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Class] c "
                                     "WHERE r.Type=1 AND r.Data=1 AND c.Guid=r.DataGuid AND c.ClassType=2")),
               excluded);

@@ -790,6 +790,8 @@ void TemplatePageTest::clickedEffectKindShowsItsBoxes_data()
     row("Damage Reduction by Kind", "Quality:", "Damage reduction %d/silver", "Kind:", "", "Amount:", "", "FS1");
     // A skeleton's wings: its flight goes unless it flew by magic.
     row("Speed Lost", "Unless:", "Flight", "Movement:", "", "", "", "FS");
+    // Any creature's, or a lycanthrope's by the kind of its form.
+    row("Level Adjustment", "", "", "Kind:", "", "LA:", "", "S1");
 }
 
 void TemplatePageTest::clickedEffectKindShowsItsBoxes()

@@ -122,7 +122,13 @@ void GeneratedLegalityTest::everyRaceAndClassEarnsAndSpendsWithinTheRules()
             const int perLevel =
                 classes.Cell(RowOf(classes, "name", className), QStringLiteral("skill_points_per_level")).toInt();
             const int intelligence = own.intelligence + intelligenceAdjustment;
-            for (int asked = 1 + pair % 4; asked <= 20; asked += 4) {
+            QList<int> askedLevels;
+            for (int asked = 1 + pair % 4; asked <= 20; asked += 4)
+                askedLevels << asked;
+            // And a deep dwarf wizard 7, of Intelligence 15 raised at 4th level: 44 points, not 50.
+            if (raceName == QLatin1String("Dwarf (Deep)") && className == QLatin1String("Wizard"))
+                askedLevels << 7;
+            for (const int asked : std::as_const(askedLevels)) {
                 // The generator keeps level, level adjustment and racial hit dice within 20.
                 const int level = std::max(1, std::min(asked, 20 - adjustment - racialDice));
                 const QString what = QStringLiteral("%1 %2 %3").arg(raceName, className).arg(level);
@@ -172,7 +178,7 @@ void GeneratedLegalityTest::everyRaceAndClassEarnsAndSpendsWithinTheRules()
         }
     }
     QCOMPARE(skipped, 1);
-    QCOMPARE(checked, (races.RowCount() - skipped) * int(classNames.size()) * 5);
+    QCOMPARE(checked, (races.RowCount() - skipped) * int(classNames.size()) * 5 + 1);
     QCOMPARE(reports.count(), 0);
 }
 
