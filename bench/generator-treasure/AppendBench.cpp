@@ -4,7 +4,8 @@
 // click rolls one of ten hoards (the random generator seeded anew from the click's number), so
 // that the clicks compared roll the same ten hoards; each click's time includes the events it
 // leaves (the list laid out and drawn). Prints the median click of each ten and the ratios.
-// Run: QT_QPA_PLATFORM=offscreen generator-treasure-bench [--app-dir=<stage>] [--clicks=N] [--level=L]
+// --hidden leaves the panels unshown: the list's own work without the view's layout and drawing.
+// Run: QT_QPA_PLATFORM=offscreen generator-treasure-bench [--app-dir=<stage>] [--clicks=N] [--level=L] [--hidden]
 
 #include "generator/TreasureFrame.h"
 #include "System/FCRandom.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     const auto [app, runs] = bench::ReadStageAndRuns(QStringLiteral(VALTOR_STAGE), 1);
     int clicks = 1000;
     int level = 10;
+    const bool hidden = QCoreApplication::arguments().contains(QStringLiteral("--hidden"));
     for (const QString& argument : QCoreApplication::arguments()) {
         if (argument.startsWith(QLatin1String("--clicks=")))
             clicks = qMax(20, argument.mid(9).toInt());
@@ -70,9 +72,11 @@ int main(int argc, char* argv[])
     {
         TreasureFrame panel;
         panel.mLevel->setValue(level);
-        panel.show();
-        if (!QTest::qWaitForWindowExposed(&panel))
-            return 1;
+        if (!hidden) {
+            panel.show();
+            if (!QTest::qWaitForWindowExposed(&panel))
+                return 1;
+        }
         for (int run = 0; run < 3; ++run)
             for (int number = 0; number < kHoards; ++number)
                 plain.push_back(Click(panel, number));
@@ -84,9 +88,11 @@ int main(int argc, char* argv[])
     {
         TreasureFrame panel;
         panel.mLevel->setValue(level);
-        panel.show();
-        if (!QTest::qWaitForWindowExposed(&panel))
-            return 1;
+        if (!hidden) {
+            panel.show();
+            if (!QTest::qWaitForWindowExposed(&panel))
+                return 1;
+        }
         QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
         if (!panel.mAppendBox->isChecked()) {
             std::fprintf(stderr, "Append is not checked.\n");
@@ -99,7 +105,7 @@ int main(int argc, char* argv[])
 
     // Ten clicks around each hoard compared: every one of the ten hoards once.
     const double tenth = Middle(appended, 6, 15);
-    std::printf("level %d, %d hoards appended, %d items\n", level, clicks, rows);
+    std::printf("level %d, %d hoards appended, %d items%s\n", level, clicks, rows, hidden ? ", panels not shown" : "");
     std::printf("click without Append            %9.3f ms\n", plainClick);
     std::printf("click of the 10th hoard         %9.3f ms\n", tenth);
     for (const int hoard : {100, 300, clicks}) {

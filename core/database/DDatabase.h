@@ -274,7 +274,8 @@ public:
     static bool GetName(int table, const QUuid& guid, FCString& name);
     static bool GetName(int table, int id, FCString& name);
     // While one lives (nesting-safe), GetName reads each answer once and keeps it: for one
-    // operation that reads hundreds of rows and writes none (a document's export or read). Gone with the last scope, so no later reader sees it.
+    // operation that reads hundreds of rows and writes none (a document's export or read).
+    // Gone with the last scope, so no later reader sees it.
     // Within a scope: the name GetName would read for the row, from a row the caller read
     // itself with the same filter. Nothing outside a scope.
     static void KeepName(int table, const QUuid& guid, const QString& name);
