@@ -67,7 +67,7 @@ TestBox* MakeBox(int depth, int mode)
     box->mNumberSet.Add(9);
     box->mStrings.Add(new FCString("one"), 1);
     if (depth > 0)
-        box->mChild = MakeBox(depth - 1, mode);
+        box->mChild.reset(MakeBox(depth - 1, mode));
     return box;
 }
 
@@ -79,10 +79,8 @@ void FreeBox(TestBox* box)
         box->mSet.SetOwnershipMode(kFCCounting);
         box->mIntMap.SetOwnershipMode(kFCCounting);
     }
-    if (box->mChild != nullptr) {
-        FreeBox(box->mChild);
-        box->mChild = nullptr;
-    }
+    if (box->mChild != nullptr)
+        FreeBox(box->mChild.release());
     box->Release();
 }
 

@@ -104,14 +104,14 @@ constexpr int kNaturalAttackRows = 12 * 9 + 11 * 8;
 // animal or vermin a magical beast (two templates, each of Animal, Animal (Will), Vermin and
 // Vermin (Intelligent)) of Intelligence 3; the skeleton and zombie mindless (no Intelligence,
 // Wisdom 10, Charisma 1), their hit dice replaced, the base creature's specials lost but two that
-// improve its attacks, its 20 sub-types of kind and alignment lost, the zombie's slam (1d6 at all
+// improve its attacks and its magical flight, its 20 sub-types of kind and alignment lost, the zombie's slam (1d6 at all
 // nine sizes) and Toughness and the skeleton's claws (1d4 from Diminutive up); every undead's
 // darkvision and traits; the lich's immunities; the half-celestial's 15 and the half-fiend's 11
 // spell-like abilities; smites a row for each hit die up to 20; the lycanthrope's curse.
 constexpr int kMagicalBeastChanges = 2 * 4;
 constexpr int kLeastIntelligence = 2;
 constexpr int kMindless = 2;
-constexpr int kKeptSpecials = 2;
+constexpr int kKeptSpecials = 3;
 constexpr int kLostSubtypes = 20;
 constexpr int kZombieSlamRows = 9;
 constexpr int kSkeletonClawRows = 8;

@@ -411,10 +411,10 @@ void TemplatePageTest::effectTypesStoreTheirRows_data()
                                << "Neutral Good" << QString();
     // A level adjustment for any creature, and a lycanthrope's by the kind of its form.
     QTest::newRow("level adjustment") << 33 << ""
-                                      << "Any" << 8 << 0 << "32|Z|Z|8|-1"
+                                      << "Any" << 8 << 0 << "33|Z|Z|8|-1"
                                       << "+8" << QString();
     QTest::newRow("level adjustment of a kind") << 33 << ""
-                                                << "Natural" << 3 << 0 << "32|Z|Z|3|2"
+                                                << "Natural" << 3 << 0 << "33|Z|Z|3|2"
                                                 << "+3 (natural)" << QString();
 }
 
