@@ -225,7 +225,9 @@ int DHandBook::GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffe
             if (bracers != 0 && IsCharacterProfWithWeapon(character, weapon, twoHanded, false))
                 values.miscModifier += bracers;
         }
-        if (DDatabase::bUseRevisedWeaponSize && weapon != nullptr)
+        // The unarmed strike is the striker's own body: always his size, whatever size the
+        // record was made for.
+        if (DDatabase::bUseRevisedWeaponSize && weapon != nullptr && weapon->GetItemGuid() != kWeaponUnarmed)
             values.miscModifier -= 2 * std::abs(handbook::CharacterSizeId(character) - weapon->GetWielderSize());
         if ((flags & DOffenseItem::kFlagOneHand) != 0 && (GetCharacterWeaponUses(character, weapon, false) & 1) == 0)
             values.miscModifier -= 2;

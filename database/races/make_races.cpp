@@ -103,6 +103,12 @@ bool Fill(DRace& race, const QJsonObject& description)
         race.AddSpeed(speed);
         speed->Release();
     }
+    // Weapons the race is proficient with whatever its classes (the elf's longsword and bows).
+    for (const QJsonValue& value : description.value(QStringLiteral("weaponProficiencies")).toArray()) {
+        if (!Check(!Guid(value).isNull(), name, "a weapon GUID"))
+            return false;
+        race.AddWeaponProf(Guid(value));
+    }
     race.SetLevelAdjustment(description.value(QStringLiteral("levelAdjustment")).toInt());
     race.SetFavoredClass(Guid(description.value(QStringLiteral("favoredClass"))));
     for (const QJsonValue& god : description.value(QStringLiteral("gods")).toArray()) {

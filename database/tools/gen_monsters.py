@@ -722,6 +722,13 @@ def form_of(row):
     return ' plus ' in row['hit_dice'] and row['name'].endswith(' Form')
 
 
+# Racial skill bonuses the rules give a humanoid race whose bestiary block is a 1st-level warrior
+# in armour: its totals carry the armour's check penalty and cross-class ranks, so that what they
+# hold beyond ranks is no racial bonus (the hobgoblin's Hide +3 and Move Silently +3 in studded
+# leather and a light shield are ranks, Dexterity, the penalty and its +4 on Move Silently alone).
+RULES_RACIAL_SKILLS = {'Hobgoblin': {'move silently': 4}}
+
+
 def racial_trait_bonuses(race_name, traits, skill_ids):
     """The skill bonuses racial_traits.csv gives a race that always apply, by skill name."""
     return {t['target'].strip().lower(): int(t['value']) for t in traits.get(race_name, [])
@@ -1080,8 +1087,12 @@ def main(argv=None):
         if race_row is not None and racial_dice is not None:
             feat_list = [f for f in feat_list if isinstance(f, list) and len(f) > 4 and f[4] == 1]
         base_name = name if racial_dice is not None or race_row is not None else None
-        bonuses = racial_trait_bonuses(base_name, traits, skill_ids) if base_name in traits else \
-            skill_facts.racial_bonuses(row, CLASSED.match(row['name']) if racial_dice is not None else None)
+        if base_name in traits:
+            bonuses = racial_trait_bonuses(base_name, traits, skill_ids)
+        elif base_name in RULES_RACIAL_SKILLS:
+            bonuses = dict(RULES_RACIAL_SKILLS[base_name])
+        else:
+            bonuses = skill_facts.racial_bonuses(row, CLASSED.match(row['name']) if racial_dice is not None else None)
         skill_list = skills(row, skill_ids, scores, row_notes, bonuses)
         if not skill_list and TRUE_DRAGON.fullmatch(row['name']):
             # The facts name no skills of a true dragon: its race holds its class skills, unranked.

@@ -3,7 +3,7 @@
 make-races tool writes one .rac document each into Core/Races of the installation folder.
 
 Facts: races.csv, racial_traits.csv, monsters.csv, race_ages.csv, race_height_weight.csv, creature_types.csv, classes.csv,
-spells.csv (the spells of the racial spell-like abilities).
+spells.csv (the spells of the racial spell-like abilities), weapons.csv (the weapons of a racial weapon proficiency).
 Ids and GUIDs of sizes, subtypes, families, speeds and languages come from the hand-written
 content (lookups.sql, tables.sql, records.sql); classes from the class generator's GUIDs.
 Writes database/races/races.json and database/content/generated/race_ages.sql.
@@ -19,6 +19,7 @@ import sys
 
 import facts
 import gen_classes
+import gen_items
 import gen_race_pages
 import race_texts
 
@@ -49,6 +50,14 @@ CONDITIONAL_TRAITS = {
 }
 
 ANY_LANGUAGE = 'any (except secret languages)'
+
+# The weapons a race whose traits name "Weapon Proficiency" is proficient with, whatever its
+# classes: the elf's; the drow's own replace them. A subrace without an entry takes its base race's.
+WEAPON_PROFICIENCY = 'Weapon Proficiency'
+WEAPON_PROFICIENCIES = {
+    'Elf': ['Longsword', 'Rapier', 'Longbow', 'Longbow, Composite', 'Shortbow', 'Shortbow, Composite'],
+    'Elf (Drow)': ['Crossbow, Hand', 'Rapier', 'Sword, Short'],
+}
 
 # A spell-like ability's condition of a least Charisma ("Charisma 10 or higher; ...").
 CHARISMA_CONDITION = re.compile(r'Charisma (\d+) or higher')
@@ -163,6 +172,19 @@ def main(argv=None):
         return out
 
     spell_names = {row['name'] for row in facts.read_csv('spells.csv', argv)}
+    weapon_names = {row['name'] for row in facts.read_csv('weapons.csv', argv)}
+
+    def weapon_proficiencies(race, traits):
+        """The race's own weapon proficiencies, for a race whose traits name them."""
+        if WEAPON_PROFICIENCY not in traits:
+            return []
+        names = WEAPON_PROFICIENCIES.get(race['name']) or WEAPON_PROFICIENCIES.get(race['name'].split(' (')[0])
+        if not names:
+            sys.exit('%s: no weapons for its weapon proficiency' % race['name'])
+        for name in names:
+            if name not in weapon_names:
+                sys.exit('%s: no weapon %s in the facts' % (race['name'], name))
+        return [gen_items.weapon_guid(name) for name in names]
 
     def special_attacks(name):
         """The race's spell-like abilities (racial_traits.csv spell_like): those it always has, and
@@ -293,6 +315,7 @@ def main(argv=None):
             'heights': [[int(body[g]['base_height_in'])] + dice(body[g]['height_modifier']) for g in (0, 1)],
             'weights': [[int(body[g]['base_weight_lb'])] + dice(body[g]['weight_multiplier']) for g in (0, 1)],
             'sizeStats': [width, length, float(reach)],
+            'weaponProficiencies': weapon_proficiencies(race, traits),
             'features': features(race['name'], feature_texts(race['name'], traits), attacks, qualities),
             'specialAttacks': attacks,
             'specialQualities': qualities,
