@@ -28,6 +28,22 @@ FC_IMPLEMENT_DYNAMIC(DChosenDynamicFeature, "DChosenFeature", nullptr)
 
 namespace {
 
+// The cleric's "Turn or Rebuke Undead": which of the two his alignment gives him.
+const QUuid kTurnOrRebukeUndead = QUuid::fromString(QStringLiteral("{bc72c2fe-d00a-5c71-9b98-aaa580b4d56c}"));
+
+// A good cleric turns undead, an evil one rebukes them; a neutral one keeps both words.
+QString TurnOrRebuke(const QString& text, int alignment)
+{
+    static const QString both = QStringLiteral("Turn or Rebuke Undead");
+    if (!text.startsWith(both))
+        return text;
+    if ((alignment & kAlignmentGood) != 0)
+        return QStringLiteral("Turn Undead") + text.mid(both.size());
+    if ((alignment & kAlignmentEvil) != 0)
+        return QStringLiteral("Rebuke Undead") + text.mid(both.size());
+    return text;
+}
+
 // A special attack's or quality's name filled with one number, or the data's GUID text.
 QString SpecialText(int table, const QUuid& data, int number)
 {
@@ -188,6 +204,8 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
             text += QStringLiteral(" (") + figured + QLatin1Char(')');
         }
     }
+    if (mFeatureGuid == kTurnOrRebukeUndead && owner != nullptr)
+        text = FCString(TurnOrRebuke(text, owner->GetAlignmentId()));
     return text;
 }
 

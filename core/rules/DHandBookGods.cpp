@@ -1,6 +1,7 @@
 // Deity, domains, specialist and prohibited schools and the psionic discipline of a character.
 #include "core/character/DCharacter.h"
 #include "core/character/DChosenFeat.h"
+#include "core/character/DChosenSpell.h"
 #include "core/character/DRace.h"
 #include "core/database/DDatabase.h"
 #include "core/database/DRulesKept.h"
@@ -125,6 +126,41 @@ std::shared_ptr<const QHash<QUuid, int>> AlignedSpells()
     });
 }
 
+// A domain slot holds a spell of one of his domains at that level: the domains he gives up take
+// their spells out of the slots.
+void DropStrayDomainSpells(DCharacter* character)
+{
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE ([Id] = ?) AND ([DomainId] = ?) AND ([Level] = ?)")
+                            .arg(handbook::TableName(kTableInfoSpellLevel));
+    bool dropped = false;
+    for (const FCRef<DChosenSpell>& spell : handbook::HeldElements(character->GetPreparedSpellSet())) {
+        if (!spell->HasSpellFlag(DChosenSpell::kFlagDomain))
+            continue;
+        bool listed = false;
+        for (int i = 0; i < character->GetNumDomains() && !listed; ++i) {
+            const QUuid domain = character->GetDomain(i);
+            if (domain.isNull())
+                continue;
+            handbook::FirstRow(
+                sql,
+                [&](odbc::PreparedStatement& statement) {
+                    statement.setGUID(1, spell->GetSpellGuid());
+                    statement.setGUID(2, domain);
+                    statement.setInt(3, spell->GetSpellLevel());
+                },
+                [&](odbc::ResultSet*) { listed = true; });
+        }
+        if (!listed) {
+            DHandBook::RemoveSpellPrepared(character, spell.get());
+            dropped = true;
+        }
+    }
+    if (dropped) {
+        character->AddChangeFlag(DCharacter::kChangePreparedSpells);
+        character->HandleHasChanged();
+    }
+}
+
 } // namespace
 
 bool DHandBook::CanWorshipGod(DCharacter* character, const QUuid& god)
@@ -239,6 +275,7 @@ void DHandBook::SetCharacterGod(DCharacter* character, const QUuid& god)
     character->SetGod(god);
     if (!god.isNull())
         changed = HandleClericSpecialFeats(character, god, true) || changed;
+    DropStrayDomainSpells(character);
     if (changed) {
         character->AddChangeFlag(DCharacter::kChangeGrantedFeats);
         character->HandleHasChanged();
@@ -277,6 +314,7 @@ void DHandBook::SetCharacterDomain(DCharacter* character, const QUuid& domain)
         character->HandleHasChanged();
     }
     HandleClericSpecialSkills(character, god, true);
+    DropStrayDomainSpells(character);
     character->AddChangeFlag(DCharacter::kChangeDomains);
     character->HandleHasChanged();
     if (hadDomain != character->HasPickedDomain()) {

@@ -31,12 +31,19 @@ import sys
 
 import facts
 import gen_classes
+import gen_class_skills
 import gen_constant_rows
 import gen_feats
 
 BONUS_FEAT = 'Bonus feat'
 # A feature that grants bonus feats.
 TYPE_BONUS_FEATS = 18
+# A feature that adds to skills: one acting record for each skill, beside the shown one.
+TYPE_SKILL = 35
+SKILL_BONUSES = {'Nature Sense': [('Knowledge (Nature)', 2), ('Survival', 2)]}
+# A language the class knows from 1st level (classes.csv automatic_languages).
+TYPE_LANGUAGE = 16
+
 # Features of group 1 go when a barbarian loses his class.
 RAGE = 'Rage %d/day'
 GROUP_RAGE = 1
@@ -506,9 +513,30 @@ def main(argv=None):
                 dynamic_rows.append([class_id, style_group, level, feature(feats[index], False, TYPE_FEAT), -1,
                                      granted_feat(feats[index]), '', -1, -1])
 
+    content = gen_class_skills.Content()
+
+    def skill_rows(guid, level, special):
+        found = []
+        for skill_name, bonus in SKILL_BONUSES.get(special, []):
+            skill = content.skill(skill_name)
+            if skill is None:
+                sys.exit('%s: %s is no skill' % (special, skill_name))
+            key = '%s:%s' % (special.lower(), skill_name.lower())
+            if key not in features:
+                features[key] = [facts.guid('feature', key), special, 0, TYPE_SKILL]
+            # A sub-skill stands for itself: the rules engine finds its skill.
+            target = skill[1] if skill[1] != facts.NULL_GUID else skill[0]
+            found.append([guid, level, features[key][0], -1, target, '', -1, bonus])
+        return found
+
     rows = []
     for cls in classes:
         guid = gen_classes.class_guid(cls['name'])
+        for language in items(cls['automatic_languages']):
+            known = content.languages.get(language.lower())
+            if known is None:
+                sys.exit('%s: %s is no language' % (cls['name'], language))
+            rows.append([guid, 1, feature(language, False, TYPE_LANGUAGE), -1, known, '', -1, -1])
         class_levels = sorted(by_class.get(cls['name'], []), key=lambda r: int(r['level']))
         formula = gen_classes.bonus_feat_formula(class_levels) != (0, 0)
         if cls['name'] in DOMAIN_CHOICES:
@@ -596,6 +624,7 @@ def main(argv=None):
                 if value is None:
                     value = 1 if repeated[special.lower()] > 1 else -1
                 rows.append([guid, level, feature(name, grows), value, facts.NULL_GUID, '', -1, -1])
+                rows.extend(skill_rows(guid, level, special))
         for more in MORE_FEATURES.get(cls['name'], []):
             level, name = more[0], more[1]
             if len(more) > 2 and effect_rows(effects, cls['name'], more[2])[0][0] != level:

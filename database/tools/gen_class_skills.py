@@ -37,6 +37,7 @@ class Content:
                 db.executescript(f.read())
         self.skills = {n.lower(): g for g, n in db.execute('SELECT [Guid], [NAME] FROM [info Skill]') if g != NULL}
         self.sub_skills = {(s, n.lower()): g for s, g, n in db.execute('SELECT [Guid], [SubGuid], [NAME] FROM [info Skill Sub]')}
+        self.languages = {n.lower(): g for g, n in db.execute('SELECT [Guid], [Name] FROM [info Language]')}
         self.disciplines = {n.lower(): g for g, n in db.execute('SELECT [Guid], [NickName] FROM [info Psion Disciplines]')
                             if g != NULL}
 

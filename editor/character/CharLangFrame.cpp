@@ -14,6 +14,7 @@
 #include "core/database/DDatabase.h"
 #include "core/database/DDatabaseTables.h"
 #include "core/database/DSimpleInfo.h"
+#include "core/records/DLanguageInfo.h"
 #include "core/records/DRulesGuids.h"
 #include "core/rules/DHandBook.h"
 #include "core/rules/DHelp.h"
@@ -125,6 +126,13 @@ void CharLangFrame::FillFromList()
     mFromList->setSortingEnabled(false);
     if (mCharacter->GetSpeakLanguagePoints() >= 1) {
         Util::FillListViewWithGuidTable(mFromList, kTableInfoLanguage, FCString(QStringLiteral("GUID")));
+        // A secret language (Druidic) comes only with the class that teaches it, never for a point.
+        for (int i = mFromList->topLevelItemCount() - 1; i >= 0; --i) {
+            auto* row = dynamic_cast<UIListViewGuidItem*>(mFromList->topLevelItem(i));
+            DLanguageInfo language;
+            if (row != nullptr && DDatabase::GetInfo(kTableInfoLanguage, row->GetGuid(), &language) && language.GetIsAutoOnly())
+                delete mFromList->takeTopLevelItem(i);
+        }
         mFromList->setSortingEnabled(sorting);
         return;
     }

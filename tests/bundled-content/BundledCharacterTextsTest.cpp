@@ -249,9 +249,10 @@ TEST_F(BundledCharacterTexts, ClassFeaturesShowTheirNumbers)
         const QString block = Block(paladin.get());
         EXPECT_TRUE(block.contains(QStringLiteral("Lay on Hands (%1 hp/day)").arg(level * cha))) << qPrintable(block);
     }
+    // A new cleric is lawful good: he turns undead.
     const FCRef<DCharacter> cleric = Make("Human", "Cleric", 1, {10, 10, 10, 10, 14, 8});
     const QString block = Block(cleric.get());
-    EXPECT_TRUE(block.contains(QStringLiteral("Turn or Rebuke Undead (%1/day)").arg(3 + Modifier(8)))) << qPrintable(block);
+    EXPECT_TRUE(block.contains(QStringLiteral("Turn Undead (%1/day)").arg(3 + Modifier(8)))) << qPrintable(block);
 }
 
 // The stat block gives a race's senses and spell-like abilities (races.csv, racial_traits.csv).

@@ -9,6 +9,10 @@
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenFeat.h"
 #include "core/character/DChosenFeature.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DChosenSpell.h"
+#include "core/character/DRecordNames.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DObjectManager.h"
 #include "core/documents/DOutput.h"
@@ -18,6 +22,7 @@
 #include "core/records/DRulesGuids.h"
 #include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 #include <QRegularExpression>
 
@@ -398,6 +403,143 @@ TEST_F(ClassFeatureNumbers, PrebuiltMonksTakeTheirBonusFeats)
             EXPECT_EQ(taken, pick.key() <= level ? 1 : 0) << pick.key();
         }
     }
+}
+
+
+namespace {
+
+// The skill of the description ("Survival", "Knowledge (Nature)") the character holds, or null.
+const DChosenSkill* HeldSkill(DCharacter* character, const QString& description)
+{
+    for (const FCRef<DChosenSkill>& skill : handbook::HeldElements(character->GetSkillSet()))
+        if (QString(skill->GetSkillDescription()) == description)
+            return skill.get();
+    return nullptr;
+}
+
+} // namespace
+
+// Nature Sense: +2 on Knowledge (nature) and Survival checks for a druid of any level, nothing
+// for another class; the druid knows Druidic, no one else does. No ranks: a total is the ability
+// modifier and the feature's bonus.
+TEST_F(ClassFeatureNumbers, NatureSenseAndDruidic)
+{
+    struct Case
+    {
+        const char* race;
+        const char* className;
+        int level;
+        std::array<int, 6> scores;
+        int natureSense;
+    };
+    const Case cases[] = {
+        {"Elf", "Druid", 7, {10, 12, 12, 10, 16, 10}, 2},
+        {"Human", "Druid", 1, {10, 10, 12, 14, 13, 10}, 2},
+        {"Half-Orc", "Druid", 20, {14, 10, 12, 8, 18, 10}, 2},
+        {"Elf", "Ranger", 7, {14, 14, 12, 10, 16, 10}, 0},
+    };
+    const QUuid druidic = GuidNamed("info Language", QStringLiteral("Druidic"));
+    ASSERT_FALSE(druidic.isNull());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.race) + " " + c.className + " " + std::to_string(c.level));
+        const FCRef<DCharacter> character = Make(c.race, c.className, c.level, c.scores);
+        const int wis = Modifier(int(character->GetAbilityStat(kAbilityWisdom)));
+        const int intel = Modifier(int(character->GetAbilityStat(kAbilityIntelligence)));
+        const QString block = Block(character.get());
+        EXPECT_EQ(character->GetLanguagePointer(druidic) != nullptr, c.natureSense > 0);
+        EXPECT_EQ(block.contains(QStringLiteral("Druidic")), c.natureSense > 0) << qPrintable(block);
+        if (c.natureSense == 0) {
+            const DChosenSkill* survival = HeldSkill(character.get(), QStringLiteral("Survival"));
+            EXPECT_TRUE(survival == nullptr || int(survival->GetTotalBonus()) == wis);
+            continue;
+        }
+        const DChosenSkill* survival = HeldSkill(character.get(), QStringLiteral("Survival"));
+        const DChosenSkill* nature = HeldSkill(character.get(), QStringLiteral("Knowledge (Nature)"));
+        ASSERT_NE(survival, nullptr);
+        ASSERT_NE(nature, nullptr);
+        EXPECT_EQ(int(survival->GetTotalBonus()), wis + c.natureSense);
+        EXPECT_EQ(int(nature->GetTotalBonus()), intel + c.natureSense);
+        EXPECT_TRUE(block.contains(
+            QRegularExpression(QStringLiteral("\\bSurvival %1\\b").arg(QRegularExpression::escape(Signed(wis + c.natureSense))))))
+            << qPrintable(block);
+    }
+}
+
+// A good cleric turns undead, an evil one rebukes them, a neutral one keeps both words.
+TEST_F(ClassFeatureNumbers, ClericTurnsOrRebukesByAlignment)
+{
+    struct Case
+    {
+        int alignment;
+        const char* shown;
+    };
+    // The ids of [info Alignment]: its two halves' bits.
+    const Case cases[] = {{9, "Turn Undead"},           {12, "Turn Undead"},          {10, "Turn Undead"},
+                          {17, "Rebuke Undead"},        {20, "Rebuke Undead"},        {18, "Rebuke Undead"},
+                          {5, "Turn or Rebuke Undead"}, {4, "Turn or Rebuke Undead"}, {6, "Turn or Rebuke Undead"}};
+    ASSERT_EQ(Effect("Cleric", "turn_undead_per_day", 1), QStringLiteral("3 + Cha modifier"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        const FCRef<DCharacter> cleric = Make("Human", "Cleric", 3, {10, 10, 12, 10, 16, 14});
+        cleric->SetAlignmentId(c.alignment);
+        const QString block = Block(cleric.get());
+        const QString shown = QStringLiteral("%1 (%2/day)").arg(QLatin1String(c.shown)).arg(3 + Modifier(14));
+        EXPECT_TRUE(block.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(block);
+        if (QLatin1String(c.shown) != QLatin1String("Turn or Rebuke Undead")) {
+            EXPECT_FALSE(block.contains(QStringLiteral("Turn or Rebuke"))) << qPrintable(block);
+        }
+    }
+}
+
+// A domain the cleric gives up takes its spells out of his domain slots; the slots then hold only
+// spells of his domains at their level (domains.csv).
+TEST_F(ClassFeatureNumbers, GivenUpDomainTakesItsSpellsOutOfTheSlots)
+{
+    const FactsTable domains(FactsFile(QStringLiteral("domains.csv")));
+    ASSERT_FALSE(domains.IsEmpty());
+    QMap<QString, QMap<int, QString>> spellsOf;
+    for (int row = 0; row < domains.RowCount(); ++row)
+        for (int level = 1; level <= 9; ++level)
+            spellsOf[domains.Cell(row, QStringLiteral("domain"))][level] =
+                domains.Cell(row, QStringLiteral("spell_%1").arg(level)).toLower();
+    const auto domainSpells = [](DCharacter* character) {
+        QList<QPair<int, QString>> found;
+        for (const FCRef<DChosenSpell>& spell : handbook::HeldElements(character->GetPreparedSpellSet())) {
+            if (!spell->HasSpellFlag(DChosenSpell::kFlagDomain))
+                continue;
+            FCString name;
+            DRecordNames::ByGuid(kTableInfoSpell, spell->GetSpellGuid(), name);
+            found.append({spell->GetSpellLevel(), QString(name).toLower()});
+        }
+        return found;
+    };
+    const FCRef<DCharacter> cleric = Make("Human", "Cleric", 5, {10, 10, 12, 10, 16, 12});
+    const QUuid protection = GuidNamed("info Domain", QStringLiteral("Protection"));
+    const QUuid war = GuidNamed("info Domain", QStringLiteral("War"));
+    const QUuid plant = GuidNamed("info Domain", QStringLiteral("Plant"));
+    ASSERT_FALSE(protection.isNull() || war.isNull() || plant.isNull());
+    DHandBook::AddCharacterDomain(cleric.get(), protection);
+    DHandBook::AddCharacterDomain(cleric.get(), war);
+    DHandBook::PrepareSpellsForDay(cleric.get(), kClassCleric, {});
+    // His domains in their order: Protection fills the slots of levels 1-3.
+    const QList<QPair<int, QString>> before = domainSpells(cleric.get());
+    ASSERT_EQ(before.size(), 3);
+    for (const auto& [level, name] : before)
+        EXPECT_EQ(name, spellsOf[QStringLiteral("Protection")][level]);
+
+    DHandBook::RemoveCharacterDomain(cleric.get(), protection);
+    DHandBook::AddCharacterDomain(cleric.get(), plant);
+    for (const auto& [level, name] : domainSpells(cleric.get()))
+        EXPECT_TRUE(name == spellsOf[QStringLiteral("Plant")][level] || name == spellsOf[QStringLiteral("War")][level])
+            << level << " " << qPrintable(name);
+    EXPECT_TRUE(domainSpells(cleric.get()).isEmpty());
+    // The day's preparation fills the free slots from the domains he has.
+    DHandBook::PrepareSpellsForDay(cleric.get(), kClassCleric, {});
+    const QList<QPair<int, QString>> after = domainSpells(cleric.get());
+    EXPECT_EQ(after.size(), 3);
+    for (const auto& [level, name] : after)
+        EXPECT_TRUE(name == spellsOf[QStringLiteral("Plant")][level] || name == spellsOf[QStringLiteral("War")][level])
+            << level << " " << qPrintable(name);
 }
 
 } // namespace class_feature_numbers_test

@@ -753,6 +753,19 @@ protected:
                     const QString opposed = OpposedAlignmentsSpells(character->GetAlignmentId());
                     if (l <= level && !opposed.isEmpty())
                         expected[Growing(opposed)] = {opposed, 1};
+                } else if (Plain(item) == QLatin1String("turn or rebuke undead")) {
+                    // A good cleric turns undead, an evil one rebukes them, a neutral one keeps both.
+                    const int alignment = character->GetAlignmentId();
+                    const QString shown = (alignment & 8) != 0    ? QStringLiteral("Turn Undead")
+                                          : (alignment & 16) != 0 ? QStringLiteral("Rebuke Undead")
+                                                                  : item;
+                    if (l > level) {
+                        later.insert(Plain(shown));
+                    } else {
+                        Expected& entry = expected[Growing(shown)];
+                        entry.count = 1;
+                        entry.text = shown;
+                    }
                 } else if (l > level) {
                     later.insert(Plain(item));
                 } else {

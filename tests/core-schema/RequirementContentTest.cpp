@@ -137,6 +137,8 @@ constexpr int kShownByActingRows = 2;
 // The bard's music the class table leaves out: countersong, fascinate, inspire competence,
 // suggestion, inspire greatness, song of freedom, inspire heroics, mass suggestion.
 constexpr int kBardMusic = 8;
+// The druid's Nature Sense on his two skills and his Druidic (classes.csv automatic_languages).
+constexpr int kSkillAndLanguageRows = 2 + 1;
 
 const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
@@ -375,7 +377,8 @@ TEST_F(StagedRequirements, ClassFeaturesOfTheClassLevels)
         FactsTable(FactsFile(QStringLiteral("class_levels.csv"))).Items(QStringLiteral("special")).size();
     ASSERT_GT(classSpecials, 0) << "the facts are not in database/facts";
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features]")),
-              classSpecials - kFormulaBonusFeats + kDomainChoices + kActingRows - kShownByActingRows + kBardMusic);
+              classSpecials - kFormulaBonusFeats + kDomainChoices + kActingRows - kShownByActingRows + kBardMusic +
+                  kSkillAndLanguageRows);
     // A cleric chooses two domains at 1st level; the feature names no domain of its own.
     EXPECT_EQ(Number(QStringLiteral("SELECT r.Data FROM [info Class Features] r, [info Features] f, [info Class] c "
                                     "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Cleric' AND f.Type=17 "

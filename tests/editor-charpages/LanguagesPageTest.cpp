@@ -68,6 +68,7 @@ void LanguagesPageTest::offeredLanguages_data()
     QTest::addColumn<QStringList>("offered");
     QTest::newRow("a fighter: the race's") << false << 0.0f << QStringList{"Common", "Dwarven"};
     QTest::newRow("a wizard: and Draconic") << true << 0.0f << QStringList{"Common", "Draconic", "Dwarven"};
+    // Every language but the secret one its class alone teaches.
     QTest::newRow("Speak Language: every language")
         << false << 1.0f << QStringList{"Abyssal", "Celestial", "Common", "Draconic", "Dwarven", "Elven", "Giant", "Infernal"};
 }

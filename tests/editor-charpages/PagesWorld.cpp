@@ -57,6 +57,8 @@ QString RowsSql()
                        " (8, %8, 'Infernal', '');")
             .arg(Q(kCommon), Q(kDwarven), Q(kElven), Q(kGiant), Q(kLanguageDraconic), Q(kLanguageAbyssal), Q(kLanguageCelestial),
                  Q(kLanguageInfernal)));
+    add(QStringLiteral("INSERT INTO [info Language] (ID, Guid, Name, IsSecret, AutoOnly) VALUES (9, %1, 'Druidic', 1, 1);")
+            .arg(Q(kSecretLanguage)));
     add(QStringLiteral("INSERT INTO [info Template] (Guid, Name, HelpText) VALUES (%1, 'Skyborn', 'Touched by the sky.'),"
                        " (%2, 'Gloomtouched', 'Touched by shadow.');")
             .arg(Q(kSkyborn), Q(kGloomtouched)));

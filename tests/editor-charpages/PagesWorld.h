@@ -35,6 +35,8 @@ inline const QUuid kCommon = W(800);
 inline const QUuid kDwarven = W(801);
 inline const QUuid kElven = W(802);
 inline const QUuid kGiant = W(803);
+// A secret language its class alone teaches.
+inline const QUuid kSecretLanguage = W(804);
 // Templates: Skyborn and Gloomtouched ask for nothing, Wizardmarked (the user's) for a wizard level.
 inline const QUuid kSkyborn = W(900);
 inline const QUuid kGloomtouched = W(901);

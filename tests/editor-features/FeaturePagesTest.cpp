@@ -5,6 +5,7 @@
 #include "tests/common/CharPageHarness.h"
 #include "System/DOptions.h"
 #include "tests/common/ClickRow.h"
+#include "tests/common/FactsTable.h"
 #include "tests/editor-features/FeaturesWorld.h"
 #include "tests/common/ReportRecorder.h"
 #include "System/UIListItems.h"
@@ -23,6 +24,8 @@
 #include "core/character/DChosenDomain.h"
 #include "core/character/DChosenFeat.h"
 #include "core/character/DChosenFeature.h"
+#include "core/character/DChosenSpell.h"
+#include "core/character/DRecordNames.h"
 #include "editor/common/EditorListItems.h"
 #include "editor/common/Util.h"
 #include "core/database/DDatabase.h"
@@ -511,6 +514,94 @@ void FeaturePagesTest::deitiesAndDomains()
 }
 
 // The Add buttons follow the row the mouse chose; a school clicked shows its help, no error.
+// An elf druid 7 of Wis 16 and Int 12 without ranks: Nature Sense's +2 shows in the totals of his
+// Survival and Knowledge (Nature) rows, over the ability modifiers (+3, +1).
+void FeaturePagesTest::druidsNatureSenseOnTheSkillsPage()
+{
+    FCRef<DCharacter> druid(new DCharacter);
+    DHandBook::SetupCharacterWithRace(druid.get(), DObjectManager::FindObject(kObjectSetRaces, FCString("Elf"), kSetCore));
+    const QUuid druidGuid = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Class] WHERE [Name]='Druid'"));
+    QVERIFY(!druidGuid.isNull());
+    for (int level = 1; level <= 7; ++level) {
+        druid->AddHistory(druidGuid, 1.0f);
+        DHandBook::CharacterSetup(druid.get(), level == 1);
+    }
+    const int scores[] = {10, 12, 12, 12, 16, 10};
+    for (int ability = 0; ability < 6; ++ability)
+        DHandBook::SetCharacterAbilityStatBase(druid.get(), DAbilityStatType(ability), scores[ability], true);
+    const QUuid survival = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Skill] WHERE [Name]='Survival'"));
+    const QUuid knowledge = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Skill] WHERE [Name]='Knowledge'"));
+    const QUuid nature = GuidOf(
+        QStringLiteral("SELECT [SubGuid] FROM [info Skill Sub] WHERE [Guid]='%1' AND [Name]='Nature'").arg(knowledge.toString()));
+    QVERIFY(!survival.isNull() && !nature.isNull());
+    CharPageHarness harness(druid.get(), fworld::Reports());
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    auto* skills = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(skills != nullptr);
+    SkillItem* survivalRow = skills->FindRow(survival, QUuid());
+    SkillItem* natureRow = skills->FindRow(knowledge, nature);
+    QVERIFY(survivalRow != nullptr);
+    QVERIFY(natureRow != nullptr);
+    QCOMPARE(survivalRow->text(CharSkillFrameBase::kColTotal).toDouble(), 3.0 + 2.0);
+    QCOMPARE(natureRow->text(CharSkillFrameBase::kColTotal).toDouble(), 1.0 + 2.0);
+    QCOMPARE(QueryFailures(harness), 0);
+}
+
+// A domain removed by its button takes its spells out of the cleric's domain slots
+// (domains.csv names them by level).
+void FeaturePagesTest::removedDomainTakesItsPreparedSpells()
+{
+    GiveClericsTwoDomains();
+    const FactsTable domains(FactsFile(QStringLiteral("domains.csv")));
+    QVERIFY(!domains.IsEmpty());
+    QMap<int, QString> protectionSpells;
+    for (int row = 0; row < domains.RowCount(); ++row)
+        if (domains.Cell(row, QStringLiteral("domain")) == QLatin1String("Protection"))
+            for (int level = 1; level <= 9; ++level)
+                protectionSpells[level] = domains.Cell(row, QStringLiteral("spell_%1").arg(level)).toLower();
+    QCOMPARE(protectionSpells.size(), 9);
+    FCRef<DCharacter> cleric(fworld::Load(kCleric));
+    QVERIFY(cleric != nullptr);
+    cleric->SetGod(QUuid());
+    while (cleric->GetNumDomains() > 0)
+        cleric->RemoveDomain(cleric->GetDomain(0));
+    const QUuid protection = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Domain] WHERE [Name]='Protection'"));
+    QVERIFY(!protection.isNull());
+    DHandBook::AddCharacterDomain(cleric.get(), protection);
+    DHandBook::AddCharacterDomain(cleric.get(), kDomainWar);
+    DHandBook::PrepareSpellsForDay(cleric.get(), kClassCleric, {});
+    const auto protectionPrepared = [&]() {
+        int count = 0;
+        FCPointerSet<DChosenSpell>& prepared = cleric->GetPreparedSpellSet();
+        FCPointerSet<DChosenSpell>::Cursor cursor;
+        prepared.InitializeIterator(cursor);
+        DChosenSpell* spell = nullptr;
+        while (prepared.NextObject(spell, cursor)) {
+            FCString name;
+            if (spell != nullptr && spell->HasSpellFlag(DChosenSpell::kFlagDomain) &&
+                DRecordNames::ByGuid(kTableInfoSpell, spell->GetSpellGuid(), name) &&
+                QString(name).toLower() == protectionSpells.value(spell->GetSpellLevel()))
+                ++count;
+        }
+        return count;
+    };
+    // Protection, the first domain, fills the free domain slots (the document's own may hold War's).
+    QVERIFY(protectionPrepared() > 0);
+
+    CharPageHarness harness(cleric.get(), fworld::Reports());
+    auto* page = harness.show<CharGodDomainFrame>(QStringLiteral("God & Domains"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QVERIFY(ClickRow(page->mToList2, FindRow(page->mToList2, QStringLiteral("Protection"))));
+    QVERIFY(page->mRemoveButton2->isEnabled());
+    QTest::mouseClick(page->mRemoveButton2, Qt::LeftButton);
+    QVERIFY(!cleric->WorshipsDomain(protection));
+    QCOMPARE(protectionPrepared(), 0);
+    QCOMPARE(QueryFailures(harness), 0);
+}
+
 void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
 {
     GiveClericsTwoDomains();

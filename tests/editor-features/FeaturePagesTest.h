@@ -23,6 +23,8 @@ private slots:
     void choosingTheNumberResetsProhibitedSchools();
     void deitiesAndDomains();
     void clicksChooseDeityDomainAndSchool();
+    void removedDomainTakesItsPreparedSpells();
+    void druidsNatureSenseOnTheSkillsPage();
     void aSpecialistIsToldWhereTheGreyedSchoolsAre();
     void greyedSpecialistSchoolsSayWhy();
     void choiceColumnIsLabelled();
