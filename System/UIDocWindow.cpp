@@ -49,13 +49,13 @@ void UIDocWindow::createMenu(unsigned flags, int styleIndex)
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     saveAs->setEnabled((flags & MenuSave) != 0 && (flags & MenuNoSaveAs) == 0);
 
-    QMenu* exportMenu = mFileMenu->addMenu(QStringLiteral("Export"));
+    QMenu* exportMenu = mFileMenu->addMenu(QStringLiteral("&Export"));
     exportMenu->setObjectName(QStringLiteral("mExportMenu"));
     if (style != nullptr)
         exportMenu->setStyle(style);
-    exportMenu->addAction(QStringLiteral("XML"), this, &UIDocWindow::export_xml_slot)
+    exportMenu->addAction(QStringLiteral("&XML"), this, &UIDocWindow::export_xml_slot)
         ->setObjectName(QStringLiteral("mExportXmlAction"));
-    exportMenu->addAction(QStringLiteral("HTML"), this, &UIDocWindow::export_html_slot)
+    exportMenu->addAction(QStringLiteral("&HTML"), this, &UIDocWindow::export_html_slot)
         ->setObjectName(QStringLiteral("mExportHtmlAction"));
     exportMenu->setEnabled((flags & MenuExport) != 0);
 
@@ -64,7 +64,7 @@ void UIDocWindow::createMenu(unsigned flags, int styleIndex)
     print->setObjectName(QStringLiteral("mPrintAction"));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     print->setEnabled((flags & MenuPrint) != 0);
-    QAction* preview = mFileMenu->addAction(QStringLiteral("Print Preview..."), this, &UIDocWindow::printPreview_Slot);
+    QAction* preview = mFileMenu->addAction(QStringLiteral("Print Pre&view..."), this, &UIDocWindow::printPreview_Slot);
     preview->setObjectName(QStringLiteral("mPrintPreviewAction"));
     preview->setEnabled((flags & MenuPrint) != 0);
 

@@ -37,7 +37,7 @@ MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::Window
     auto* row = new QHBoxLayout;
     row->addStretch();
     // The hit dice the monster is advanced to, within the range its race allows (LabelHD).
-    LabelAdvance = new QLabel(tr("Advance to hit dice:"), tab);
+    LabelAdvance = new QLabel(tr("Advance to &hit dice:"), tab);
     LabelAdvance->setObjectName(QStringLiteral("LabelAdvance"));
     LabelAdvance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(LabelAdvance);

@@ -73,8 +73,8 @@ DB_CustomArmorBase::DB_CustomArmorBase(QWidget* parent, const char* name, Qt::Wi
         TextType = Caption(tr("Type:"), d, "TextType");
         mType = Named(new QComboBox(d), "mType");
     }
-    mMasterwork = Named(new QCheckBox(shield ? tr("Masterwork") : tr("Can be Masterwork"), d), "mMasterwork");
-    mMagical = Named(new QCheckBox(tr("Magical"), d), "mMagical");
+    mMasterwork = Named(new QCheckBox(shield ? tr("&Masterwork") : tr("Can be &Masterwork"), d), "mMasterwork");
+    mMagical = Named(new QCheckBox(tr("Ma&gical"), d), "mMagical");
     TextMagicBonus = Caption(tr("Magic Bonus:"), d, "TextMagicBonus");
     mMagicBonus = Spin(d, "mMagicBonus", -10, 10);
     TextText = Named(new QLabel(tr("Text:"), d), "TextText");

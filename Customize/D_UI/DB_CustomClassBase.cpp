@@ -72,9 +72,9 @@ DB_CustomClassBase::DB_CustomClassBase(QWidget* parent, const char* name, Qt::Wi
     mStartAge->addItems({tr("None"), tr("Young"), tr("Average"), tr("Old")});
     mName = Named(new QLineEdit(tab), "mName");
     mType = Named(new QComboBox(tab), "mType");
-    mFortSave = Named(new QCheckBox(tr("Good Fortitude Saves"), tab), "mFortSave");
-    mRefSave = Named(new QCheckBox(tr("Good Reflex Saves"), tab), "mRefSave");
-    mWillSave = Named(new QCheckBox(tr("Good Will Saves"), tab), "mWillSave");
+    mFortSave = Named(new QCheckBox(tr("Good &Fortitude Saves"), tab), "mFortSave");
+    mRefSave = Named(new QCheckBox(tr("Good Refle&x Saves"), tab), "mRefSave");
+    mWillSave = Named(new QCheckBox(tr("Good &Will Saves"), tab), "mWillSave");
     mText = Named(new QTextEdit(tab), "mText");
     mText->setAcceptRichText(false);
     {
@@ -181,15 +181,15 @@ DB_CustomClassBase::DB_CustomClassBase(QWidget* parent, const char* name, Qt::Wi
     tab_4 = Named(new QWidget(mDataFrame), "tab_4");
     ButtonGroup1 = Named(new QGroupBox(tr("Allowed Alignments"), tab_4), "ButtonGroup1");
     ButtonGroup1->setEnabled(false);
-    mAlignment9 = Alignment(ButtonGroup1, "mAlignment9", tr("Lawful Good"));
-    mAlignment12 = Alignment(ButtonGroup1, "mAlignment12", tr("Neutral Good"));
-    mAlignment10 = Alignment(ButtonGroup1, "mAlignment10", tr("Chaotic Good"));
-    mAlignment5 = Alignment(ButtonGroup1, "mAlignment5", tr("Lawful Neutral"));
-    mAlignment4 = Alignment(ButtonGroup1, "mAlignment4", tr("Neutral"));
-    mAlignment6 = Alignment(ButtonGroup1, "mAlignment6", tr("Chaotic Neutral"));
-    mAlignment17 = Alignment(ButtonGroup1, "mAlignment17", tr("Lawful Evil"));
-    mAlignment20 = Alignment(ButtonGroup1, "mAlignment20", tr("Neutral Evil"));
-    mAlignment18 = Alignment(ButtonGroup1, "mAlignment18", tr("Chaotic Evil"));
+    mAlignment9 = Alignment(ButtonGroup1, "mAlignment9", tr("&Lawful Good"));
+    mAlignment12 = Alignment(ButtonGroup1, "mAlignment12", tr("Neutral &Good"));
+    mAlignment10 = Alignment(ButtonGroup1, "mAlignment10", tr("&Chaotic Good"));
+    mAlignment5 = Alignment(ButtonGroup1, "mAlignment5", tr("La&wful Neutral"));
+    mAlignment4 = Alignment(ButtonGroup1, "mAlignment4", tr("Ne&utral"));
+    mAlignment6 = Alignment(ButtonGroup1, "mAlignment6", tr("C&haotic Neutral"));
+    mAlignment17 = Alignment(ButtonGroup1, "mAlignment17", tr("Lawful &Evil"));
+    mAlignment20 = Alignment(ButtonGroup1, "mAlignment20", tr("Neutral Ev&il"));
+    mAlignment18 = Alignment(ButtonGroup1, "mAlignment18", tr("Chaotic E&vil"));
     {
         auto* grid = new QGridLayout(ButtonGroup1);
         const QCheckBox* order[3][3] = {{mAlignment9, mAlignment12, mAlignment10},
@@ -213,14 +213,14 @@ DB_CustomClassBase::DB_CustomClassBase(QWidget* parent, const char* name, Qt::Wi
     mSpellFrame->setEnabled(false);
     mSpellAbility = Named(new QComboBox(mSpellFrame), "mSpellAbility");
     mCasterMinLevel = ClassBaseSpin(mSpellFrame, "mCasterMinLevel", 0, 99, 0);
-    mSpellMultiplier = Named(new QCheckBox(tr("Divide Caster Level in Half"), mSpellFrame), "mSpellMultiplier");
-    mKnowsSpells = Named(new QCheckBox(tr("Knows Spells"), mSpellFrame), "mKnowsSpells");
+    mSpellMultiplier = Named(new QCheckBox(tr("Divide Caster Level in &Half"), mSpellFrame), "mSpellMultiplier");
+    mKnowsSpells = Named(new QCheckBox(tr("&Knows Spells"), mSpellFrame), "mKnowsSpells");
     mKnowsSpellsButton = Named(new QPushButton(tr("..."), mSpellFrame), "mKnowsSpellsButton");
     mKnowsSpellsButton->setFixedWidth(30);
-    mPreparesSpells = Named(new QCheckBox(tr("Prepares Spells"), mSpellFrame), "mPreparesSpells");
+    mPreparesSpells = Named(new QCheckBox(tr("&Prepares Spells"), mSpellFrame), "mPreparesSpells");
     mPreparesSpellsButton = Named(new QPushButton(tr("..."), mSpellFrame), "mPreparesSpellsButton");
     mPreparesSpellsButton->setFixedWidth(30);
-    mClassFeatures = Named(new QPushButton(tr("Features"), tab_5), "mClassFeatures");
+    mClassFeatures = Named(new QPushButton(tr("Fea&tures"), tab_5), "mClassFeatures");
     {
         auto* spells = new QGridLayout(mSpellFrame);
         spells->addWidget(new QLabel(tr("Ability:"), mSpellFrame), 0, 0);

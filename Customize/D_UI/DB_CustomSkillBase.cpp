@@ -72,9 +72,9 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     mSubSkill = ReadOnlyBox(d, "mSubSkill", 130);
     TextAbility = Caption(tr("Ability:"), d, "TextAbility");
     mAbility = ReadOnlyBox(d, "mAbility", 110);
-    mUntrained = Named(new QCheckBox(tr("Use Untrained"), d), "mUntrained");
-    mACPenalty = Named(new QCheckBox(tr("Armor Check Penalty"), d), "mACPenalty");
-    mNPPenalty = Named(new QCheckBox(tr("Non Prof. Penalty"), d), "mNPPenalty");
+    mUntrained = Named(new QCheckBox(tr("&Use Untrained"), d), "mUntrained");
+    mACPenalty = Named(new QCheckBox(tr("Armor Chec&k Penalty"), d), "mACPenalty");
+    mNPPenalty = Named(new QCheckBox(tr("Non Pr&of. Penalty"), d), "mNPPenalty");
     TextText = Caption(tr("Text:"), d, "TextText");
     mText = Named(new QTextEdit(d), "mText");
     mText->setAcceptRichText(false);
@@ -104,7 +104,7 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     mFromList = Named(new QTreeWidget(tab), "mFromList");
     DB_Records::SetupListView(mFromList, {tr("Class")});
     mFromList->setMinimumSize(170, 115);
-    mTabAddClassButton = SkillBaseButton(tr("&Class Skill"), tab, "mTabAddClassButton", 80);
+    mTabAddClassButton = SkillBaseButton(tr("C&lass Skill"), tab, "mTabAddClassButton", 80);
     mTabAddProhibitedButton = SkillBaseButton(tr("&Prohibited"), tab, "mTabAddProhibitedButton", 80);
     mTabDeleteButton = SkillBaseButton(tr("R&emove"), tab, "mTabDeleteButton", 80);
     mToList = Named(new QTreeWidget(tab), "mToList");

@@ -173,7 +173,7 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
     mRequirementDataLabel = TemplateBaseLabel(QString(), Frame7, "mRequirementDataLabel", 55);
     mRequirementData = TemplateBaseSpin(Frame7, "mRequirementData", 0, 9999, 0);
     mRequirementData->setMinimumWidth(55);
-    mInvertLogic = TemplateBaseNamed(new QCheckBox(tr("Invert Logic"), Frame7), "mInvertLogic");
+    mInvertLogic = TemplateBaseNamed(new QCheckBox(tr("&Invert Logic"), Frame7), "mInvertLogic");
     mAddRequirementButton = TemplateBaseButton(tr("A&dd"), Frame7, "mAddRequirementButton", 80);
     mRemoveRequirementButton = TemplateBaseButton(tr("R&emove"), Frame7, "mRemoveRequirementButton", 80);
     mRemoveRequirementButton->setEnabled(false);

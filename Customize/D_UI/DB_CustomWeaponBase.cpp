@@ -61,7 +61,7 @@ DB_CustomWeaponBase::DB_CustomWeaponBase(QWidget* parent, const char* name, Qt::
     mRange = ReadOnlyBox(d, "mRange");
     TextIncr = Caption(tr("Incr.:"), d, "TextIncr");
     mIncr = Spin(d, "mIncr", 0, 999);
-    mCanBeThrown = Named(new QCheckBox(tr("Can be thrown"), d), "mCanBeThrown");
+    mCanBeThrown = Named(new QCheckBox(tr("Can be &thrown"), d), "mCanBeThrown");
 
     TabWidget4 = Named(new QTabWidget(d), "TabWidget4");
     tab = Named(new QWidget(TabWidget4), "tab");
@@ -122,13 +122,13 @@ DB_CustomWeaponBase::DB_CustomWeaponBase(QWidget* parent, const char* name, Qt::
     attack->addWidget(TextStrengthBonus, 2, 0);
     attack->addWidget(mStrengthBonus, 2, 1, 1, 5);
 
-    mTwoHandBonus = Named(new QCheckBox(tr("Two Hand Bonus"), d), "mTwoHandBonus");
-    mMasterwork = Named(new QCheckBox(tr("Can be Masterwork"), d), "mMasterwork");
-    mActsAsCheck = Named(new QCheckBox(tr("Acts As"), d), "mActsAsCheck");
+    mTwoHandBonus = Named(new QCheckBox(tr("T&wo Hand Bonus"), d), "mTwoHandBonus");
+    mMasterwork = Named(new QCheckBox(tr("Can be &Masterwork"), d), "mMasterwork");
+    mActsAsCheck = Named(new QCheckBox(tr("Acts A&s"), d), "mActsAsCheck");
     mActsAs = ReadOnlyBox(d, "mActsAs");
     mActsAs->setMinimumWidth(245);
     GroupBox1 = Named(new QGroupBox(tr("Magic"), d), "GroupBox1");
-    mMagical = Named(new QCheckBox(tr("Magical"), GroupBox1), "mMagical");
+    mMagical = Named(new QCheckBox(tr("Ma&gical"), GroupBox1), "mMagical");
     TextMagicBonus = Caption(tr("Magic Bonus:"), GroupBox1, "TextMagicBonus");
     mMagicBonus = Spin(GroupBox1, "mMagicBonus", -10, 10);
     auto* magic = new QHBoxLayout(GroupBox1);

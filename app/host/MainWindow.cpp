@@ -28,15 +28,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     mGeneratorsMenu = menuBar()->addMenu(tr("&Generators"));
     mGeneratorsMenu->setObjectName(QStringLiteral("mGeneratorsMenu"));
-    mGeneratorsMenu->addAction(tr("Character Generator\u2026"), this, &MainWindow::openCharacterGenerator)
+    mGeneratorsMenu->addAction(tr("&Character Generator\u2026"), this, &MainWindow::openCharacterGenerator)
         ->setObjectName(QStringLiteral("mCharacterGeneratorAction"));
-    mGeneratorsMenu->addAction(tr("Monster Generator\u2026"), this, &MainWindow::openMonsterGenerator)
+    mGeneratorsMenu->addAction(tr("&Monster Generator\u2026"), this, &MainWindow::openMonsterGenerator)
         ->setObjectName(QStringLiteral("mMonsterGeneratorAction"));
-    mGeneratorsMenu->addAction(tr("Treasure Generator\u2026"), this, &MainWindow::openTreasureGenerator)
+    mGeneratorsMenu->addAction(tr("&Treasure Generator\u2026"), this, &MainWindow::openTreasureGenerator)
         ->setObjectName(QStringLiteral("mTreasureGeneratorAction"));
-    mGeneratorsMenu->addAction(tr("Table Generator\u2026"), this, &MainWindow::openTableGenerator)
+    mGeneratorsMenu->addAction(tr("Ta&ble Generator\u2026"), this, &MainWindow::openTableGenerator)
         ->setObjectName(QStringLiteral("mTableGeneratorAction"));
-    mGeneratorsMenu->addAction(tr("Die Roller\u2026"), this, &MainWindow::openDieRoller)
+    mGeneratorsMenu->addAction(tr("&Die Roller\u2026"), this, &MainWindow::openDieRoller)
         ->setObjectName(QStringLiteral("mDieRollerAction"));
 
     mToolsMenu = menuBar()->addMenu(tr("&Tools"));

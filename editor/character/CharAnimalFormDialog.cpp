@@ -42,7 +42,7 @@ CharAnimalFormDialog::CharAnimalFormDialog(QWidget* parent, const DCharacter* cr
     mAnimals->setRootIsDecorated(false);
     mAnimals->setAllColumnsShowFocus(true);
     mAnimals->setHeaderLabels({tr("Animal"), tr("Hit Dice"), tr("Size")});
-    mNatural = new QCheckBox(tr("Born a lycanthrope (natural); else made one by a bite (afflicted)"), this);
+    mNatural = new QCheckBox(tr("&Born a lycanthrope (natural); else made one by a bite (afflicted)"), this);
     mNatural->setObjectName(QStringLiteral("mNatural"));
     mNatural->setChecked(true);
     mOkButton = new QPushButton(tr("&OK"), this);

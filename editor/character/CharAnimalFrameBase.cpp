@@ -60,7 +60,7 @@ CharAnimalFrameBase::CharAnimalFrameBase(QWidget* parent, const char* name, Qt::
     mAddButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mAddButton", "&Add", 0);
     mRemoveButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mRemoveButton", "&Remove", 1);
     mRequirementsButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mRequirementsButton", "Re&quirements", 2);
-    mOpenButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mOpenButton", "&Open", 3);
+    mOpenButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mOpenButton", "O&pen", 3);
     buttons->addStretch(1);
 
     mClearCacheButton = new QPushButton(Tr("&Clear Cache"), this);

@@ -36,9 +36,9 @@ CharBioFrameBase::CharBioFrameBase(QWidget* parent, const char* name, Qt::Window
     mAlignmentLabel = Named(new QLabel(BioBaseTr("Alignment:"), this), "mAlignmentLabel");
     mGenderGroup = Named(new QGroupBox(BioBaseTr("Gender"), this), "mGenderGroup");
     mGenderButtons = new QButtonGroup(mGenderGroup);
-    mMale = Named(new QRadioButton(BioBaseTr("Male"), mGenderGroup), "mMale");
-    mFemale = Named(new QRadioButton(BioBaseTr("Female"), mGenderGroup), "mFemale");
-    RadioButton3 = Named(new QRadioButton(BioBaseTr("None"), mGenderGroup), "RadioButton3");
+    mMale = Named(new QRadioButton(BioBaseTr("&Male"), mGenderGroup), "mMale");
+    mFemale = Named(new QRadioButton(BioBaseTr("F&emale"), mGenderGroup), "mFemale");
+    RadioButton3 = Named(new QRadioButton(BioBaseTr("&None"), mGenderGroup), "RadioButton3");
     mGenderButtons->addButton(mMale, 0);
     mGenderButtons->addButton(mFemale, 1);
     mGenderButtons->addButton(RadioButton3, 2);
@@ -61,10 +61,10 @@ CharBioFrameBase::CharBioFrameBase(QWidget* parent, const char* name, Qt::Window
     mWeight->setSuffix(BioBaseTr(" lb."));
     mWeight->setMaximum(99999);
     mWeight->setValue(0);
-    mRandomLinked = Named(new QPushButton(BioBaseTr("Linked"), mAgeHeightWeightFrame), "mRandomLinked");
-    mRandomHeight = Named(new QPushButton(BioBaseTr("Random"), mAgeHeightWeightFrame), "mRandomHeight");
-    mRandomAge = Named(new QPushButton(BioBaseTr("Random"), mAgeHeightWeightFrame), "mRandomAge");
-    mRandomWeight = Named(new QPushButton(BioBaseTr("Random"), mAgeHeightWeightFrame), "mRandomWeight");
+    mRandomLinked = Named(new QPushButton(BioBaseTr("&Linked"), mAgeHeightWeightFrame), "mRandomLinked");
+    mRandomHeight = Named(new QPushButton(BioBaseTr("&Random"), mAgeHeightWeightFrame), "mRandomHeight");
+    mRandomAge = Named(new QPushButton(BioBaseTr("R&andom"), mAgeHeightWeightFrame), "mRandomAge");
+    mRandomWeight = Named(new QPushButton(BioBaseTr("Ran&dom"), mAgeHeightWeightFrame), "mRandomWeight");
     mAge = Named(new QSpinBox(mAgeHeightWeightFrame), "mAge");
     mAge->setMaximum(9999);
     auto* body = new QGridLayout(mAgeHeightWeightFrame);

@@ -35,6 +35,7 @@ CharDialogBase::CharDialogBase(QWidget* parent, const char* name, bool modal, in
     AlignmentLabel->setObjectName(QStringLiteral("AlignmentLabel"));
     mAlignment = new QComboBox(this);
     mAlignment->setObjectName(QStringLiteral("mAlignment"));
+    AlignmentLabel->setBuddy(mAlignment);
     top->addWidget(mRaceFilter, 0, 0);
     top->addWidget(mRaceCombo, 0, 1);
     top->addWidget(AlignmentLabel, 0, 2);
@@ -125,14 +126,14 @@ CharDialogBase::~CharDialogBase() = default;
 void CharDialogBase::languageChange()
 {
     setWindowTitle(tr("New Character"));
-    AlignmentLabel->setText(tr("Alignment:"));
+    AlignmentLabel->setText(tr("A&lignment:"));
     mFromList->setHeaderLabels({tr("Class")});
     mToList->setHeaderLabels({tr("Lvl"), tr("Class (Lvl)")});
     mAddButton->setText(tr("&Add"));
     mRemoveButton->setText(tr("&Remove"));
     if (mEnforcePrereq != nullptr)
         mEnforcePrereq->setText(tr("&Prerequisites"));
-    mRequirementButton->setText(tr("Requirements"));
+    mRequirementButton->setText(tr("Re&quirements"));
     mOkButton->setText(tr("&OK"));
     mCancelButton->setText(tr("&Cancel"));
 }

@@ -140,7 +140,7 @@ CharEquipFrame::CharEquipFrame(QWidget* parent, const char* name, Qt::WindowFlag
     mFromList->headerItem()->setTextAlignment(3, Qt::AlignHCenter | Qt::AlignVCenter);
     mFromList->setRootIsDecorated(true);
     mToList->setAllColumnsShowFocus(true);
-    mUseAsMonk->setText(tr("Flurry of Blows"));
+    mUseAsMonk->setText(tr("Flurry of &Blows"));
 }
 
 CharEquipFrame::~CharEquipFrame() = default;

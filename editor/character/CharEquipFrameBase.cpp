@@ -100,7 +100,7 @@ void CharEquipFrameBase::languageChange()
     mAddButton_2->setText(tr("Equip in &New Group"));
     mGroupLabel->setText(tr("Group:"));
     mUpGroup->setText(tr("Move U&p"));
-    mDownGroup->setText(tr("Move D&own"));
-    mUseAsMonk->setText(tr("As Monk"));
+    mDownGroup->setText(tr("Move Do&wn"));
+    mUseAsMonk->setText(tr("&As Monk"));
     mDetailsButton->setText(tr("&Details"));
 }

@@ -90,7 +90,7 @@ CharFeatFrameBase::CharFeatFrameBase(QWidget* parent, const char* name, Qt::Wind
     // The epic buttons, shown beyond the 20th level only, come last: shown or not, they move
     // no other button.
     addButton(mAddEpicButton, "mAddEpicButton", "Add &Epic", FeatFrame::kActionAddEpic);
-    addButton(mAddEpicBonusButton, "mAddEpicBonusButton", "Epic Bonus", FeatFrame::kActionAddEpicBonus);
+    addButton(mAddEpicBonusButton, "mAddEpicBonusButton", "Ep&ic Bonus", FeatFrame::kActionAddEpicBonus);
     middle->addStretch(1);
 
     auto* layout = new QGridLayout(this);

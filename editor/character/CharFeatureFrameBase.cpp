@@ -27,6 +27,8 @@ void PickerRow(QFrame* frame, QGridLayout* grid, int row, const char* base, cons
     count->setMinimumWidth(36);
     button = new QPushButton(FeatureBaseTr("Pick"), frame);
     button->setObjectName(QStringLiteral("m%1Button").arg(QLatin1String(base)));
+    // The caption's key presses the row's button.
+    label->setBuddy(button);
     grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(count, row, 1);
     grid->addWidget(button, row, 2);
@@ -58,17 +60,17 @@ CharFeatureFrameBase::CharFeatureFrameBase(QWidget* parent, const char* name, Qt
     mClassPickFrame->setObjectName(QStringLiteral("mClassPickFrame"));
     auto* classes = new QGridLayout(mClassPickFrame);
     classes->setContentsMargins(0, 0, 0, 0);
-    PickerRow(mClassPickFrame, classes, 0, "RangerEnemy", "Favored Enemies:", mRangerEnemyLabel, mRangerEnemyCount,
+    PickerRow(mClassPickFrame, classes, 0, "RangerEnemy", "Favored &Enemies:", mRangerEnemyLabel, mRangerEnemyCount,
               mRangerEnemyButton);
-    PickerRow(mClassPickFrame, classes, 1, "RogueSpecial", "Rogue Special Abilities:", mRogueSpecialLabel, mRogueSpecialCount,
+    PickerRow(mClassPickFrame, classes, 1, "RogueSpecial", "Ro&gue Special Abilities:", mRogueSpecialLabel, mRogueSpecialCount,
               mRogueSpecialButton);
-    PickerRow(mClassPickFrame, classes, 2, "BardWeapon", "Bard Weapon Prof:", mBardWeaponLabel, mBardWeaponCount,
+    PickerRow(mClassPickFrame, classes, 2, "BardWeapon", "&Bard Weapon Prof:", mBardWeaponLabel, mBardWeaponCount,
               mBardWeaponButton);
     // The second column of pickers keeps the frame low.
     auto* right = new QGridLayout;
-    PickerRow(mClassPickFrame, right, 0, "LoremasterSecret", "Loremaster Secrets:", mLoremasterSecretLabel,
+    PickerRow(mClassPickFrame, right, 0, "LoremasterSecret", "Lore&master Secrets:", mLoremasterSecretLabel,
               mLoremasterSecretCount, mLoremasterSecretButton);
-    PickerRow(mClassPickFrame, right, 1, "CommonerWeapon", "Commoner Weapon Prof:", mCommonerWeaponLabel, mCommonerWeaponCount,
+    PickerRow(mClassPickFrame, right, 1, "CommonerWeapon", "&Commoner Weapon Prof:", mCommonerWeaponLabel, mCommonerWeaponCount,
               mCommonerWeaponButton);
     right->setRowStretch(2, 1);
     classes->addLayout(right, 0, 3, 3, 3);
@@ -78,7 +80,7 @@ CharFeatureFrameBase::CharFeatureFrameBase(QWidget* parent, const char* name, Qt
     mRacePickFrame->setObjectName(QStringLiteral("mRacePickFrame"));
     auto* race = new QGridLayout(mRacePickFrame);
     race->setContentsMargins(0, 0, 0, 0);
-    PickerRow(mRacePickFrame, race, 0, "RacialWeaponProf", "Racial Weapon Prof:", mRacialWeaponProfLabel, mRacialWeaponProfCount,
+    PickerRow(mRacePickFrame, race, 0, "RacialWeaponProf", "&Racial Weapon Prof:", mRacialWeaponProfLabel, mRacialWeaponProfCount,
               mRacialWeaponProfButton);
 
     bottom->addWidget(mClassPickFrame);

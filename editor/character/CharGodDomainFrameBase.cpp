@@ -81,7 +81,7 @@ CharGodDomainFrameBase::CharGodDomainFrameBase(QWidget* parent, const char* name
     mToList2 = List(domains, "mToList2", {GodDomainBaseTr("Domain")});
     mToList2->setRootIsDecorated(true);
     mFromList2 = List(domains, "mFromList2", {GodDomainBaseTr("Domain"), GodDomainBaseTr("Set")});
-    chkEnforcePrereqs = new QCheckBox(GodDomainBaseTr("Prerequisites Enabled"), domains);
+    chkEnforcePrereqs = new QCheckBox(GodDomainBaseTr("&Prerequisites Enabled"), domains);
     chkEnforcePrereqs->setObjectName(QStringLiteral("chkEnforcePrereqs"));
     chkEnforcePrereqs->setChecked(true);
 
@@ -96,7 +96,7 @@ CharGodDomainFrameBase::CharGodDomainFrameBase(QWidget* parent, const char* name
     mPoints->setObjectName(QStringLiteral("mPoints"));
     mPoints->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     mPoints->setAlignment(Qt::AlignCenter);
-    chkAllowNegative = new QCheckBox(GodDomainBaseTr("Allow Negative"), column);
+    chkAllowNegative = new QCheckBox(GodDomainBaseTr("Allow &Negative"), column);
     chkAllowNegative->setObjectName(QStringLiteral("chkAllowNegative"));
     columnLayout->addWidget(mActionButtonGroupBox2);
     columnLayout->addWidget(mPoints);

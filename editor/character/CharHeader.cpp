@@ -63,7 +63,7 @@ CharMonsterHeader::CharMonsterHeader(QWidget* parent, const char* name, Qt::Wind
     TextLabel4 = MakeLabel(this, "TextLabel4", tr("Size"), false);
     TextLabel2 = MakeLabel(this, "TextLabel2", tr("Type"), false);
     TextLabel3 = MakeLabel(this, "TextLabel3", tr("Monster"), false);
-    mAdvanceButton = new QPushButton(tr("Advance"), this);
+    mAdvanceButton = new QPushButton(tr("Ad&vance"), this);
     mAdvanceButton->setObjectName(QStringLiteral("mAdvanceButton"));
     mMonsterRace = MakeLabel(this, "mMonsterRace", tr("race"), true);
     mMonsterType = MakeLabel(this, "mMonsterType", tr("type"), true);

@@ -147,7 +147,7 @@ void CharInvFrameBase::languageChange()
     mRemoveButton->setText(tr("&Remove"));
     mClearButton->setText(tr("&Clear All"));
     mEditButton->setText(tr("&Edit"));
-    mBuyForFree->setText(tr("Buy/Sell for Free"));
+    mBuyForFree->setText(tr("B&uy/Sell for Free"));
     mPP->setText(tr("9999999"));
     mGP->setText(tr("9999"));
     mSP->setText(tr("9999"));
@@ -159,7 +159,7 @@ void CharInvFrameBase::languageChange()
     mTreasureButton->setText(tr("&Generate"));
     mMasterwork->setText(tr("&Masterwork"));
     mHumanoid->setText(tr("&Humanoid"));
-    mOverrideSize->setText(tr("Override &Size"));
+    mOverrideSize->setText(tr("Overr&ide Size"));
     mOverrideSize->setChecked(false);
     mProficient->setText(tr("&Proficient"));
     TextLabelWeight->setText(tr("Total Weight"));

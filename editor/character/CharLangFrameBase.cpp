@@ -52,7 +52,7 @@ CharLangFrameBase::CharLangFrameBase(QWidget* parent, const char* name, Qt::Wind
     mPoints->setFrameShape(QFrame::Panel);
     mPoints->setFrameShadow(QFrame::Sunken);
     mPoints->setAlignment(Qt::AlignCenter);
-    chkAllowNegative = new QCheckBox(LangBaseTr("Allow Negative"), Frame38);
+    chkAllowNegative = new QCheckBox(LangBaseTr("Allow &Negative"), Frame38);
     chkAllowNegative->setObjectName(QStringLiteral("chkAllowNegative"));
     side->addWidget(TextLabel1);
     side->addWidget(mPoints);

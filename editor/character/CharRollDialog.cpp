@@ -98,8 +98,8 @@ void CharRollDialog::ReserveFrameWidth()
         button->setText(shown);
         button->setMinimumWidth(width);
     };
-    widest(mRollButton, {tr("Roll"), tr("Reroll")});
-    widest(mAssignButton, {tr("Assign"), tr("Unassign")});
+    widest(mRollButton, {tr("&Roll"), tr("&Reroll")});
+    widest(mAssignButton, {tr("A&ssign"), tr("Una&ssign")});
     // The frames each kind of method shows (ChooseMethod): dice with and without assigning,
     // rerolling or switching; point buy; the standard array; free entry.
     const QList<QList<QFrame*>> shown{{mFrameRoll, mFrameAssign},
@@ -181,7 +181,7 @@ void CharRollDialog::ClearNewBase()
 void CharRollDialog::Unassign()
 {
     ClearNewBase();
-    mAssignButton->setText(tr("Assign"));
+    mAssignButton->setText(tr("A&ssign"));
 }
 
 void CharRollDialog::AssignInOrder()
@@ -250,10 +250,10 @@ void CharRollDialog::UpdateAssignButton()
     if (!mAssignMode)
         return;
     if (mAssigned) {
-        mAssignButton->setText(tr("Unassign"));
+        mAssignButton->setText(tr("Una&ssign"));
         mAssignButton->setEnabled(true);
     } else {
-        mAssignButton->setText(tr("Assign"));
+        mAssignButton->setText(tr("A&ssign"));
         mAssignButton->setEnabled(mHasRolls);
     }
 }
@@ -272,7 +272,7 @@ void CharRollDialog::UpdateRollCaption()
 {
     if (!mHasRolls || !mRollMode)
         return;
-    QString caption = tr("Reroll");
+    QString caption = tr("&Reroll");
     if (mLowRollCheck) {
         const int highest = *std::max_element(mRolls.begin(), mRolls.end());
         int modifiers = 0;
@@ -281,7 +281,7 @@ void CharRollDialog::UpdateRollCaption()
         const bool acceptable = mRollMethod == kRollFiveDropTwoLowest ? highest >= 15 && modifiers >= 3
                                                                       : highest >= 12 && modifiers >= -2;
         if (acceptable)
-            caption = tr("Roll");
+            caption = tr("&Roll");
     }
     mRollButton->setText(caption);
 }
@@ -325,7 +325,7 @@ void CharRollDialog::ChooseMethod(int id)
     mSwitchMode = id == kRollFourDropLowestInOrder;
     mLowRollCheck = id == kRollThree || id == kRollThreeInOrder || id == kRollFiveDropTwoLowest;
     if (mLowRollCheck)
-        mRollButton->setText(tr("Roll"));
+        mRollButton->setText(tr("&Roll"));
     mFrameBasePoints_2->show();
     mFrameBasePoints->show();
     mFrameCost->show();
@@ -599,7 +599,7 @@ void CharRollDialog::Assign()
         }
         mAssigned = true;
         EmptyBonusLists();
-        mAssignButton->setText(tr("Unassign"));
+        mAssignButton->setText(tr("Una&ssign"));
     }
     RefreshAbilityTable();
     UpdateOkButton();

@@ -163,16 +163,16 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
         mFrameCostValue[i] = Cell(mFrameCost, QStringLiteral("mFrameCost") + n, rowHeight);
         mFrameCost->layout()->addWidget(mFrameCostValue[i]);
     }
-    mRollButton = new QPushButton(tr("Roll"), mFrameRoll);
+    mRollButton = new QPushButton(tr("&Roll"), mFrameRoll);
     mRollButton->setObjectName(QStringLiteral("mRollButton"));
     mFrameRoll->layout()->addWidget(mRollButton);
-    mAssignButton = new QPushButton(tr("Assign"), mFrameAssign);
+    mAssignButton = new QPushButton(tr("A&ssign"), mFrameAssign);
     mAssignButton->setObjectName(QStringLiteral("mAssignButton"));
     mFrameAssign->layout()->addWidget(mAssignButton);
-    mRerollButton = new QPushButton(tr("Reroll"), mFrameReroll);
+    mRerollButton = new QPushButton(tr("R&eroll"), mFrameReroll);
     mRerollButton->setObjectName(QStringLiteral("mRerollButton"));
     mFrameReroll->layout()->addWidget(mRerollButton);
-    mSwitchButton = new QPushButton(tr("Switch"), mFrameSwitch);
+    mSwitchButton = new QPushButton(tr("S&witch"), mFrameSwitch);
     mSwitchButton->setObjectName(QStringLiteral("mSwitchButton"));
     mFrameSwitch->layout()->addWidget(mSwitchButton);
     mFrameBasePoints_2 = RollDialogBaseCaption(mFrameBase, QStringLiteral("+"), "mFrameBasePoints_2");
@@ -221,9 +221,9 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     hp->addWidget(mUserHP, 1, 5);
     hp->addWidget(RollDialogBaseCaption(GroupBox1, QStringLiteral("=")), 1, 6);
     hp->addWidget(mTotalHP, 1, 7);
-    mRollHPButton = new QPushButton(tr("Roll"), GroupBox1);
+    mRollHPButton = new QPushButton(tr("Ro&ll"), GroupBox1);
     mRollHPButton->setObjectName(QStringLiteral("mRollHPButton"));
-    mMaxHPButton = new QPushButton(tr("Maximum"), GroupBox1);
+    mMaxHPButton = new QPushButton(tr("&Maximum"), GroupBox1);
     mMaxHPButton->setObjectName(QStringLiteral("mMaxHPButton"));
     hp->addWidget(mRollHPButton, 1, 8);
     hp->addWidget(mMaxHPButton, 1, 9);
@@ -238,7 +238,7 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     mEarnedAbility = new QComboBox(GroupBox3);
     mEarnedAbility->setObjectName(QStringLiteral("mEarnedAbility"));
     mEarnedLevel = RollDialogBaseCaption(GroupBox3, tr(" 4"), "mEarnedLevel");
-    mAddEarned = new QPushButton(tr("Add"), GroupBox3);
+    mAddEarned = new QPushButton(tr("&Add"), GroupBox3);
     mAddEarned->setObjectName(QStringLiteral("mAddEarned"));
     bonuses->addWidget(mEarnedTotal, 0, 1);
     bonuses->addWidget(mEarnedBonus, 0, 2);
@@ -258,7 +258,7 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     mInherentLevel = new QSpinBox(GroupBox3);
     mInherentLevel->setObjectName(QStringLiteral("mInherentLevel"));
     mInherentLevel->setRange(1, 20);
-    mAddInherent = new QPushButton(tr("Add"), GroupBox3);
+    mAddInherent = new QPushButton(tr("A&dd"), GroupBox3);
     mAddInherent->setObjectName(QStringLiteral("mAddInherent"));
     bonuses->addWidget(mInherentTotal, 1, 1);
     bonuses->addWidget(mInherentBonus, 1, 2);
@@ -272,7 +272,7 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     mBonusList->setHeaderLabels({tr("Type"), tr("Lvl"), tr("Stat"), tr("Bonus")});
     mBonusList->setRootIsDecorated(false);
     mBonusList->setMaximumHeight(110);
-    mClearBonusList = new QPushButton(tr("Clear All"), GroupBox3);
+    mClearBonusList = new QPushButton(tr("&Clear All"), GroupBox3);
     mClearBonusList->setObjectName(QStringLiteral("mClearBonusList"));
     bonuses->addWidget(mBonusList, 2, 0, 1, 7);
     bonuses->addWidget(mClearBonusList, 2, 7, Qt::AlignTop);
@@ -280,7 +280,7 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     mOkButton = new QPushButton(tr("&OK"), this);
     mOkButton->setObjectName(QStringLiteral("mOkButton"));
     mOkButton->setDefault(true);
-    mCancelButton = new QPushButton(tr("&Cancel"), this);
+    mCancelButton = new QPushButton(tr("Ca&ncel"), this);
     mCancelButton->setObjectName(QStringLiteral("mCancelButton"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

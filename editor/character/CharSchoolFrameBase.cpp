@@ -88,7 +88,7 @@ CharSchoolFrameBase::CharSchoolFrameBase(QWidget* parent, const char* name, Qt::
     mActionButtonGroup2 = new QButtonGroup(mActionButtonGroupBox2);
     mAddButton2 = SchoolBaseButton(mActionButtonGroupBox2, mActionButtonGroup2, "mAddButton2", "A&dd", 0);
     mRemoveButton2 = SchoolBaseButton(mActionButtonGroupBox2, mActionButtonGroup2, "mRemoveButton2", "R&emove", 1);
-    mClearButton2 = SchoolBaseButton(mActionButtonGroupBox2, mActionButtonGroup2, "mClearButton2", "&Clear All", 2);
+    mClearButton2 = SchoolBaseButton(mActionButtonGroupBox2, mActionButtonGroup2, "mClearButton2", "C&lear All", 2);
     static_cast<QVBoxLayout*>(mActionButtonGroupBox2->layout())->addStretch(1);
     mToList2 = SchoolBaseList(right, "mToList2", "Prohibited School");
     // Says which number of prohibited schools lets the greyed schools be chosen.

@@ -56,7 +56,7 @@ CharSkillFrameBase::CharSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
     mPointsLabel->setObjectName(QStringLiteral("mPointsLabel"));
     mPointsLabel->setAlignment(Qt::AlignCenter);
     mPoints = SunkenLabel(QStringLiteral("0"), Frame28, "mPoints");
-    chkAllowNegative = new QCheckBox(SkillBaseTr("Allow Negative"), Frame28);
+    chkAllowNegative = new QCheckBox(SkillBaseTr("Allow &Negative"), Frame28);
     chkAllowNegative->setObjectName(QStringLiteral("chkAllowNegative"));
     side->addWidget(mPointsLabel);
     side->addWidget(mPoints);
@@ -73,12 +73,12 @@ CharSkillFrameBase::CharSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
     addButton(mAddButton, "mAddButton", "&Add", formparts::kActionAdd);
     addButton(mRemoveButton, "mRemoveButton", "&Remove", formparts::kActionRemove);
     addButton(mMaxRanksButton, "mMaxRanksButton", "&Max Ranks", formparts::kActionClear);
-    chkAllowOverMax = new QCheckBox(SkillBaseTr("Enforce Max"), Frame28);
+    chkAllowOverMax = new QCheckBox(SkillBaseTr("&Enforce Max"), Frame28);
     chkAllowOverMax->setObjectName(QStringLiteral("chkAllowOverMax"));
     chkAllowOverMax->setChecked(true);
     side->addWidget(chkAllowOverMax);
     side->addSpacing(12);
-    mPickClassSkillsButton = new QPushButton(SkillBaseTr("Pick Class Skills"), Frame28);
+    mPickClassSkillsButton = new QPushButton(SkillBaseTr("&Pick Class Skills"), Frame28);
     mPickClassSkillsButton->setObjectName(QStringLiteral("mPickClassSkillsButton"));
     side->addWidget(mPickClassSkillsButton);
     mNumClassSkills = SunkenLabel(QStringLiteral("99"), Frame28, "mNumClassSkills");

@@ -141,7 +141,7 @@ CharSpellKnownFrameBase::~CharSpellKnownFrameBase() = default;
 void CharSpellKnownFrameBase::languageChange()
 {
     setWindowTitle(tr("QFrameForm"));
-    mUseRaceSpellCasters->setText(tr("Use Race Spells"));
+    mUseRaceSpellCasters->setText(tr("&Use Race Spells"));
     mPerDayLabel->setText(tr("Spells Per Day"));
     mPerDay->setHeaderLabels({tr("Lvl."), tr("Tot."), tr("Left")});
     mFromList->setHeaderLabels({tr("Name"), tr("Level"), tr("Type")});

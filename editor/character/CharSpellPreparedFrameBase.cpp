@@ -117,13 +117,13 @@ CharSpellPreparedFrameBase::~CharSpellPreparedFrameBase() = default;
 void CharSpellPreparedFrameBase::languageChange()
 {
     setWindowTitle(tr("QFrameForm"));
-    mUseRaceSpellCasters->setText(tr("Use Race Spells"));
+    mUseRaceSpellCasters->setText(tr("&Use Race Spells"));
     mPerDayLabel->setText(tr("Spells Per Day"));
     mPerDay->setHeaderLabels({tr("Lvl."), tr("Tot."), tr("Left")});
     mFromList->setHeaderLabels({tr("Name"), tr("Level"), tr("Type")});
     mToList->setHeaderLabels({tr("Name"), tr("Level (Slot)")});
     mAddButton->setText(tr("&Add"));
     mAddExtraButton->setText(tr("Add &Extra"));
-    mMetamagic->setText(tr("Metamagic"));
+    mMetamagic->setText(tr("&Metamagic"));
     mRemoveButton->setText(tr("&Remove"));
 }

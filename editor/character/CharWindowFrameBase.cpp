@@ -62,7 +62,7 @@ CharWindowFrameBase::CharWindowFrameBase(QWidget* parent, const char* name, Qt::
     grid->addWidget(hpCaption, 0, 6);
     mHP = Value(abilities, QStringLiteral("mHP"));
     grid->addWidget(mHP, 1, 6);
-    mRollStats = new QPushButton(WindowBaseTr("Roll"), abilities);
+    mRollStats = new QPushButton(WindowBaseTr("R&oll"), abilities);
     mRollStats->setObjectName(QStringLiteral("mRollStats"));
     grid->addWidget(mRollStats, 2, 6);
 

@@ -108,7 +108,7 @@ CharXPFrameBase::~CharXPFrameBase() = default;
 void CharXPFrameBase::languageChange()
 {
     setWindowTitle(tr("QFrameForm"));
-    mRollHPButton->setText(tr("Reroll HP"));
+    mRollHPButton->setText(tr("&Reroll HP"));
     mAdjustHP->setText(tr("Adjust &HP"));
     TextUserHP->setText(tr("User"));
     mHistoryList->setHeaderLabels({tr("Lvl"), tr("Class (Lvl)"), tr("Hitpoints (Roll)"), tr("Skillpoints")});

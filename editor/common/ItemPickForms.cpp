@@ -130,7 +130,7 @@ void ItemPickMundaneBase::languageChange()
     mRemoveButton->setText(tr("&Remove"));
     mClearButton->setText(tr("&Clear All"));
     mOkButton->setText(tr("&OK"));
-    mCancelButton->setText(tr("&Cancel"));
+    mCancelButton->setText(tr("Ca&ncel"));
 }
 
 void ItemPickMundaneBase::Combo1Changed(int) { qWarning("ItemPickMundaneBase::Combo1Changed(int): Not implemented yet!"); }

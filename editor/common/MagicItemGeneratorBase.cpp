@@ -176,7 +176,7 @@ void MagicItemGeneratorBase::languageChange()
     mTabs->setTabText(mTabs->indexOf(mItemTab), tr("Magic Item"));
     mTabs->setTabText(mTabs->indexOf(mIntelTab), tr("Intelligent"));
     mTabs->setTabText(mTabs->indexOf(tab), tr("Cursed"));
-    mIntelStatus->setText(tr("Item is Intelligent"));
+    mIntelStatus->setText(tr("&Item is Intelligent"));
     Intel_IntLabel->setText(tr("INT"));
     Intel_WisLabel->setText(tr("WIS"));
     Intel_ChaLabel->setText(tr("CHA"));
@@ -186,22 +186,22 @@ void MagicItemGeneratorBase::languageChange()
     Intel_EgoLabel->setText(tr("Ego:"));
     mIntelEgo->setText(tr("0"));
     Intel_AlignLabel->setText(tr("Alignment:"));
-    mIntelReadLanguages->setText(tr("Read Languages"));
-    mIntelReadMagic->setText(tr("Read Magic"));
+    mIntelReadLanguages->setText(tr("Read &Languages"));
+    mIntelReadMagic->setText(tr("Read Ma&gic"));
     mIntelFromList->setHeaderLabels({tr("Name")});
     mIntelToList->setHeaderLabels({tr("Name")});
-    mIntelAddButton->setText(tr("Add"));
-    mIntelRemoveButton->setText(tr("Remove"));
-    mIntelClearButton->setText(tr("Clear All"));
+    mIntelAddButton->setText(tr("&Add"));
+    mIntelRemoveButton->setText(tr("&Remove"));
+    mIntelClearButton->setText(tr("&Clear All"));
     LabelIntelPts->setText(tr("Points:"));
     mIntelPoints->setText(tr("0"));
-    mCurseStatus->setText(tr("Item is Cursed"));
+    mCurseStatus->setText(tr("&Item is Cursed"));
     mCurseDesc->clear();
     mCurseDesc->addItems({tr("New Item"), tr("New Item 2"), tr("New Item 3")});
     mCurseDescLabel->setText(tr("Select from list or type in your own description."));
     mGeneratedList->setHeaderLabels({tr("Item"), tr("Cost")});
     mOKButton->setText(tr("&OK"));
-    mCancelButton->setText(tr("&Cancel"));
+    mCancelButton->setText(tr("Ca&ncel"));
 }
 
 void MagicItemGeneratorBase::CurseStatusChanged(bool)

@@ -84,16 +84,16 @@ void MagicItemL1Base::languageChange()
 {
     mItemList->setHeaderLabels({tr("Name")});
     TextLabel3->setText(tr("Base Material"));
-    mMasterwork->setText(tr("Masterwork"));
+    mMasterwork->setText(tr("&Masterwork"));
     TextLabel1->setText(tr("Bonus:"));
     mEffectiveBonusLabel->setText(tr("Effective Bonus:"));
     mEffectiveBonus->setText(tr("0"));
-    mCheckOverride->setText(tr("Enforce RFB bonus limit"));
+    mCheckOverride->setText(tr("&Enforce RFB bonus limit"));
     mCheckOverride->setToolTip(tr("Keeps the item within the rules' limits: an enhancement bonus of at most +5, and at "
                                   "most +10 for the enhancement and the special abilities together. Unchecked, the "
                                   "bonus may go up to the table's own limit."));
     mCheckOverride->setWhatsThis(mCheckOverride->toolTip());
-    mPickTargetButton->setText(tr("Pick Target"));
+    mPickTargetButton->setText(tr("&Pick Target"));
     mFromList->setHeaderLabels({tr("Ability"), tr("Bonus")});
     mToList->setHeaderLabels({tr("Ability"), tr("Bonus")});
     mAddButton->setText(tr("&Add"));

@@ -65,7 +65,7 @@ void MagicItemL2Base::languageChange()
     mSpinBox3Label->setText(tr("Heightened Spell Level:"));
     mSpinBox1Label->setText(tr("Caster Level:"));
     mSpinBox2Label->setText(tr("Charges:"));
-    mPickTargetButton->setText(tr("Pick Target Items"));
+    mPickTargetButton->setText(tr("&Pick Target Items"));
 }
 
 void MagicItemL2Base::ItemSelected(QTreeWidgetItem*)

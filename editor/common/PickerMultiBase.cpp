@@ -138,7 +138,7 @@ void PickerMultiBase::languageChange()
     mRemoveButton->setText(tr("&Remove"));
     mClearButton->setText(tr("&Clear All"));
     mOkButton->setText(tr("&OK"));
-    mCancelButton->setText(tr("&Cancel"));
+    mCancelButton->setText(tr("Ca&ncel"));
 }
 
 void PickerMultiBase::FromItemSelected(QTreeWidgetItem*)

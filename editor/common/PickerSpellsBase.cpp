@@ -109,7 +109,7 @@ void PickerSpellsBase::languageChange()
     mRemoveButton->setText(tr("&Remove"));
     mClearButton->setText(tr("&Clear All"));
     mOkButton->setText(tr("&OK"));
-    mCancelButton->setText(tr("&Cancel"));
+    mCancelButton->setText(tr("Ca&ncel"));
 }
 
 PickerSpellCasterBase::PickerSpellCasterBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)

@@ -39,5 +39,5 @@ PrintStyleDialogBase::~PrintStyleDialogBase() = default;
 void PrintStyleDialogBase::languageChange()
 {
     setWindowTitle(tr("Select Output Style"));
-    PushButton3->setText(tr("Continue..."));
+    PushButton3->setText(tr("&Continue..."));
 }

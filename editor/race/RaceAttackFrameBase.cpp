@@ -43,7 +43,7 @@ RaceAttackFrameBase::RaceAttackFrameBase(QWidget* parent, const char* name, Qt::
     mAttackType = Place(new QComboBox(this), "mAttackType", 250, 25, 130, 22);
     Label(this, "Range", 420, 8);
     mAttackRangeType = Place(new QComboBox(this), "mAttackRangeType", 390, 25, 100, 22);
-    mTouch = Place(new QCheckBox(AttackBaseTr("Touch"), this), "mTouch", 505, 25, 60, 20);
+    mTouch = Place(new QCheckBox(AttackBaseTr("&Touch"), this), "mTouch", 505, 25, 60, 20);
     Label(this, "Damage:", 130, 68);
     mDamageDieCount = Place(new QSpinBox(this), "mDamageDieCount", 185, 65, 54, 22);
     mDamageDieType = Place(new QComboBox(this), "mDamageDieType", 250, 65, 55, 22);

@@ -58,9 +58,9 @@ RaceLangFrameBase::RaceLangFrameBase(QWidget* parent, const char* name, Qt::Wind
     mFromList2 = LangBaseList(this, "mFromList2");
     mBonusBox = MakeBox(this, "mBonusBox", "Bonus");
     mAddButton2 = LangBaseButton(mBonusBox, "mAddButton2", "A&dd", 15);
-    mRemoveButton2 = LangBaseButton(mBonusBox, "mRemoveButton2", "R&emove", 45);
-    mAddAllButton2 = LangBaseButton(mBonusBox, "mAddAllButton2", "Add All", 95);
-    mClearButton2 = LangBaseButton(mBonusBox, "mClearButton2", "C&lear All", 125);
+    mRemoveButton2 = LangBaseButton(mBonusBox, "mRemoveButton2", "Re&move", 45);
+    mAddAllButton2 = LangBaseButton(mBonusBox, "mAddAllButton2", "Add A&ll", 95);
+    mClearButton2 = LangBaseButton(mBonusBox, "mClearButton2", "Cl&ear All", 125);
     mActionButtonGroup2 = new QButtonGroup(this);
     mActionButtonGroup2->setObjectName(QStringLiteral("mActionButtonGroup2"));
     mActionButtonGroup2->addButton(mAddButton2, 0);

@@ -22,7 +22,7 @@ QSpinBox* Param(QWidget* parent, const char* name, int y, QLabel** label, const 
     spin->setGeometry(15, y, 55, 20);
     spin->setRange(0, 9999999);
     // The letter stands where the chosen entry's name takes this number.
-    *label = new QLabel(QString::fromLatin1(letter), parent);
+    *label = new QLabel(QLatin1Char('&') + QString::fromLatin1(letter), parent);
     (*label)->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
     (*label)->setGeometry(0, y, 13, 20);
     (*label)->setBuddy(spin);

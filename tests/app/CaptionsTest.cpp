@@ -1,5 +1,6 @@
 #include "tests/common/ClickRow.h"
 #include "tests/common/CutCaptions.h"
+#include "tests/common/Mnemonics.h"
 #include "tests/common/OnScreen.h"
 #include "app/host/MainWindow.h"
 #include "tests/common/ReportRecorder.h"
@@ -36,6 +37,10 @@
 
 namespace {
 QString shareDir() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+
+// Run with VALTOR_CHECK=mnemonics, the same visits check the windows' Alt keys instead of their
+// captions: every control and menu item with a key of its own.
+bool CheckMnemonics() { return qEnvironmentVariable("VALTOR_CHECK") == QLatin1String("mnemonics"); }
 
 // A document of the staged installation folder, found by its file name.
 QString stagedDocument(const QString& fileName)
@@ -95,6 +100,9 @@ bool WholeCells(const QString& where, const QTreeView* list)
 // and what of the window lies out of the user's reach on his screen.
 QStringList CutTextsOf(QWidget* window, const QString& where, QWidget* within = nullptr)
 {
+    // A page's keys are shared with the rest of the window it shows in.
+    if (CheckMnemonics())
+        return mnemonics::Findings(window, where);
     QStringList cut = CutCaptions(window, where, within) + OffScreen(window, where);
     for (QTreeView* list : (within != nullptr ? within : window)->findChildren<QTreeView*>())
         if (list->isVisible() && list->window() == window && WholeCells(where, list))
@@ -161,7 +169,7 @@ void AddNew(QStringList& cut, const QStringList& lines)
 bool NoneCut(const QStringList& cut)
 {
     for (const QString& line : cut)
-        fprintf(stderr, "  cut: %s\n", qPrintable(line));
+        fprintf(stderr, "  %s: %s\n", CheckMnemonics() ? "key" : "cut", qPrintable(line));
     return cut.isEmpty();
 }
 
@@ -322,6 +330,15 @@ private slots:
             window->setHasChanged(false);
         mHost->ShutDown();
         mHost.reset();
+    }
+
+    // The program's own window, its menus with it.
+    void mainWindow()
+    {
+        QWidget* window = mHost->mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        Settle(window);
+        QVERIFY2(NoneCut(CutTextsOf(window, QStringLiteral("Valtor"))), "main window");
     }
 
     void characterWindows_data()

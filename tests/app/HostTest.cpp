@@ -1280,8 +1280,8 @@ private slots:
         QStringList generators;
         for (QAction* action : host.mainWindow()->generatorsMenu()->actions())
             generators << action->text();
-        QVERIFY(generators.contains(QStringLiteral("Treasure Generator\u2026")));
-        QVERIFY(generators.contains(QStringLiteral("Die Roller\u2026")));
+        QVERIFY(generators.contains(QStringLiteral("&Treasure Generator\u2026")));
+        QVERIFY(generators.contains(QStringLiteral("&Die Roller\u2026")));
         QPointer<QWidget> panel = host.mainWindow()->openTreasureGenerator();
         QCOMPARE(panel->windowTitle(), QStringLiteral("Treasure Generator"));
         QPointer<QWidget> dice = host.mainWindow()->openDieRoller();

@@ -461,14 +461,14 @@ void SkillPageTest::formWidgets_data()
     row("mSubSkill", "", {130, 0}, {any, any});
     row("TextAbility", "Ability:", {0, 0}, {any, any});
     row("mAbility", "", {110, 0}, {any, any});
-    row("mUntrained", "Use Untrained", {0, 0}, {any, any});
-    row("mACPenalty", "Armor Check Penalty", {0, 0}, {any, any});
-    row("mNPPenalty", "Non Prof. Penalty", {0, 0}, {any, any});
+    row("mUntrained", "&Use Untrained", {0, 0}, {any, any});
+    row("mACPenalty", "Armor Chec&k Penalty", {0, 0}, {any, any});
+    row("mNPPenalty", "Non Pr&of. Penalty", {0, 0}, {any, any});
     row("TextText", "Text:", {0, 0}, {any, any});
     row("mText", "", {465, 60}, {any, 90});
     row("mTab", "Class", {520, 160}, {any, any});
     row("mFromList", "Class", {170, 115}, {any, any});
-    row("mTabAddClassButton", "&Class Skill", {80, 25}, {80, 25});
+    row("mTabAddClassButton", "C&lass Skill", {80, 25}, {80, 25});
     row("mTabAddProhibitedButton", "&Prohibited", {80, 25}, {80, 25});
     row("mTabDeleteButton", "R&emove", {80, 25}, {80, 25});
     row("mToList", "Class|Usability", {230, 115}, {any, any});

@@ -78,7 +78,7 @@ void RollDialogTest::opensOnMethodZero()
     QVERIFY(!dialog->mCampaignCombo->isEnabled());
     QCOMPARE(dialog->mRolled[0]->text(), QStringLiteral("16"));
     QCOMPARE(dialog->mFrameRollValue[0]->text(), QStringLiteral("0"));
-    QCOMPARE(dialog->mAssignButton->text(), QStringLiteral("Assign"));
+    QCOMPARE(dialog->mAssignButton->text(), QStringLiteral("A&ssign"));
     QVERIFY(!dialog->mAssignButton->isEnabled());
     QVERIFY(!dialog->mOkButton->isEnabled());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Roll"));
@@ -208,11 +208,11 @@ void RollDialogTest::lowRollCaptions_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QList<int>>("rolls");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("3d6 highest 11") << 2 << QList<int>{11, 11, 10, 10, 9, 9} << "Reroll";
-    QTest::newRow("3d6 highest 12") << 3 << QList<int>{12, 10, 10, 10, 10, 8} << "Roll";
-    QTest::newRow("5d6 modifiers 1") << 4 << QList<int>{15, 10, 10, 10, 10, 8} << "Reroll";
-    QTest::newRow("5d6 modifiers 5") << 4 << QList<int>{15, 13, 12, 12, 11, 10} << "Roll";
-    QTest::newRow("4d6 never checked") << 0 << QList<int>{18, 18, 18, 18, 18, 18} << "Reroll";
+    QTest::newRow("3d6 highest 11") << 2 << QList<int>{11, 11, 10, 10, 9, 9} << "&Reroll";
+    QTest::newRow("3d6 highest 12") << 3 << QList<int>{12, 10, 10, 10, 10, 8} << "&Roll";
+    QTest::newRow("5d6 modifiers 1") << 4 << QList<int>{15, 10, 10, 10, 10, 8} << "&Reroll";
+    QTest::newRow("5d6 modifiers 5") << 4 << QList<int>{15, 13, 12, 12, 11, 10} << "&Roll";
+    QTest::newRow("4d6 never checked") << 0 << QList<int>{18, 18, 18, 18, 18, 18} << "&Reroll";
 }
 
 void RollDialogTest::lowRollCaptions()
@@ -256,7 +256,7 @@ void RollDialogTest::switchAndAssignKeepTheirRules()
     QCOMPARE(Util::GetCurrentItemData(dialog->mFrameAssignCombo[0]), 3);
     QCOMPARE(Util::GetCurrentItemData(third), 0);
     dialog->mAssignButton->click();
-    QCOMPARE(dialog->mAssignButton->text(), QStringLiteral("Unassign"));
+    QCOMPARE(dialog->mAssignButton->text(), QStringLiteral("Una&ssign"));
     QCOMPARE(dialog->GetNewBase(0), 10);
     QCOMPARE(dialog->GetNewBase(3), 18);
     QCOMPARE(dialog->mTotal[3]->text(), QStringLiteral("18"));

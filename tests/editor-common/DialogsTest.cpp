@@ -178,7 +178,7 @@ TEST(PrintStyleDialog, ListsTheStyleSheetFilesOnly)
     PrintStyleDialog dialog(nullptr, nullptr, true, DialogFlags::kCloseButtonOnly);
     EXPECT_EQ(dialog.objectName(), QStringLiteral("PrintStyleDialogBase"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Output Style"));
-    EXPECT_EQ(dialog.PushButton3->text(), QStringLiteral("Continue..."));
+    EXPECT_EQ(dialog.PushButton3->text(), QStringLiteral("&Continue..."));
     EXPECT_EQ(dialog.GetStyleCombo()->maxVisibleItems(), 10);
     EXPECT_EQ(dialog.GetStyleCombo()->count(), 0);
     dialog.Setup(QStringLiteral("/Character"));

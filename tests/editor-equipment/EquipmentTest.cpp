@@ -1028,7 +1028,7 @@ void EquipmentTest::flurryOfBlowsMarksTheDocument()
     CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
     ChooseType(page, 0);
-    QCOMPARE(page->mUseAsMonk->text(), QStringLiteral("Flurry of Blows"));
+    QCOMPARE(page->mUseAsMonk->text(), QStringLiteral("Flurry of &Blows"));
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
     page->mAddButton_2->click();
     const int last = GroupCount(c.get()) - 1;

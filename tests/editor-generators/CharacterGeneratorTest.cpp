@@ -691,8 +691,8 @@ void CharacterGeneratorTest::theGeneratorsMenuOpensPanelsOfTheirOwn()
     QMenu* menu = main->generatorsMenu();
     QVERIFY(menu != nullptr);
     QVERIFY(menu->actions().size() >= 2);
-    QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Character Generator\u2026"));
-    QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Monster Generator\u2026"));
+    QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("&Character Generator\u2026"));
+    QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("&Monster Generator\u2026"));
     menu->actions().at(0)->trigger();
     menu->actions().at(1)->trigger();
     QList<QWidget*> panels;

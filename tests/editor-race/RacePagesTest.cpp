@@ -770,7 +770,7 @@ void RacePagesTest::specialEntriesNameTheirNumbersByLetters()
     for (const QString& text : TopTexts(page->mFromList))
         QVERIFY2(!text.contains(QLatin1Char('%')) || text == QLatin1String("Odd %s %n X"), qPrintable(text));
     QCOMPARE((QStringList{page->mParamLabel1->text(), page->mParamLabel2->text(), page->mParamLabel3->text()}),
-             (QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}));
+             (QStringList{QStringLiteral("&X"), QStringLiteral("&Y"), QStringLiteral("&Z")}));
     const struct
     {
         const char* entry;

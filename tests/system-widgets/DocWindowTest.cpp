@@ -1201,13 +1201,14 @@ private slots:
             texts << action->text();
             states << (action->menu() != nullptr ? action->menu()->isEnabled() : action->isEnabled());
         }
-        QCOMPARE(texts, (QStringList{QStringLiteral("&Save"), QStringLiteral("Save &As..."), QStringLiteral("Export"),
-                                     QStringLiteral("&Print..."), QStringLiteral("Print Preview..."), QStringLiteral("&Close")}));
+        QCOMPARE(texts,
+                 (QStringList{QStringLiteral("&Save"), QStringLiteral("Save &As..."), QStringLiteral("&Export"),
+                              QStringLiteral("&Print..."), QStringLiteral("Print Pre&view..."), QStringLiteral("&Close")}));
         QCOMPARE(states, enabled);
         auto* exportMenu = file->findChild<QMenu*>(QStringLiteral("mExportMenu"));
         QCOMPARE(exportMenu->actions().size(), 2);
-        QCOMPARE(exportMenu->actions().at(0)->text(), QStringLiteral("XML"));
-        QCOMPARE(exportMenu->actions().at(1)->text(), QStringLiteral("HTML"));
+        QCOMPARE(exportMenu->actions().at(0)->text(), QStringLiteral("&XML"));
+        QCOMPARE(exportMenu->actions().at(1)->text(), QStringLiteral("&HTML"));
     }
 
     void menuEntriesReachTheDocument()
