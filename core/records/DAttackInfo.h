@@ -15,6 +15,9 @@ public:
     static constexpr unsigned kInfoFlagStrengthAndAHalf = 2;
     // A true dragon's bite: it reaches as far as a tall creature of the dragon's size.
     static constexpr unsigned kInfoFlagTallReach = 4;
+    // A magic natural weapon (a unicorn's horn, +3): the attack user mod is its enhancement
+    // bonus, on its attack and damage rolls.
+    static constexpr unsigned kInfoFlagMagicWeapon = 8;
 
     DAttackInfo() = default;
     DAttackInfo(const DAttackInfo&) = default;
@@ -35,6 +38,8 @@ public:
     void SetAttackTotalBonus(int bonus) { mAttackTotalBonus = bonus; }
     int GetAttackUserMod() const { return mAttackUserMod; }
     void SetAttackUserMod(int mod) { mAttackUserMod = mod; }
+    // The enhancement bonus of a magic natural weapon, 0 for any other attack.
+    int GetEnhancementBonus() const { return HasInfoFlag(kInfoFlagMagicWeapon) ? mAttackUserMod : 0; }
     int GetDamageDieCount() const { return mDamageDieCount; }
     void SetDamageDieCount(int count) { mDamageDieCount = count; }
     int GetDamageDieId() const { return mDamageDieId; }

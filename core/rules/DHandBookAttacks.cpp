@@ -169,7 +169,8 @@ int DHandBook::GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffe
         values.feat += DoesCharacterHaveFeatForOffense(character, kFeatGreaterWeaponFocus, id, type) ? 1 : 0;
         values.feat += DoesCharacterHaveFeatForOffense(character, kFeatEpicWeaponFocus, id, type) ? 2 : 0;
         values.feat += Has(character, kFeatEpicProwess) ? 1 : 0;
-        values.magic = GetMightyFistsBonus(character);
+        // Enhancement bonuses do not stack: the better of the attack's own and the fists'.
+        values.magic = std::max(GetMightyFistsBonus(character), attack->GetEnhancementBonus());
     } else {
         DChosenItem* item = character->GetItem(id);
         if (item == nullptr)

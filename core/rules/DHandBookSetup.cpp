@@ -301,46 +301,28 @@ void KeepWithinCounts(DCharacter* character)
     character->AddChangeFlag(DCharacter::kChangeFeats | DCharacter::kChangeSkillRanks);
 }
 
-// A monster made of its race alone has the skills of the race's entry: the race keeps each total
-// above the key ability's modifier and the racial bonus as ranks of the racial class, and the
-// monster buys the ranks that give that total beside its feats, synergies and size.
+// A monster made of its race alone has the skills of the race's entry: the race holds the ranks
+// of the racial class, and the rules add the rest (ability, racial bonus, feats, synergies, size,
+// Jump's speed) as they do for any creature.
 void BuyRaceSkillRanks(DCharacter* character)
 {
     DRace* race = character->GetRace();
     const QUuid rankClass = character->GetRaceClassGuid(false);
     if (race == nullptr || character->GetClassPointer(rankClass) == nullptr)
         return;
-    struct Wanted
-    {
-        QUuid skill;
-        QUuid subSkill;
-        float total;
-    };
-    std::vector<Wanted> wanted;
+    bool bought = false;
     for (DChosenSkill* own : Snapshot(race->GetSkillSet())) {
         const float ranks = own->GetTotalRanks();
-        const DSkillInfo* info = DDatabase::GetSkillInfo(own->GetSkillId());
-        if (ranks <= 0.0f || info == nullptr)
+        if (ranks <= 0.0f || DDatabase::GetSkillInfo(own->GetSkillId()) == nullptr)
             continue;
-        const int ability = info->GetAbilityModId();
-        const int modifier = ability >= 0 && ability < kAbilityCount && !character->IsNullAbility(ability)
-                                 ? DHandBook::GetAbilityModifier(character->GetAbilityStat(ability))
-                                 : 0;
-        wanted.push_back({own->GetSkillId(), own->GetSubSkillId(), ranks + float(modifier) + float(own->GetRaceMod())});
+        DChosenSkill* skill = DHandBook::AddSkill(character, own->GetSkillId(), own->GetSubSkillId(), 1, 0.0f, false);
+        if (skill == nullptr || skill->GetRanks(rankClass) == ranks)
+            continue;
+        DHandBook::SetSkillRank(character, skill, rankClass, 1, ranks);
+        bought = true;
     }
-    // Twice: the first ranks bought change the synergies of the others.
-    for (int pass = 0; pass < 2 && !wanted.empty(); ++pass) {
-        for (const Wanted& entry : wanted) {
-            DChosenSkill* skill = DHandBook::AddSkill(character, entry.skill, entry.subSkill, 1, 0.0f, false);
-            if (skill == nullptr)
-                continue;
-            const float ranks = skill->GetRanks(rankClass);
-            const float needed = std::max(0.0f, ranks + entry.total - skill->GetTotalBonus());
-            if (needed != ranks)
-                DHandBook::SetSkillRank(character, skill, rankClass, 1, needed);
-        }
+    if (bought)
         DHandBook::ComputeAndSetSkillSkillMods(character, false, QUuid(), QUuid(), 0.0f, 0.0f);
-    }
 }
 
 // The racial hit dice that stand before the class levels (more than one die), 0 for none.

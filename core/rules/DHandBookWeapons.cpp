@@ -419,7 +419,7 @@ FCString DHandBook::BuildOffenseDamageString(DCharacter* character, DOffenseItem
             values.dieCount[0] = count;
             values.dieId[0] = die;
         }
-        magic = GetMightyFistsBonus(character);
+        magic = std::max(GetMightyFistsBonus(character), attack->GetEnhancementBonus());
     }
     const int bonus = DSaturate(qint64(GetWeaponDamageModifier(character, entry)) + magic);
     QString text = BuildWeaponDamageString(values, entry->HasOffenseFlag(DOffenseItem::kFlagDouble), bonus);

@@ -156,6 +156,10 @@ bool Fill(DRace& race, const QJsonObject& d)
             attack->AddInfoFlag(DAttackInfo::kInfoFlagStrengthAndAHalf);
         if (a.value(Key("tallReach")).toBool())
             attack->AddInfoFlag(DAttackInfo::kInfoFlagTallReach);
+        if (a.contains(Key("enhancement"))) {
+            attack->AddInfoFlag(DAttackInfo::kInfoFlagMagicWeapon);
+            attack->SetAttackUserMod(a.value(Key("enhancement")).toInt());
+        }
         attack->SetItemId(attackId);
         race.AddAttack(attack, attackId);
         attack->Release();
@@ -490,7 +494,10 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
             if (skill == nullptr)
                 continue;
             const float ranks = skill->GetRanks(rankClass);
-            const float wanted = std::max(0.0f, ranks + float(s.value(Key("total")).toInt()) - skill->GetTotalBonus());
+            // The block's Jump counts the speed's modifier, as the sheet's total does.
+            const float shown =
+                skill->GetTotalBonus() + float(DHandBook::ComputeSkillSpeedModifier(monster, skill->GetSkillId()));
+            const float wanted = std::max(0.0f, ranks + float(s.value(Key("total")).toInt()) - shown);
             if (wanted != ranks)
                 DHandBook::SetSkillRank(monster, skill, rankClass, 1, wanted);
         }

@@ -302,6 +302,9 @@ DRAGON_CLASS_SKILLS = ['Appraise', 'Bluff', 'Concentration', 'Diplomacy', 'Escap
 # What every true dragon has beyond the qualities of its age that the facts list.
 DRAGON_QUALITIES = ['Blindsense 60 ft.', 'Darkvision 120 ft.', 'Immunity to sleep and paralysis', 'Low-light vision']
 SECONDARY = 5
+# Natural weapons that are magic weapons, by the race's row and attack kind: their enhancement
+# bonus counts on attack and damage (a unicorn's horn is a +3 magic weapon).
+MAGIC_NATURAL = {('Unicorn', 'Horn'): 3}
 ATTACK = re.compile(r'^(?:(\d+) )?(.+?) ([+-]\d+)(?:/[+-]\d+)* (melee|ranged)( touch)?(?: \((.*)\))?$')
 DAMAGE = re.compile(r'^(\d+)d(\d+)([+-]\d+)?')
 
@@ -544,10 +547,13 @@ def abilities(row):
     return scores, none
 
 
-def skills(row, skill_ids, scores, notes, bonuses=None):
-    """The block's skills: the ranks are the total above the key ability's modifier and the racial
-    bonus (bonuses, by the block's skill name), which the race gives every creature of it."""
+def skills(row, skill_ids, scores, notes, bonuses=None, known=None):
+    """The block's skills: the ranks are the total above the racial bonus (bonuses, by the block's
+    skill name), which the race gives every creature of it, and above what the rules engine adds
+    itself (known, by name: the key ability's modifier, Jump's speed, the feats, the synergies), so
+    that a creature made of the race has the block's total and no more ranks than its dice allow."""
     bonuses = bonuses or {}
+    known = known or {}
     out = []
     for item in facts_items(row['skills']):
         match = re.match(r'^(.+?) ([+-]?\d+)\*?(?: \(.*\))?\*?$', item)
@@ -565,6 +571,7 @@ def skills(row, skill_ids, scores, notes, bonuses=None):
         stat = found[2]
         modifier = scores[stat] // 2 - 5 if 0 <= stat < 6 and scores[stat] > 0 else 0
         bonus = bonuses.get(name.lower(), 0)
+        modifier = known.get(name.lower(), modifier)
         out.append({'skill': found[0], 'sub': sub_guid, 'ranks': max(0, int(match.group(2)) - modifier - bonus),
                     'bonus': bonus})
     return out
@@ -613,11 +620,12 @@ class SkillFacts:
                 total += -10 if 'tower' in name else (-2 if 'heavy' in name else -1)
         return total
 
-    def racial_bonuses(self, row, class_match=None):
+    def racial_bonuses(self, row, class_match=None, known_out=None):
         """{skill name (lower): racial bonus}: what the block's totals hold beyond what ranks can buy.
         +8 on Swim and Climb for a creature with that movement; above the most ranks a skill can
         have; and, where the ranks the block needs exceed the creature's skill points, the rest
-        spread evenly over the skills the block marks "*", in steps of two."""
+        spread evenly over the skills the block marks "*", in steps of two. known_out, a dict,
+        gets by skill name what the totals hold that is neither ranks nor racial bonus."""
         scores = {k: None if row[k].strip() in ('-', '\u2014', '') else int(row[k]) for k in ABILITY_KEYS}
         dice = int(sum(Fraction(count) for count, _ in DICE.findall(row['hit_dice'].split(' plus ')[0])))
         feat_names = [re.sub(r'\s*\(b\)$', '', f.lower()) for f in facts_items(row['feats'])]
@@ -694,6 +702,8 @@ class SkillFacts:
                     high = level
             for e in marked:
                 e['extra'] = min(e['room'], max(e['extra'], high))
+        if known_out is not None:
+            known_out.update({e['name']: e['known'] for e in entries})
         out = {}
         for e in entries:
             extra = e['extra']
@@ -1073,6 +1083,9 @@ def main(argv=None):
         natural = attacks(row, row_notes, weapons, features)
         for attack in natural:
             kind = attack['kind']
+            enhancement = MAGIC_NATURAL.get((row['name'], kind))
+            if enhancement:
+                attack['enhancement'] = enhancement
             attack['kind'] = attack_kinds.get(kind)
             # A natural melee attack that is no touch adds the Strength modifier to its damage.
             if not attack['ranged'] and not attack['touch'] and 'touch' not in kind.lower() and 'ray' not in kind.lower() \
@@ -1087,13 +1100,13 @@ def main(argv=None):
         if race_row is not None and racial_dice is not None:
             feat_list = [f for f in feat_list if isinstance(f, list) and len(f) > 4 and f[4] == 1]
         base_name = name if racial_dice is not None or race_row is not None else None
+        known = {}
+        bonuses = skill_facts.racial_bonuses(row, CLASSED.match(row['name']) if racial_dice is not None else None, known)
         if base_name in traits:
             bonuses = racial_trait_bonuses(base_name, traits, skill_ids)
         elif base_name in RULES_RACIAL_SKILLS:
             bonuses = dict(RULES_RACIAL_SKILLS[base_name])
-        else:
-            bonuses = skill_facts.racial_bonuses(row, CLASSED.match(row['name']) if racial_dice is not None else None)
-        skill_list = skills(row, skill_ids, scores, row_notes, bonuses)
+        skill_list = skills(row, skill_ids, scores, row_notes, bonuses, known)
         if not skill_list and TRUE_DRAGON.fullmatch(row['name']):
             # The facts name no skills of a true dragon: its race holds its class skills, unranked.
             for item in DRAGON_CLASS_SKILLS:

@@ -17,7 +17,10 @@
 #include "System/DOptions.h"
 #include "System/FCObject.h"
 #include "System/FCReport.h"
+#include "core/character/DRace.h"
+#include "core/records/DAttackInfo.h"
 #include "core/records/DFeatInfo.h"
+#include "core/records/DOffenseGroup.h"
 #include "core/records/DSizeInfo.h"
 #include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
@@ -84,6 +87,45 @@ int GrappleSize(int size)
     return size >= 0 && size < 9 ? bySize[size] : 0;
 }
 
+// The parts of an attack line's first form outside parentheses ("Horn +11 melee (1d8+8) and 2
+// hooves +3 melee (1d4+2)").
+QStringList AttackParts(const QString& line)
+{
+    QString first = line;
+    for (const QString& alternative : {QStringLiteral(" or "), QStringLiteral("; or ")}) {
+        int depth = 0;
+        for (int i = 0; i < first.size(); ++i) {
+            depth += first.at(i) == QLatin1Char('(') ? 1 : first.at(i) == QLatin1Char(')') ? -1 : 0;
+            if (depth == 0 && first.mid(i).startsWith(alternative)) {
+                first = first.left(i);
+                break;
+            }
+        }
+    }
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    for (int i = 0; i < first.size(); ++i) {
+        depth += first.at(i) == QLatin1Char('(') ? 1 : first.at(i) == QLatin1Char(')') ? -1 : 0;
+        const QString rest = first.mid(i);
+        const int cut = depth != 0                                  ? 0
+                        : rest.startsWith(QStringLiteral(", and ")) ? 6
+                        : rest.startsWith(QStringLiteral(" and "))  ? 5
+                        : rest.startsWith(QStringLiteral(", "))     ? 2
+                                                                    : 0;
+        if (cut > 0) {
+            parts << current.trimmed();
+            current.clear();
+            i += cut - 1;
+            continue;
+        }
+        current += first.at(i);
+    }
+    parts << current.trimmed();
+    parts.removeAll(QString());
+    return parts;
+}
+
 QString Plain(QString text) { return text.toLower().remove(QLatin1Char('`')).remove(QLatin1Char('\'')).simplified(); }
 
 // A lycanthrope's other forms give their feats as "(same as human form)": those of the row of
@@ -114,7 +156,6 @@ QString SameAs(const QString& name, const QString& feats, const QMap<QString, QS
 // ---- Differences known, each with its reason ----
 
 const char* const kOpenChoice = "the block leaves the skill open (any one, any two ...): the document names none";
-const char* const kJumpSpeed = "Jump's modifier for speed: the block's differs from the engine's";
 const char* const kDesecratingAura =
     "the block counts the desecrating aura's +2 profane bonus (saves, attacks) and +2 hit points per hit die";
 const char* const kUnearthlyGrace = "the block adds unearthly grace, her Charisma bonus, to every save";
@@ -122,6 +163,10 @@ const char* const kSvirfneblinDodge = "the block counts the svirfneblin's racial
 const char* const kSvirfneblinSaves = "the block counts the svirfneblin's racial +2 on every save";
 const char* const kAboveAverage = "the block's hit points are one above the average of its dice (8d10+40: 84)";
 const char* const kNotTraced = "cause not traced yet; listed when this list replaced the check by percentage";
+const char* const kSecondaryAlone =
+    "the block makes its one natural attack a secondary one (-5, half Strength), as a horse's hooves";
+const char* const kRacialRanks = "the block's total holds a racial bonus the facts do not name: the ranks make it up";
+const char* const kAttackNotTraced = "cause not traced yet; listed when the attacks were first compared";
 
 // Skills and feats are listed with the block's text of each, other fields by name.
 const std::vector<KnownDifference>& KnownDifferences()
@@ -238,11 +283,6 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Nightwing", "hit points", kDesecratingAura},
         {"Nightwing", "reflex", kDesecratingAura},
         {"Nightwing", "will", kDesecratingAura},
-        {"Azer", "skills: Jump -6", kJumpSpeed},
-        {"Couatl", "skills: Jump +0", kJumpSpeed},
-        {"Grig", "skills: Jump +3", kJumpSpeed},
-        {"Halfling, 1st-Level Warrior", "skills: Jump -4", kJumpSpeed},
-        {"Monstrous Spider, Tiny", "skills: Jump -4*", kJumpSpeed},
         {"Aboleth", "skills: Knowledge (any one) +13", kOpenChoice},
         {"Androsphinx", "skills: Knowledge (any one) +18", kOpenChoice},
         {"Angel, Astral Deva", "skills: Craft or Knowledge (any three) +19", kOpenChoice},
@@ -285,6 +325,59 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Nymph", "fortitude", kUnearthlyGrace},
         {"Nymph", "reflex", kUnearthlyGrace},
         {"Nymph", "will", kUnearthlyGrace},
+        {"Average Salamander", "skill ranks: Craft (Blacksmithing) at most 12", kRacialRanks},
+        {"Belker", "full attack: 2 claws +4 melee (1d3+1)", kAttackNotTraced},
+        {"Belker", "full attack: bite +4 melee (1d4+1)", kAttackNotTraced},
+        {"Camel", "attack: Bite +0 melee (1d4+2)", kSecondaryAlone},
+        {"Camel", "full attack: Bite +0 melee (1d4+2)", kSecondaryAlone},
+        {"Chimera Skeleton", "full attack: bite+7 melee (1d8+4)", kAttackNotTraced},
+        {"Chimera Skeleton", "full attack: gore +7 melee (1d8+4)", kAttackNotTraced},
+        {"Chimera", "full attack: bite +12 melee (1d8+4)", kAttackNotTraced},
+        {"Chimera", "full attack: gore +12 melee (1d8+4)", kAttackNotTraced},
+        {"Constrictor Snake, Giant", "skill ranks: Hide at most 14", kRacialRanks},
+        {"Earth Elemental, Elder", "attack: Slam +27 melee (2d10+11/19-20)", kAttackNotTraced},
+        {"Earth Elemental, Elder", "full attack: slams +27 melee (2d10+11/19-20)", kAttackNotTraced},
+        {"Flamebrother Salamander", "skill ranks: Craft (Blacksmithing) at most 7", kRacialRanks},
+        {"Gibbering Mouther", "full attack: spittle +4 ranged touch (1d4 acid plus blindness)", kAttackNotTraced},
+        {"Gray Render Zombie", "attack: Bite +16 melee (2d6+7)", kAttackNotTraced},
+        {"Gray Render Zombie", "full attack: Bite +16 melee (2d6+7)", kAttackNotTraced},
+        {"Gray Render", "attack: Bite +15 melee (2d6+6)", kAttackNotTraced},
+        {"Gray Render", "full attack: Bite +15 melee (2d6+6); 2 claws +10 melee (1d6+3)", kAttackNotTraced},
+        {"Horse, Heavy", "full attack: 2 hooves -2 melee (1d6+1)", kSecondaryAlone},
+        {"Horse, Light", "full attack: 2 hooves -2 melee (1d4+1)", kSecondaryAlone},
+        {"Manta Ray", "attack: Ram -1 melee (1d6+1)", kSecondaryAlone},
+        {"Manta Ray", "full attack: Ram -1 melee (1d6+1)", kSecondaryAlone},
+        {"Mohrg", "attack: Slam +12 melee (1d6+7)", kAttackNotTraced},
+        {"Mohrg", "full attack: Slam +12 melee (1d6+7)", kAttackNotTraced},
+        {"Monstrous Spider, Huge", "attack: Bite +9 melee (2d6+6 plus poison)", kAttackNotTraced},
+        {"Monstrous Spider, Huge", "full attack: Bite +9 melee (2d6+6 plus poison)", kAttackNotTraced},
+        {"Nessian Warhound", "skill ranks: Hide at most 15", kRacialRanks},
+        {"Nessian Warhound", "skill ranks: Move Silently at most 15", kRacialRanks},
+        {"Nightcrawler", "attack: Bite +29 melee (4d6+21)", kDesecratingAura},
+        {"Nightcrawler", "full attack: Bite +29 melee (4d6+21/19-20)", kDesecratingAura},
+        {"Nightcrawler", "full attack: sting +24 melee (2d8+11/19-20 plus poison)", kDesecratingAura},
+        {"Nightwalker", "full attack: 2 slams +24 melee (2d6+16)", kDesecratingAura},
+        {"Nightwing", "attack: Bite +18 melee (2d6+17/19-20 plus magic drain)", kDesecratingAura},
+        {"Nightwing", "full attack: Bite +18 melee (2d6+17/19-20 plus magic drain)", kDesecratingAura},
+        {"Noble Salamander", "skill ranks: Craft (Blacksmithing) at most 18", kRacialRanks},
+        {"Octopus, Giant", "skill ranks: Hide at most 11", kRacialRanks},
+        {"Pony", "full attack: 2 hooves -3 melee (1d3)", kSecondaryAlone},
+        {"Pseudodragon", "attack: Sting +4 melee (1d3-2 plus poison)", kAttackNotTraced},
+        {"Pseudodragon", "full attack: Sting +4 melee (1d3-2 plus poison)", kAttackNotTraced},
+        {"Puppeteer", "attack: Bite +4 melee (1d2-5)", kAttackNotTraced},
+        {"Puppeteer", "full attack: Bite +4 melee (1d2-5)", kAttackNotTraced},
+        {"Roper", "full attack: bite +13 melee (2d6+6)", kAttackNotTraced},
+        {"Sahuagin", "attack: Talon +4 melee (1d4+2)", kAttackNotTraced},
+        {"Satyr", "full attack: Head butt +2 melee (1d6)", kAttackNotTraced},
+        {"Tendriculos", "attack: 2 tendrils +8 melee (1d6+4)", kSecondaryAlone},
+        {"Werebear, Hybrid Form", "full attack: Claw +13 melee (1d6+9)", kAttackNotTraced},
+        {"Wererat, Dire Rat Form", "attack: Bite +6 melee (1d4+1 plus disease)", kAttackNotTraced},
+        {"Wererat, Dire Rat Form", "full attack: Bite +6 melee (1d4+1 plus disease)", kAttackNotTraced},
+        {"Wererat, Hybrid Form", "attack: Rapier +5 melee (1d6+1/18-20)", kAttackNotTraced},
+        {"Wererat, Hybrid Form", "full attack: Rapier +4 melee (1d6+1/18-20)", kAttackNotTraced},
+        {"Wyvern", "full attack: 2 talons +8 melee (2d6+4)", kAttackNotTraced},
+        {"Wyvern", "full attack: bite +8 melee (2d8+4)", kAttackNotTraced},
+        {"Young Adult Red Dragon Skeleton", "full attack: tail slap +12 melee (2d6+15)", kAttackNotTraced},
     };
     return known;
 }
@@ -317,7 +410,10 @@ const std::map<std::string, Origin>& OriginOfField()
         {"will", Origin::Engine},
         {"challenge rating", Origin::Engine},
         {"land speed", Origin::Engine},
+        {"attack", Origin::Engine},
+        {"full attack", Origin::Engine},
         {"hit dice", Origin::Generator},
+        {"skill ranks", Origin::Generator},
         {"abilities", Origin::Generator},
         {"skills", Origin::Generator},
         {"feats", Origin::Generator},
@@ -362,7 +458,9 @@ protected:
         }
         const QString name = QString::fromLatin1(field);
         sMismatches << QStringLiteral("%1\t%2\t%3\t%4").arg(monster, name, expected, actual);
-        const bool byText = name == QLatin1String("skills") || name == QLatin1String("feats");
+        const bool byText = name == QLatin1String("skills") || name == QLatin1String("feats") ||
+                            name == QLatin1String("skill ranks") || name == QLatin1String("attack") ||
+                            name == QLatin1String("full attack");
         sDifferences.append({monster, byText ? name + QStringLiteral(": ") + expected : name,
                              QStringLiteral("%1: %2: block %3, document %4").arg(monster, name, expected, actual)});
     }
@@ -465,14 +563,16 @@ protected:
             Count("land speed", feet == landMatch.captured(1).toInt(), name, landMatch.captured(1), QString::number(feet));
         }
 
-        // Skills: each of the block's totals against the skill of that name (and sub-skill).
+        // Skills: each of the block's totals against the skill of that name (and sub-skill), Jump
+        // with the speed's modifier as the sheet shows it.
         QMap<QString, int> skills;
         FCPointerSet<DChosenSkill>& skillSet = monster->GetSkillSet();
         FCPointerSet<DChosenSkill>::Cursor skillCursor;
         skillSet.InitializeIterator(skillCursor);
         DChosenSkill* skill = nullptr;
         while (skillSet.NextObject(skill, skillCursor))
-            skills.insert(Plain(skill->GetSkillDescription()), int(skill->GetTotalBonus()));
+            skills.insert(Plain(skill->GetSkillDescription()),
+                          int(skill->GetTotalBonus()) + DHandBook::ComputeSkillSpeedModifier(monster, skill->GetSkillId()));
         static const QRegularExpression item(QStringLiteral("^(.+?) ([+-]?\\d+)\\*?(?: \\(.*\\))?\\*?$"));
         for (const QString& text : cell("skills").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch m = item.match(text.trimmed());
@@ -484,6 +584,18 @@ protected:
             Count("skills", found != skills.constEnd() && found.value() == expected, name, text.trimmed(),
                   found != skills.constEnd() ? QString::number(found.value()) : QStringLiteral("none"));
         }
+
+        // Ranks: no skill holds more than the creature's Hit Dice + 3.
+        const double most = qMax(1.0, double(monster->GetCharacterLevel())) + 3;
+        skillSet.InitializeIterator(skillCursor);
+        while (skillSet.NextObject(skill, skillCursor))
+            Count("skill ranks", skill->GetTotalRanks() <= most + 0.01, name,
+                  QStringLiteral("%1 at most %2").arg(QString(skill->GetSkillDescription())).arg(most),
+                  QString::number(skill->GetTotalRanks()));
+
+        CompareAttacks(monster, name, "full attack",
+                       cell("full_attack").trimmed().isEmpty() ? cell("attack") : cell("full_attack"), false);
+        CompareAttacks(monster, name, "attack", cell("attack"), true);
 
         // Feats: each feat of the block among the monster's, by its name.
         QStringList feats;
@@ -502,6 +614,51 @@ protected:
             const QString base = QString(text).remove(target);
             const bool found = feats.removeOne(text) || feats.removeOne(base);
             Count("feats", found, name, text, found ? text : QStringLiteral("none"));
+        }
+    }
+
+    // Each natural attack of the block's line (its first form) against the monster's natural
+    // attack of the same number and dice: its attack bonus and damage. alone: the line of a
+    // single attack, where the one natural attack adds 1 1/2 x Strength.
+    static void CompareAttacks(DCharacter* monster, const QString& name, const char* field, const QString& line, bool alone)
+    {
+        DOffenseGroup* group = monster->GetOffenseGroupArray().GetSize() > 0 ? monster->GetOffenseGroup(0) : nullptr;
+        if (group == nullptr)
+            return;
+        QList<int> natural;
+        for (int i = 0; i < group->GetOffenseItemCount(); ++i)
+            if (group->GetOffenseItem(i)->GetOffenseType() == DOffenseItem::kOffenseAttack &&
+                !natural.contains(group->GetOffenseItem(i)->GetOffenseId()))
+                natural << group->GetOffenseItem(i)->GetOffenseId();
+        static const QRegularExpression part(QStringLiteral(
+            "^(?:(\\d+) )?(.+?) ?([+-]\\d+)(?:/[+-]\\d+)* (?:melee|ranged)(?: touch)? \\((\\d+)d(\\d+)([+-]\\d+)?"));
+        static const QRegularExpression damage(QStringLiteral("^(\\d+)d(\\d+)([+-]\\d+)?"));
+        QList<int> used;
+        for (QString text : AttackParts(line)) {
+            text.remove(QLatin1Char('*'));
+            const QRegularExpressionMatch m = part.match(text);
+            if (!m.hasMatch())
+                continue;
+            const int count = m.captured(1).isEmpty() ? 1 : m.captured(1).toInt();
+            for (int i = 0; i < group->GetOffenseItemCount(); ++i) {
+                DOffenseItem* entry = group->GetOffenseItem(i);
+                const DAttackInfo* attack =
+                    entry->GetOffenseType() == DOffenseItem::kOffenseAttack ? monster->GetAttack(entry->GetOffenseId()) : nullptr;
+                if (attack == nullptr || used.contains(i) || attack->GetOffenseCount() != count ||
+                    attack->GetDamageDieCount() != m.captured(4).toInt() || attack->GetDamageDieId() != m.captured(5).toInt())
+                    continue;
+                used << i;
+                DOffenseItem shown = alone ? DHandBook::SingleAttackEntry(*entry, int(natural.size())) : *entry;
+                DOffenseBonusValues values;
+                const int bonus = DHandBook::GetOffenseBonus(monster, &shown, values, false, nullptr);
+                const QRegularExpressionMatch dealt = damage.match(QString(DHandBook::BuildOffenseDamageString(monster, &shown)));
+                const int added = dealt.hasMatch() ? dealt.captured(3).toInt() : -99;
+                const QString actual = QStringLiteral("%1 (%2d%3%4)")
+                                           .arg(FCString::numberWithSign(bonus), m.captured(4), m.captured(5),
+                                                added == 0 ? QString() : QString(FCString::numberWithSign(added)));
+                Count(field, bonus == m.captured(3).toInt() && added == m.captured(6).toInt(), name, text, actual);
+                break;
+            }
         }
     }
 
@@ -534,6 +691,32 @@ TEST_F(BestiaryFacts, EveryMonsterAgreesWithItsBlockFieldByField)
     std::fflush(stdout);
 
     ExpectOnlyKnownDifferences(KnownDifferences(), sDifferences);
+}
+
+// A creature made of a bundled race (a new monster, a template's base) has the race's ranks: no
+// skill of a race holds more than its Hit Dice + 3 (one die at least).
+TEST_F(BestiaryFacts, EveryRaceKeepsItsRanksWithinItsHitDice)
+{
+    ASSERT_TRUE(sWorld.IsReady()) << "no staged rules database";
+    const QDir folder(Stage() + QStringLiteral("/Core/Races/Fauna Register"));
+    const QStringList files = folder.entryList({QStringLiteral("*.rac")}, QDir::Files);
+    ASSERT_GT(files.size(), 500) << "no bundled races in " << qPrintable(folder.path());
+    int skills = 0;
+    for (const QString& file : files) {
+        FCRef<DRace> race(DRace::CreateFromFile(FCString(folder.filePath(file)), false));
+        ASSERT_NE(race.get(), nullptr) << qPrintable(file);
+        const double most = qMax(1.0, double(race->GetHitDieCount())) + 3;
+        FCPointerSet<DChosenSkill>& skillSet = race->GetSkillSet();
+        FCPointerSet<DChosenSkill>::Cursor cursor;
+        skillSet.InitializeIterator(cursor);
+        DChosenSkill* skill = nullptr;
+        while (skillSet.NextObject(skill, cursor)) {
+            ++skills;
+            EXPECT_LE(skill->GetTotalRanks(), most)
+                << qPrintable(file) << ": " << qPrintable(QString(skill->GetSkillDescription()));
+        }
+    }
+    EXPECT_GT(skills, 1000);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/core-rules/BundledRules.h"
 
 #include "core/character/DChosenItem.h"
+#include "core/character/DChosenSkill.h"
 #include "core/character/DChosenSpeed.h"
 #include "core/character/DRace.h"
 #include "core/documents/DFileObject.h"
@@ -988,6 +989,74 @@ TEST_F(CreatureTemplates, OutsiderAndPlanarTemplatesOnTheBestiary)
             QStringLiteral("Smite %1 1/day (+%2 damage)").arg(QLatin1String(c.smite)).arg(HitDice(QLatin1String(c.creature)))))
             << text.toStdString();
     }
+}
+
+
+// A unicorn's horn is a +3 magic weapon: its block (Horn +11 melee (1d8+8), Str 20, base attack
+// +4, Large) holds the +3 on attack and damage. The bundled unicorn, a half-celestial unicorn
+// (the template's Strength on top) and a unicorn made anew of its race keep it, and the new one
+// has the block's Jump (its 60 ft. speed and Strength on top of ranks its Hit Dice allow).
+TEST_F(CreatureTemplates, AUnicornsHornKeepsItsEnhancementAndItsJumpItsRanks)
+{
+    const QString row = QStringLiteral("Unicorn");
+    const QRegularExpressionMatch horn =
+        QRegularExpression(QStringLiteral("^Horn ([+-]\\d+) melee \\(1d8([+-]\\d+)\\)$")).match(Cell(row, "attack"));
+    ASSERT_TRUE(horn.hasMatch()) << Cell(row, "attack").toStdString();
+    const int attack = horn.captured(1).toInt();
+    const int damage = horn.captured(2).toInt();
+    const int strength = Cell(row, "str").toInt();
+    const int lift = Modifier(strength + Adjustment("Half-Celestial", "str_adj")) - Modifier(strength);
+    const auto lines = [](const QString& block) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("; Atk (.*?); Full Atk (.*?);")).match(block);
+        return QStringList{m.captured(1), m.captured(2)};
+    };
+    const auto hornOf = [](int bonus, int added) {
+        return QStringLiteral("Horn %1 melee (1d8%2)")
+            .arg(QString(FCString::numberWithSign(bonus)), QString(FCString::numberWithSign(added)));
+    };
+
+    FCRef<DCharacter> fresh(new DCharacter);
+    DFileObject* race = DObjectManager::FindObject(kObjectSetRaces, FCString(row), kSetFauna);
+    ASSERT_NE(race, nullptr);
+    fresh->AddInfoFlag(1);
+    DHandBook::SetupCharacterWithRace(fresh.get(), race);
+    DHandBook::CharacterSetup(fresh.get(), true);
+    fresh->HandleHasChanged();
+
+    struct Case
+    {
+        const char* what;
+        DCharacter* creature;
+        int lift;
+    };
+    FCRef<DCharacter> bundled = Monster(row);
+    FCRef<DCharacter> celestial = WithTemplate(row, "Half-Celestial");
+    ASSERT_NE(bundled, nullptr);
+    ASSERT_NE(celestial, nullptr);
+    for (const Case& c :
+         {Case{"bundled", bundled.get(), 0}, Case{"half-celestial", celestial.get(), lift}, Case{"made anew", fresh.get(), 0}}) {
+        SCOPED_TRACE(c.what);
+        const QString expected = hornOf(attack + c.lift, damage + c.lift);
+        for (const QString& line : lines(Block(c.creature)))
+            EXPECT_TRUE(line.startsWith(expected)) << line.toStdString() << " for " << expected.toStdString();
+    }
+
+    const QRegularExpressionMatch jump = QRegularExpression(QStringLiteral("Jump ([+-]\\d+)")).match(Cell(row, "skills"));
+    ASSERT_TRUE(jump.hasMatch());
+    bool found = false;
+    FCPointerSet<DChosenSkill>& skills = fresh->GetSkillSet();
+    FCPointerSet<DChosenSkill>::Cursor cursor;
+    skills.InitializeIterator(cursor);
+    DChosenSkill* skill = nullptr;
+    while (skills.NextObject(skill, cursor)) {
+        if (QString(skill->GetSkillDescription()) != QLatin1String("Jump"))
+            continue;
+        found = true;
+        EXPECT_EQ(int(skill->GetTotalBonus()) + DHandBook::ComputeSkillSpeedModifier(fresh.get(), skill->GetSkillId()),
+                  jump.captured(1).toInt());
+        EXPECT_LE(skill->GetTotalRanks(), HitDice(row) + 3);
+    }
+    EXPECT_TRUE(found);
 }
 
 } // namespace
