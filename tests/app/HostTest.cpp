@@ -999,7 +999,7 @@ private slots:
         QVERIFY(generator.queriesHeld());
     }
 
-    // A 3rd-level cleric: turning, a deity and domains; class levels 4/2/1 and Wisdom 15's 0/1/1,
+    // A 3rd-level neutral good cleric: he turns (a good cleric never rebukes), a deity and domains; class levels 4/2/1 and Wisdom 15's 0/1/1,
     // and a domain spell of each level from 1st: he prepares a full day of them, none of an
     // alignment opposed to his (evil), their names with apostrophes, not the database's backticks.
     void generatedClericPreparesAFullDayOfHisAlignment()
@@ -1010,7 +1010,8 @@ private slots:
         const QHash<QString, QString> alignmentOf = SpellAlignments();
         QVERIFY2(!alignmentOf.isEmpty(), "no database/facts/spells.csv");
         const QString text = generator.statBlock(QStringLiteral("Cleric"), QStringLiteral("Neutral Good"), 3);
-        for (const char* part : {"Turn or Rebuke Undead", "Deity: Mirethe of the Open Hand.", "Domains: Good, Healing."})
+        QVERIFY2(!text.contains(QStringLiteral("Rebuke")), qPrintable(text));
+        for (const char* part : {"Turn Undead", "Deity: Mirethe of the Open Hand.", "Domains: Good, Healing."})
             QVERIFY2(text.contains(QLatin1String(part)), qPrintable(part + QStringLiteral(" in ") + text));
         const QList<QPair<QString, int>> prepared = ClericDay(text, QStringLiteral("4/3+1/2+1"));
         QVERIFY2(SpellCount(prepared) == 4 + 3 + 1 + 2 + 1, qPrintable(text));
