@@ -196,22 +196,11 @@ void TreasureUtil::FillGeneratedList()
     if (mTreasure != nullptr) {
         DItemCollection::ItemArray& items = mTreasure->GetItemArray();
         for (int i = 0; i < items.GetSize(); ++i) {
-            DItem* item = items.GetAt(i);
-            if (item == nullptr)
-                continue;
-            const DTreasureGroupType group = item->GetTreasureGroupType();
-            TreasureItem* parent = GetGroupItem(group);
-            if (parent == nullptr)
-                continue;
-            if (mFirstItems[group] < 0)
-                mFirstItems[group] = i;
-            DCurrency cost;
-            TreasureItem* row = MakeItemRow(item, cost);
-            mGroupTotals[group] += cost;
-            parent->addChild(row);
+            TreasureItem* parent = nullptr;
+            if (TreasureItem* row = MakeListedRow(i, parent))
+                parent->addChild(row);
         }
-        mListedItems = items.GetSize();
-        mLastListed = mListedItems > 0 ? items.GetAt(mListedItems - 1) : nullptr;
+        NoteAllListed();
     }
     AddCurrencyItems(false);
     ShowCosts();
@@ -227,6 +216,30 @@ void TreasureUtil::FillGeneratedList()
         OpenBelow(view->topLevelItem(i), column, order, false);
 }
 
+TreasureItem* TreasureUtil::MakeListedRow(int index, TreasureItem*& parent)
+{
+    DItem* item = mTreasure->GetItemArray().GetAt(index);
+    if (item == nullptr)
+        return nullptr;
+    const DTreasureGroupType group = item->GetTreasureGroupType();
+    parent = GetGroupItem(group);
+    if (parent == nullptr)
+        return nullptr;
+    if (mFirstItems[group] < 0)
+        mFirstItems[group] = index;
+    DCurrency cost;
+    TreasureItem* row = MakeItemRow(item, cost);
+    mGroupTotals[group] += cost;
+    return row;
+}
+
+void TreasureUtil::NoteAllListed()
+{
+    DItemCollection::ItemArray& items = mTreasure->GetItemArray();
+    mListedItems = items.GetSize();
+    mLastListed = mListedItems > 0 ? items.GetAt(mListedItems - 1) : nullptr;
+}
+
 void TreasureUtil::AppendGeneratedRows(int from)
 {
     QTreeWidget* view = GetGeneratedList();
@@ -239,23 +252,13 @@ void TreasureUtil::AppendGeneratedRows(int from)
         return;
     }
     for (int i = from; i < items.GetSize(); ++i) {
-        DItem* item = items.GetAt(i);
-        if (item == nullptr)
-            continue;
-        const DTreasureGroupType group = item->GetTreasureGroupType();
-        TreasureItem* parent = GetGroupItem(group);
-        if (parent == nullptr)
-            continue;
-        if (mFirstItems[group] < 0)
-            mFirstItems[group] = i;
-        DCurrency cost;
-        TreasureItem* row = MakeItemRow(item, cost);
-        mGroupTotals[group] += cost;
-        PlaceRow(parent, row);
-        parent->setExpanded(true);
+        TreasureItem* parent = nullptr;
+        if (TreasureItem* row = MakeListedRow(i, parent)) {
+            PlaceRow(parent, row);
+            parent->setExpanded(true);
+        }
     }
-    mListedItems = items.GetSize();
-    mLastListed = mListedItems > 0 ? items.GetAt(mListedItems - 1) : nullptr;
+    NoteAllListed();
 
     // The coin amounts changed: their rows are made again, after the items' rows.
     if (TreasureItem* coins = mGroupItems[kTreasureCoins]) {

@@ -84,6 +84,11 @@ protected:
 private:
     // An item's row, not yet in the list, with its sub rows; cost is set to its market cost.
     static TreasureItem* MakeItemRow(DItem* item, DCurrency& cost);
+    // The row of the treasure's item at index with its group's first item and cost noted, and in
+    // parent its group's row; null for an empty slot or an item of no group.
+    TreasureItem* MakeListedRow(int index, TreasureItem*& parent);
+    // Notes the treasure's items as all listed.
+    void NoteAllListed();
     // Puts a row made outside the list under parent where the list's sort column and order
     // put it (after the rows that sort alike, as a stable sort of the whole list would), its
     // own sub rows sorted and opened.
